@@ -1,0 +1,21 @@
+#pragma once
+// Where content lives, and loading JSON content with errors that name the file.
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace ng::content {
+
+// The content folder: $NG_CONTENT_DIR if set, else the source tree's content/ (baked in at build time),
+// unless SetDir was called. No trailing slash.
+const std::string& Dir();
+void SetDir(std::string dir);
+
+// Dir() + "/" + relative.
+std::string Path(const std::string& relative);
+
+// Reads and parses a JSON file. On failure returns false and sets error to "<file>: <reason>".
+// Never throws.
+bool LoadJson(const std::string& path, nlohmann::json& out, std::string& error);
+bool LoadJson(const std::string& path, nlohmann::ordered_json& out, std::string& error);
+
+}  // namespace ng::content
