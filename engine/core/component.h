@@ -1,0 +1,83 @@
+#pragma once
+// Component: behaviour attached to a GameObject. The object owns its components.
+//
+// Lifecycle (called by the engine, never by game code):
+//   OnCreate      once, when the object is first active in the hierarchy (at AddComponent if it is)
+//   OnEnable      each time the component becomes enabled on an active object
+//   OnStart       once, before the first physics or frame step after the first OnEnable
+//   OnFixedUpdate each physics step (0.02 s of scaled time)
+//   OnUpdate      each frame;  OnLateUpdate  each frame after routines and tweens
+//   OnDisable     when disabled or its object leaves the active hierarchy (routines are stopped then)
+//   OnDestroy     at the end-of-frame flush after Destroy(), if OnCreate ran
+//   OnTriggerEnter/Stay/Exit   after each physics step, for trigger contacts (see engine/physics)
+//   OnBecameVisible/Invisible  when the object enters or leaves the camera view (see engine/render)
+#include <string>
+
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+
+namespace ng {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    // Routines owned by this component.
+    RoutineId StartRoutine(Routine routine, std::string name = {});
+    void StopRoutine(const std::string& name);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Convenience look-ups on the same object.
+    template <class T>
+    T* GetComponent() const;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scheduler;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool destroyRequested_ = false;
+    int routineCount_ = 0;
+};
+
+}  // namespace ng
+
+// Users of components always need GameObject too (and it defines GetComponent above).
+#include "engine/core/game_object.h"

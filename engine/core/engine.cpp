@@ -1,0 +1,345 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
+
+namespace ng {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 5;
+}
+
+Engine::Engine() : tweens_(std::make_unique<TweenManager>(*this)) {}
+
+Engine::~Engine() {
+    // Tear down without lifecycle callbacks into a half-destroyed engine: stop routines and tweens
+    // first, then drop objects (their tokens die with them).
+    scheduler_.StopAll();
+    tweens_->KillAll();
+    for (auto& o : objects_) o->MarkDead();
+    for (Component* c : components_)
+        if (c) c->MarkDead();
+    components_.clear();
+    objects_.clear();
+    systems_.clear();
+}
+
+// --- objects -----------------------------------------------------------------------------------
+
+GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
+    auto obj = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = obj.get();
+    raw->sceneId_ = activeSceneId_;
+    objects_.push_back(std::move(obj));
+    if (buildDepth_ > 0) built_.push_back(raw);
+    if (parent) raw->transform().SetParent(&parent->transform(), false);
+    return raw;
+}
+
+GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent, bool worldPositionStays) {
+    auto it = templates_.find(templatePath);
+    if (it == templates_.end()) {
+        log::Error("Instantiate: no template registered at \"" + templatePath + "\"");
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject* root = nullptr;
+    try {
+        root = it->second(*this);
+    } catch (const std::exception& e) {
+        log::Error("Instantiate \"" + templatePath + "\" failed: " + e.what());
+    }
+    if (root && parent) root->transform().SetParent(&parent->transform(), worldPositionStays);
+    EndBuild();
+    return root;
+}
+
+void Engine::RegisterTemplate(const std::string& path, TemplateFactory factory) {
+    templates_[path] = std::move(factory);
+}
+
+bool Engine::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (buildDepth_ == 0 || --buildDepth_ > 0) return;
+    std::vector<GameObject*> built = std::move(built_);
+    built_.clear();
+    // Tokens guard against objects destroyed by an earlier component's OnCreate.
+    std::vector<std::shared_ptr<LifeToken>> tokens;
+    tokens.reserve(built.size());
+    for (GameObject* o : built) tokens.push_back(o->Token());
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (!tokens[i]->alive) continue;
+        GameObject* o = built[i];
+        if (!o->activeInHierarchy() || o->IsDestroyRequested()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            if (!tokens[i]->alive || !o->activeInHierarchy()) break;
+            ActivateComponent(*o->components_[k]);
+        }
+    }
+}
+
+void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+
+void Engine::ActivateComponent(Component& c) {
+    if (c.destroyRequested_) return;
+    if (!c.created_) {
+        c.created_ = true;
+        c.OnCreate();
+        if (!c.object_->activeInHierarchy()) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.OnEnable();
+        QueueStart(c);
+    }
+}
+
+void Engine::DeactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.OnDisable();
+    }
+    scheduler_.StopAllOwnedBy(&c);
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
+}
+
+void Engine::RunStarts() {
+    // Starts may enable more components; loop until the queue is empty.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        std::vector<std::shared_ptr<LifeToken>> tokens;
+        tokens.reserve(batch.size());
+        for (Component* c : batch) tokens.push_back(c->Token());
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (!tokens[i]->alive) continue;
+            Component* c = batch[i];
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Engine::Destroy(GameObject* object) {
+    if (!object || object->destroyRequested_) return;
+    object->destroyRequested_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Engine::Destroy(Component* component) {
+    if (!component || component->destroyRequested_) return;
+    component->destroyRequested_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) {
+        log::Warning("DontDestroyOnLoad only works for root objects: " + object->name());
+        return;
+    }
+    SetSceneRecursive(object, 0);
+}
+
+void Engine::SetSceneRecursive(GameObject* o, int sceneId) {
+    o->sceneId_ = sceneId;
+    for (GameObject* c : o->children_) SetSceneRecursive(c, sceneId);
+}
+
+GameObject* Engine::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->IsDestroyRequested() && o->activeInHierarchy() && o->name() == name) return o.get();
+    return nullptr;
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) return;
+    if (c->enabledCalled_ && c->object_->activeInHierarchy()) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    scheduler_.StopAllOwnedBy(c);
+    if (c->created_) c->OnDestroy();
+    c->MarkDead();
+    auto& list = c->object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyNow(GameObject* object) {
+    if (!object->IsAlive()) return;
+    std::vector<GameObject*> subtree{object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (GameObject* c : subtree[i]->children_) subtree.push_back(c);
+    for (GameObject* o : subtree) o->destroyRequested_ = true;
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (!c->IsAlive()) continue;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            scheduler_.StopAllOwnedBy(c.get());
+        }
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            if (c->IsAlive() && c->created_) c->OnDestroy();
+        }
+    }
+    if (GameObject* p = object->parent_) {
+        auto& s = p->children_;
+        s.erase(std::remove(s.begin(), s.end(), object), s.end());
+        object->parent_ = nullptr;
+    }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) {
+            c->MarkDead();
+            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
+        }
+        o->MarkDead();
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->IsAlive(); }),
+                   objects_.end());
+}
+
+void Engine::Flush() {
+    // OnDestroy may destroy more: loop until nothing new appears.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) DestroyComponentNow(c);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<std::shared_ptr<LifeToken>> tokens;
+        for (GameObject* o : objs) tokens.push_back(o->Token());
+        for (size_t i = 0; i < objs.size(); ++i)
+            if (tokens[i]->alive) DestroyNow(objs[i]);
+    }
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        DoLoadScene(name);
+    }
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    if (!scenes_.count(name)) sceneOrder_.push_back(name);
+    scenes_[name] = std::move(builder);
+}
+
+bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        log::Error("LoadScene: no scene named \"" + name + "\"");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void Engine::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        log::Error("LoadScene: no scene named \"" + name + "\"");
+        return;
+    }
+    pendingScene_ = name;
+    Flush();
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+    const int old = activeSceneId_;
+    for (auto& o : objects_)
+        if (o->sceneId_ == old && !o->parent_) Destroy(o.get());
+    Flush();
+    activeSceneId_ = nextSceneId_++;
+    activeSceneName_ = name;
+    BeginBuild();
+    try {
+        scenes_[name](*this);
+    } catch (const std::exception& e) {
+        log::Error("Scene \"" + name + "\" failed to build: " + e.what());
+    }
+    EndBuild();
+    auto callbacks = sceneLoaded;
+    for (auto& cb : callbacks) cb(name);
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+void Engine::Tick(float realDelta) {
+    realDelta = std::clamp(realDelta, 0.0f, Time::kMaxDeltaTime);
+    ++time_.frameCount;  // routines that waited for "the next frame" during the last one are due now
+    time_.unscaledDeltaTime = realDelta;
+    time_.deltaTime = realDelta * std::max(0.0f, time_.timeScale);
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.time += time_.deltaTime;
+
+    for (auto& s : systems_) s->OnInput(*this);
+    RunStarts();
+
+    fixedAccumulator_ += time_.deltaTime;
+    int steps = 0;
+    const float frameDelta = time_.deltaTime;
+    while (fixedAccumulator_ >= Time::kFixedDeltaTime - 1e-6f) {
+        if (steps == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;  // drop what cannot be caught up rather than spiral
+            break;
+        }
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+        time_.inFixedStep = true;
+        time_.deltaTime = Time::kFixedDeltaTime;
+        time_.fixedTime += Time::kFixedDeltaTime;
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
+        }
+        for (auto& s : systems_) s->OnFixedStep(*this, Time::kFixedDeltaTime);
+        scheduler_.RunFixedStep();
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+
+    RunStarts();
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+        }
+    }
+    scheduler_.RunFrame();
+    tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
+    {
+        const size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
+        }
+    }
+    for (auto& s : systems_) s->OnLateUpdate(*this);
+    Flush();
+    for (auto& s : systems_) s->OnFrameEnd(*this);
+    for (auto& s : systems_) s->OnRender(*this);
+}
+
+}  // namespace ng

@@ -1,0 +1,49 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+
+namespace ng {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer >= 0 && layer < 32) layer_ = layer;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    engine_.RegisterComponent(raw);
+    if (activeInHierarchy_ && engine_.buildDepth_ == 0) engine_.ActivateComponent(*raw);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (engine_.buildDepth_ == 0 && !destroyRequested_) {
+        // Index loops: callbacks may add components or children.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            if (activeInHierarchy_ != now) return;  // a callback flipped us back
+            Component& c = *components_[i];
+            if (now) {
+                engine_.ActivateComponent(c);
+            } else {
+                engine_.DeactivateComponent(c);
+            }
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+}  // namespace ng

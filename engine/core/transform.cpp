@@ -1,0 +1,166 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace ng {
+
+Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
+    float r = degrees * kDeg2Rad, co = std::cos(r), si = std::sin(r);
+    return {co * s.x, -si * s.y, si * s.x, co * s.y, t.x, t.y};
+}
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
+            a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+}
+
+Affine2 Affine2::Inverse() const {
+    float det = a * d - b * c;
+    if (std::fabs(det) < 1e-12f) return {};
+    float inv = 1.0f / det;
+    Affine2 r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
+    r.tx = -(r.a * tx + r.b * ty);
+    r.ty = -(r.c * tx + r.d * ty);
+    return r;
+}
+
+Affine2 Transform::LocalToWorld() const {
+    Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
+    if (Transform* p = parent()) return p->LocalToWorld() * local;
+    return local;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    if (!p) return localPosition_;
+    return Vec3(p->LocalToWorld().Apply(localPosition_.xy()), p->position().z + localPosition_.z);
+}
+
+void Transform::SetPosition(Vec3 world) {
+    Transform* p = parent();
+    if (!p) {
+        localPosition_ = world;
+        return;
+    }
+    localPosition_ = Vec3(p->LocalToWorld().Inverse().Apply(world.xy()), world.z - p->position().z);
+}
+
+float Transform::rotation() const {
+    Transform* p = parent();
+    return p ? p->rotation() + localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(float worldDegrees) {
+    Transform* p = parent();
+    localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+}
+
+Vec3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+    return Vec3(LocalToWorld().Apply(local.xy()), position().z + local.z);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+    return Vec3(LocalToWorld().Inverse().Apply(world.xy()), world.z - position().z);
+}
+
+Vec2 Transform::right() const { return math::Rotate({1, 0}, rotation()); }
+Vec2 Transform::up() const { return math::Rotate({0, 1}, rotation()); }
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent_;
+    return p ? &p->transform() : nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* self = &owner_;
+    GameObject* target = newParent ? &newParent->gameObject() : nullptr;
+    if (target == self->parent_) return;
+    // Refuse cycles: a parent may not become a child of its own descendant.
+    for (GameObject* o = target; o; o = o->parent_)
+        if (o == self) return;
+
+    Vec3 worldPos = position();
+    float worldRot = rotation();
+    Vec3 worldScale = lossyScale();
+
+    if (GameObject* old = self->parent_) {
+        auto& siblings = old->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
+    }
+    self->parent_ = target;
+    if (target) target->children_.push_back(self);
+
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
+        auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
+        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    }
+    self->engine().SetSceneRecursive(self, target ? target->sceneId_ : self->engine().activeSceneId());
+    self->UpdateActiveInHierarchy(target ? target->activeInHierarchy() : true);
+}
+
+size_t Transform::childCount() const { return owner_.children_.size(); }
+
+Transform* Transform::GetChild(size_t index) const {
+    return index < owner_.children_.size() ? &owner_.children_[index]->transform() : nullptr;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const GameObject* current = &owner_;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (GameObject* c : current->children_)
+            if (!c->IsDestroyRequested() && c->name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return current == &owner_ ? nullptr : &const_cast<GameObject*>(current)->transform();
+}
+
+void Transform::SetAsLastSibling() {
+    if (GameObject* p = owner_.parent_) SetSiblingIndex(p->children_.size() - 1);
+}
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+void Transform::SetSiblingIndex(size_t index) {
+    GameObject* p = owner_.parent_;
+    if (!p) return;
+    auto& s = p->children_;
+    s.erase(std::remove(s.begin(), s.end(), &owner_), s.end());
+    index = std::min(index, s.size());
+    s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), &owner_);
+}
+
+size_t Transform::GetSiblingIndex() const {
+    GameObject* p = owner_.parent_;
+    if (!p) return 0;
+    auto& s = p->children_;
+    return static_cast<size_t>(std::find(s.begin(), s.end(), &owner_) - s.begin());
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const GameObject* o = &owner_; o; o = o->parent_)
+        if (o == &other.owner_) return true;
+    return false;
+}
+
+}  // namespace ng
