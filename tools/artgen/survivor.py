@@ -7,6 +7,7 @@ from . import skins_table
 PPU = 128          # pixels per world unit; a survivor stands about 1 unit tall
 OL = 4             # outline width
 GLOVE = "#fbf6ec"
+YELLOW_BADGE = "#ffd23f"
 BLUSH = "#ff8fa3"
 PACK = "#e7a548"
 RIGHT_CUFF = "#ff4d5e"   # the right grab-hand: objects and machines (red target ring)
@@ -105,6 +106,20 @@ def draw_body(sk):
             d.path("M20 12H40L38 30Q30 36 22 30Z", fill=sec, stroke=INK_SOFT, sw=2)
             d.poly([(30, 16), (33, 22), (30, 28), (27, 22)], fill=acc)
             band(d, 40, 44, dark(main, 0.25))
+        elif kind == "fire":
+            band(d, 22, 26, sec)
+            band(d, 36, 40, sec)
+            d.line(30, 10, 30, 46, stroke=dark(main, 0.3), sw=2)
+        elif kind == "sheet":
+            d.path("M6 44Q12 52 18 46Q24 54 30 46Q36 54 42 46Q48 52 54 44L50 30Q30 26 10 30Z", fill=main,
+                   stroke=INK, sw=OL)
+            d.ellipse(30, 30, 12, 6, fill=sec, opacity=0.4)
+        elif kind == "snowman":
+            for y in (20, 30, 40):
+                d.circle(30, y, 2.8, fill=sec)
+        elif kind == "wraps":
+            for (y, a) in ((14, 4), (23, -3), (32, 4), (41, -3)):
+                d.path("M%s %sL%s %s" % (n(30 - hw(y) + 1), n(y), n(30 + hw(y) - 1), n(y + a)), stroke=sec, sw=2.5)
         # soft top light so the figure reads round
         d.ellipse(23, 17, 4, 2.5, fill=WHITE, opacity=0.35)
         neck = sk.get("neck")
@@ -168,6 +183,9 @@ def draw_headwear(d, sk, stage):
         if hw_ == "pigtails":
             for x in (12, 88):
                 d.circle(x, 68, 11, fill=hc, stroke=INK, sw=OL)
+        if hat == "astro":
+            hood_back(d, hatc)
+            d.rect(20, 92, 60, 10, r=5, fill=sk["second"], stroke=INK, sw=3)
         if hat in ("hood_cat", "hood_bunny", "hood_frog", "hood_dino", "hood"):
             if hat == "hood_bunny":
                 for (x, a) in ((34, -12), (62, 10)):
@@ -185,7 +203,7 @@ def draw_headwear(d, sk, stage):
             hood_back(d, hatc)
         return
     # front
-    if hat is None or hat in ("headband", "headphones", "mirror", "mask_up", "antennae", "bow"):
+    if hat is None or hat in ("headband", "headphones", "mirror", "mask_up", "antennae", "bow", "headlamp"):
         if hw_ in ("tuft", "curly"):
             hair_cap(d, hc, "bumpy")
         elif hw_ in ("bob", "long", "bowl"):
@@ -286,6 +304,39 @@ def draw_headwear(d, sk, stage):
         d.circle(62, 40, 3.5, fill=dark(hatc, 0.2), stroke=INK, sw=2)
     elif hat in ("hood_cat", "hood_bunny", "hood_dino", "hood"):
         hood_rim(d, hatc)
+    elif hat == "headlamp":
+        d.path("M17 58Q50 46 83 58L83 64Q50 52 17 64Z", fill=hatc, stroke=INK, sw=3)
+        d.path("M62 46L99 38L99 62L62 54Z", fill=d.lin([(0, "#fff3a0", 0.9), (100, "#fff3a0", 0)], x2="100%", y2="0%"))
+        d.rect(50, 44, 14, 12, r=4, fill="#6e6888", stroke=INK, sw=3)
+        d.circle(60, 50, 4, fill="#fff3a0")
+    elif hat == "souwester":
+        d.path("M8 64Q6 52 18 50Q20 26 50 26Q80 26 82 50Q96 52 96 66Q86 58 50 56Q16 58 8 64Z", fill=hatc,
+               stroke=INK, sw=OL)
+        d.path("M30 36Q44 30 58 32", stroke=light(hatc, 0.45), sw=3)
+    elif hat == "astro":
+        d.path("M22 88Q40 70 30 48", stroke=WHITE, sw=4, opacity=0.55)
+        d.ellipse(50, 72, 40, 37, stroke="#aee9f5", sw=3, opacity=0.9)
+        d.rect(42, 24, 16, 10, r=3, fill=sk["second"], stroke=INK, sw=3)
+    elif hat == "fireman":
+        d.path("M10 62Q14 56 20 56Q20 28 50 28Q80 28 80 56Q92 58 96 64Q60 58 10 62Z", fill=hatc, stroke=INK, sw=OL)
+        d.path("M50 30V56", stroke=dark(hatc, 0.25), sw=3)
+        d.path("M42 40H58L56 52H44Z", fill=YELLOW_BADGE, stroke=INK, sw=2.5)
+    elif hat == "robot":
+        d.path("M16 64V44Q16 34 26 34H74Q84 34 84 44V64H76Q74 52 50 52Q26 52 24 64Z", fill=hatc, stroke=INK, sw=OL)
+        for x in (26, 74):
+            d.circle(x, 44, 2.5, fill=dark(hatc, 0.3))
+        d.line(50, 34, 50, 18, stroke=INK, sw=3)
+        d.circle(50, 16, 5, fill="#ff5a4a", stroke=INK, sw=2.5)
+        d.rect(40, 40, 20, 6, r=3, fill=sk["second"])
+    elif hat == "pumpkin":
+        d.path("M14 62Q10 30 50 28Q90 30 86 62Q70 54 50 54Q30 54 14 62Z", fill=hatc, stroke=INK, sw=OL)
+        d.path("M36 32Q32 44 34 56M64 32Q68 44 66 56", stroke=dark(hatc, 0.25), sw=3)
+        d.path("M48 30Q46 18 54 14", stroke="#4f9a4a", sw=6)
+        d.path("M54 22Q64 14 70 22Q62 26 54 22Z", fill="#6fbf4a", stroke=INK, sw=2)
+    elif hat == "wraps":
+        d.path("M18 64Q16 34 50 34Q84 34 82 64Q66 52 50 54Q34 52 18 64Z", fill=hatc, stroke=INK, sw=OL)
+        d.path("M20 54Q50 36 80 50M26 42Q50 46 76 40", stroke=mix(hatc, INK, 0.3), sw=2.5)
+        d.path("M80 54Q90 60 92 70", stroke=hatc, sw=5)
     elif hat == "hood_frog":
         hood_rim(d, hatc)
         for x in (32, 68):
@@ -327,6 +378,8 @@ def draw_face(kind, col):
         elif kind == "monocle":
             d.circle(39, 16, 10, stroke="#ffcf3f", sw=3)
             d.path("M39 26Q42 32 38 40", stroke="#ffcf3f", sw=1.5)
+        elif kind == "carrot":
+            d.path("M26 20L46 24L27 27Z", fill="#ff8a2e", stroke=INK, sw=2)
         elif kind == "mask":
             d.path("M3 8Q28 2 53 8L51 24Q40 20 28 24Q16 20 5 24Z", fill=col, stroke=INK, sw=2.5)
             d.ellipse(17, 16, 7, 5, fill="#fff6d8")
