@@ -9,8 +9,9 @@ class Part:
     """A picture drawn in its own pixel box around `pivot`; `at` is where the
     pivot sits in the assembled figure (pixels, origin on the ground, y down)."""
 
-    def __init__(self, name, w, h, pivot, draw, at=(0, 0), z=0, file=None, slot=None):
+    def __init__(self, name, w, h, pivot, draw, at=(0, 0), z=0, file=None, slot=None, parent=None):
         self.name, self.w, self.h = name, w, h
+        self.parent = parent
         self.slot = slot or name
         self.pivot, self.draw, self.at, self.z = pivot, draw, at, z
         self.file = file or name
@@ -26,6 +27,7 @@ def compose(parts, pose=None, pad=6, box=None, prefix="c"):
     turned about its pivot by pose[name] = (dx, dy, degrees)."""
     pose = pose or {}
     items = sorted(parts, key=lambda p: p.z)
+    by_name = {p.name: p for p in parts}
     if box is None:
         x0 = min(p.at[0] - p.pivot[0] for p in items) - pad
         y0 = min(p.at[1] - p.pivot[1] for p in items) - pad
@@ -37,7 +39,19 @@ def compose(parts, pose=None, pad=6, box=None, prefix="c"):
     for p in items:
         dx, dy, rot = pose.get(p.name, (0, 0, 0))
         ax, ay = p.at[0] - x0 + dx, p.at[1] - y0 + dy
-        t = "translate(%s %s)" % (n(ax), n(ay))
+        # a child follows its parents' turns about their pivots
+        chain = []
+        q = by_name.get(p.parent) if p.parent else None
+        while q is not None:
+            chain.insert(0, q)
+            q = by_name.get(q.parent) if q.parent else None
+        t = ""
+        for a in chain:
+            adx, ady, arot = pose.get(a.name, (0, 0, 0))
+            if arot or adx or ady:
+                t += "translate(%s %s) rotate(%s) translate(%s %s) " % (
+                    n(a.at[0] - x0 + adx), n(a.at[1] - y0 + ady), n(arot), n(-(a.at[0] - x0)), n(-(a.at[1] - y0)))
+        t += "translate(%s %s)" % (n(ax), n(ay))
         if rot:
             t += " rotate(%s)" % n(rot)
         t += " translate(%s %s)" % (n(-p.pivot[0]), n(-p.pivot[1]))
@@ -61,6 +75,8 @@ def parts_json(parts, ppu, extra=None):
             "setup": {"x": round(p.at[0] / ppu, 4), "y": round(-p.at[1] / ppu, 4)},
             "order": p.z,
         }
+        if p.parent:
+            out["parts"][p.name]["parent"] = p.parent
     if extra:
         out.update(extra)
     return json.dumps(out, indent=2, ensure_ascii=False) + "\n"
