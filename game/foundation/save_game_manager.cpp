@@ -185,15 +185,19 @@ void SaveGameManager::LoadSet(const SaveGameDictionary& set, const std::string& 
     const std::string backupPath = SaveFolder() + "_" + fileName;
 
     std::vector<uint8_t> bytes;
-    const std::string firstPath = PathToRead(fileName);
-    const bool read = LoadFromFile(fileName, bytes) || LoadFromFile("_" + fileName, bytes);
+    std::string readPath = PathToRead(fileName);
+    bool read = LoadFromFile(fileName, bytes);
+    if (!read) {
+        readPath = PathToRead("_" + fileName);
+        read = LoadFromFile("_" + fileName, bytes);
+    }
 
     LoadGameDictionary map;
     std::string error;
     bool haveMap = read ? ParseSaveDictionary(bytes, map, &error) : ParseSaveDictionary({'{', '}'}, map, &error);
 
     // A damaged main file (cut short, another device's key) must not hide a good backup.
-    if (!haveMap && read && firstPath == mainPath && ng::platform::Exists(backupPath)) {
+    if (!haveMap && read && readPath == mainPath && ng::platform::Exists(backupPath)) {
         ng::log::Warning("save file " + fileName + " is damaged (" + error + "), reading its backup");
         std::string readError;
         if (ng::platform::ReadAllBytes(backupPath, bytes, &readError)) {
