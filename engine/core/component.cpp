@@ -14,7 +14,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!object_ || !object_->activeInHierarchy() || !created_ || engine().buildDepth_ > 0) return;
+    if (!object_ || !object_->activeInHierarchy() || !created_ || awaitingBuild_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();

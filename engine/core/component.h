@@ -74,6 +74,7 @@ private:
     bool startQueued_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyRequested_ = false;
+    bool awaitingBuild_ = false;  // attached during a build; wakes at EndBuild
     int routineCount_ = 0;
 };
 

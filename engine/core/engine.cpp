@@ -34,7 +34,6 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     GameObject* raw = obj.get();
     raw->sceneId_ = activeSceneId_;
     objects_.push_back(std::move(obj));
-    if (buildDepth_ > 0) built_.push_back(raw);
     if (parent) raw->transform().SetParent(&parent->transform(), false);
     return raw;
 }
@@ -67,20 +66,18 @@ void Engine::BeginBuild() { ++buildDepth_; }
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
-    std::vector<GameObject*> built = std::move(built_);
-    built_.clear();
-    // Tokens guard against objects destroyed by an earlier component's OnCreate.
+    // Components attached during the build wake now, in the order they were added. Tokens guard
+    // against components destroyed by an earlier one's OnCreate.
+    std::vector<Component*> built = std::move(builtComponents_);
+    builtComponents_.clear();
     std::vector<std::shared_ptr<LifeToken>> tokens;
     tokens.reserve(built.size());
-    for (GameObject* o : built) tokens.push_back(o->Token());
+    for (Component* c : built) tokens.push_back(c->Token());
+    for (Component* c : built) c->awaitingBuild_ = false;
     for (size_t i = 0; i < built.size(); ++i) {
         if (!tokens[i]->alive) continue;
-        GameObject* o = built[i];
-        if (!o->activeInHierarchy() || o->IsDestroyRequested()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            if (!tokens[i]->alive || !o->activeInHierarchy()) break;
-            ActivateComponent(*o->components_[k]);
-        }
+        Component* c = built[i];
+        if (c->object_->activeInHierarchy() && !c->object_->IsDestroyRequested()) ActivateComponent(*c);
     }
 }
 

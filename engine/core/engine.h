@@ -155,7 +155,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     int buildDepth_ = 0;
-    std::vector<GameObject*> built_;
+    std::vector<Component*> builtComponents_;
 
     std::unordered_map<std::string, TemplateFactory> templates_;
     std::unordered_map<std::string, SceneBuilder> scenes_;

@@ -18,7 +18,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->object_ = this;
     components_.push_back(std::move(c));
     engine_.RegisterComponent(raw);
-    if (activeInHierarchy_ && engine_.buildDepth_ == 0) engine_.ActivateComponent(*raw);
+    if (engine_.buildDepth_ > 0) {
+        raw->awaitingBuild_ = true;
+        engine_.builtComponents_.push_back(raw);
+    } else if (activeInHierarchy_) {
+        engine_.ActivateComponent(*raw);
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -31,11 +36,12 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (engine_.buildDepth_ == 0 && !destroyRequested_) {
+    if (!destroyRequested_) {
         // Index loops: callbacks may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) {
             if (activeInHierarchy_ != now) return;  // a callback flipped us back
             Component& c = *components_[i];
+            if (c.awaitingBuild_) continue;
             if (now) {
                 engine_.ActivateComponent(c);
             } else {
