@@ -135,6 +135,11 @@ void SaveGameManager::RegisterOptionalData(const std::string& name, ISaveData* d
     Register(mOptional, name, data);
 }
 
+void SaveGameManager::UnregisterData(ISaveData* data) {
+    for (auto* set : {&mMandatory, &mOptional})
+        std::erase_if(*set, [data](const auto& entry) { return entry.second == data; });
+}
+
 void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
     if (mandatory) SaveSet(mMandatory, MANDATORY_SAVE_NAME, hasBackup);
     if (optional) SaveSet(mOptional, OPTIONAL_SAVE_NAME, hasBackup);

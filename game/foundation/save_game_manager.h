@@ -43,6 +43,8 @@ public:
     // A null record is ignored with a warning.
     void RegisterMandatoryData(const std::string& name, ISaveData* data);
     void RegisterOptionalData(const std::string& name, ISaveData* data);
+    // Drops every registration of this record (a record that goes away before the process ends).
+    void UnregisterData(ISaveData* data);
 
     // Writes each chosen set in which some record reports a change: every record of the set is
     // serialised afresh and its change flag cleared. When the write fails the flags are set again,
