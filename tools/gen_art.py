@@ -13,13 +13,14 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from artgen.svg import Writer  # noqa: E402
-from artgen import survivor, monsters, level, ui  # noqa: E402
+from artgen import survivor, monsters, level, ui, tables  # noqa: E402
 
 FAMILIES = {
     "char": survivor.generate,
     "monsters": monsters.generate,
     "level": level.generate,
     "ui": ui.generate,
+    "tables": tables.generate,
 }
 
 
