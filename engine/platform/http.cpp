@@ -1,0 +1,167 @@
+#include "engine/platform/http.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+namespace ng::platform {
+namespace {
+
+constexpr const char* kFileScheme = "file://";
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string PercentDecode(const std::string& in) {
+    std::string out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && std::isxdigit(static_cast<unsigned char>(in[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(in[i + 2]))) {
+            out += static_cast<char>(std::strtol(in.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            out += in[i];
+        }
+    }
+    return out;
+}
+
+HttpResponse ReadFileUrl(const std::string& url, size_t maxBytes) {
+    HttpResponse r;
+    std::string path = url.substr(std::char_traits<char>::length(kFileScheme));
+    if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
+    path = PercentDecode(path);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        r.error = url + ": cannot open file";
+        return r;
+    }
+    // Reads in chunks and stops one chunk past the cap: a huge (or endless, like a fifo) file is
+    // never read into memory whole.
+    std::string body;
+    char chunk[16384];
+    while (in && body.size() <= maxBytes) {
+        in.read(chunk, sizeof chunk);
+        body.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        r.error = url + ": read error";
+        return r;
+    }
+    if (body.size() > maxBytes) {
+        r.error = url + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return r;
+    }
+    r.ok = true;
+    r.status = 200;
+    r.body = std::move(body);
+    return r;
+}
+
+struct Transfer {
+    std::string body;
+    size_t maxBytes = 0;
+    bool tooLarge = false;
+    long retryAfter = -1;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->body.size() + n > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    std::string line(data, n);
+    const std::string name = "retry-after:";
+    if (line.size() > name.size()) {
+        std::string head = line.substr(0, name.size());
+        for (char& c : head) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == name) {
+            char* end = nullptr;
+            const long v = std::strtol(line.c_str() + name.size(), &end, 10);
+            if (end != line.c_str() + name.size() && v >= 0) t->retryAfter = v;
+        }
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return (t->cancel && t->cancel->load()) ? 1 : 0;
+}
+
+}  // namespace
+
+HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                     const std::atomic<bool>* cancel) {
+    if (url.rfind(kFileScheme, 0) == 0) return ReadFileUrl(url, maxBytes);
+
+    HttpResponse r;
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        r.error = url + ": unsupported address (http, https or file only)";
+        return r;
+    }
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        r.error = url + ": cannot start the HTTP client";
+        return r;
+    }
+    Transfer t;
+    t.maxBytes = maxBytes;
+    t.cancel = cancel;
+    const long timeoutMs = timeoutSeconds > 0 ? static_cast<long>(timeoutSeconds * 1000.0) : 0;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required off the main thread
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
+    curl_easy_cleanup(curl);
+    r.retryAfterSeconds = t.retryAfter;
+
+    if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = url + ": larger than " + std::to_string(maxBytes) + " bytes";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        r.error = url + ": cancelled";
+    } else if (code != CURLE_OK) {
+        r.error = url + ": " + curl_easy_strerror(code);
+    } else if (r.status < 200 || r.status >= 300) {
+        r.error = url + ": HTTP status " + std::to_string(r.status);
+        r.body = std::move(t.body);  // an error page may explain; ok stays false
+        return r;
+    } else {
+        r.ok = true;
+        r.body = std::move(t.body);
+    }
+    return r;
+}
+
+}  // namespace ng::platform

@@ -1,0 +1,168 @@
+#include "game/data/remote_config_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/platform/http.h"
+
+namespace {
+constexpr const char* kLogPrefix = "remote config: ";
+}
+
+RemoteConfigService& RemoteConfigService::DefaultInstance() {
+    static RemoteConfigService service;
+    return service;
+}
+
+RemoteConfigService::~RemoteConfigService() {
+    cancel_ = true;
+    if (worker_.joinable()) worker_.join();
+    if (retired_.joinable()) retired_.join();
+}
+
+void RemoteConfigService::SetConfiguredUrl(std::string url) {
+    std::lock_guard lock(mutex_);
+    configuredUrl_ = std::move(url);
+}
+
+void RemoteConfigService::SetOverrideUrl(std::string url) {
+    std::lock_guard lock(mutex_);
+    overrideUrl_ = std::move(url);
+}
+
+std::string RemoteConfigService::Url() const {
+    std::lock_guard lock(mutex_);
+    return overrideUrl_.empty() ? configuredUrl_ : overrideUrl_;
+}
+
+void RemoteConfigService::FetchAsync(std::chrono::seconds cacheLifetime, FetchCallback onDone) {
+    if (running_.exchange(true)) {
+        ng::log::Warning(std::string(kLogPrefix) + "a fetch is already running; this one is not started");
+        if (onDone) onDone(FetchTaskStatus::Canceled);
+        return;
+    }
+    // The previous worker has ended its fetch (running_ was false) but may still be in its
+    // callback, or be this very thread when the callback asks for a new fetch.
+    const auto self = std::this_thread::get_id();
+    if (retired_.joinable() && retired_.get_id() != self) retired_.join();
+    if (worker_.joinable()) {
+        if (worker_.get_id() == self) retired_ = std::move(worker_);  // joined later
+        else worker_.join();
+    }
+    cancel_ = false;
+
+    std::string url;
+    bool cached = false;
+    {
+        std::lock_guard lock(mutex_);
+        url = overrideUrl_.empty() ? configuredUrl_ : overrideUrl_;
+        cached = cacheLifetime.count() > 0 && hasFetched_ && Clock::now() - info_.fetchTime < cacheLifetime;
+        if (!cached) info_.lastFetchStatus = LastFetchStatus::Pending;
+    }
+    worker_ = std::thread([this, url = std::move(url), cached, onDone = std::move(onDone)]() mutable {
+        if (cached) {
+            EndFetch(FetchTaskStatus::Completed, onDone);  // the cached values stand
+        } else {
+            RunFetch(std::move(url), std::move(onDone));
+        }
+    });
+}
+
+void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
+    auto fail = [&](FetchFailureReason reason, const std::string& why) {
+        ng::log::Warning(kLogPrefix + why);
+        {
+            std::lock_guard lock(mutex_);
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = reason;
+        }
+        EndFetch(cancel_ ? FetchTaskStatus::Canceled : FetchTaskStatus::Faulted, onDone);
+    };
+
+    std::map<std::string, std::string> values;
+    if (!url.empty()) {
+        bool throttled = false;
+        {
+            std::lock_guard lock(mutex_);
+            throttled = Clock::now() < info_.throttledEndTime;
+            if (throttled) {
+                info_.lastFetchStatus = LastFetchStatus::Failure;
+                info_.lastFetchFailureReason = FetchFailureReason::Throttled;
+            }
+        }
+        if (throttled) {
+            ng::log::Warning(std::string(kLogPrefix) + url + ": throttled; not fetched");
+            EndFetch(FetchTaskStatus::Faulted, onDone);
+            return;
+        }
+
+        const ng::platform::HttpResponse response =
+            ng::platform::HttpGet(url, kFetchTimeoutSeconds, kMaxDocumentBytes, &cancel_);
+        if (!response.ok) {
+            if (response.status == 429) {
+                const auto wait = response.retryAfterSeconds >= 0 ? std::chrono::seconds(response.retryAfterSeconds)
+                                                                  : kDefaultThrottle;
+                {
+                    std::lock_guard lock(mutex_);
+                    info_.throttledEndTime = Clock::now() + wait;
+                }
+                fail(FetchFailureReason::Throttled, response.error);
+            } else {
+                fail(FetchFailureReason::Error, response.error);
+            }
+            return;
+        }
+
+        const nlohmann::json doc = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            fail(FetchFailureReason::Error, url + ": the document is not a JSON object; nothing changes");
+            return;
+        }
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it->is_string()) values[it.key()] = it->get<std::string>();
+            else if (it->is_null()) values[it.key()] = "";
+            else values[it.key()] = it->dump();
+        }
+    }
+
+    {
+        std::lock_guard lock(mutex_);
+        fetched_ = std::move(values);
+        fetchedUnactivated_ = true;
+        hasFetched_ = true;
+        info_.lastFetchStatus = LastFetchStatus::Success;
+        info_.lastFetchFailureReason = FetchFailureReason::Unknown;
+        info_.fetchTime = Clock::now();
+    }
+    EndFetch(FetchTaskStatus::Completed, onDone);
+}
+
+void RemoteConfigService::EndFetch(FetchTaskStatus task, const FetchCallback& onDone) {
+    running_ = false;  // before the callback: a caller may react to the end by fetching again
+    if (onDone) onDone(task);
+}
+
+bool RemoteConfigService::Activate() {
+    std::lock_guard lock(mutex_);
+    if (!fetchedUnactivated_) return false;
+    active_ = fetched_;
+    fetchedUnactivated_ = false;
+    return true;
+}
+
+void RemoteConfigService::SetDefaults(std::map<std::string, std::string> defaults) {
+    std::lock_guard lock(mutex_);
+    defaults_ = std::move(defaults);
+}
+
+std::string RemoteConfigService::GetString(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = active_.find(key); it != active_.end()) return it->second;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+    return {};
+}
+
+RemoteConfigService::FetchInfo RemoteConfigService::Info() const {
+    std::lock_guard lock(mutex_);
+    return info_;
+}
