@@ -574,6 +574,13 @@ def generate(w):
                 w.write(p.file, p.doc())
                 files[p.slot] = p.file
         skins["Char/" + sid[0] + sid[1:]] = {"title": sk["title"], "attachments": files}
+    # the carried-object skins: "Item/item" + (set + 1) + "_" + piece puts the piece in closed hands
+    for k in range(4):
+        for i in range(6):
+            skins["Item/item%d_%d" % (k + 1, i)] = {
+                "title": "set %d piece %d" % (k, i),
+                "attachments": {"carry": "collectables/set%d_piece%d" % (k, i), "hand_left": "char/hand_left_closed",
+                                "hand_right": "char/hand_right_closed"}}
     extra = {
         "skins": skins,
         "slots": {
