@@ -549,13 +549,13 @@ def bust(sk, size=256, face=("eyes_open", "mouth_smile"), bg=None, prefix="p"):
     shown = ["backpack", "arm_left", "body", "head", face[0], face[1], "face", "arm_right"]
     parts = figure_parts(sk, "x/", shown)
     # frame around the head: a square from above the hat to the chest
-    box = (-76, -176, 76, -24)
+    box = (-66, -168, 66, -36)
     d = compose(parts, box=box, prefix=prefix)
     out = type(d)(size, size, prefix)
     out.defs = d.defs
     if bg:
         bg(out)
-    s = size / 152.0
+    s = size / 132.0
     out.open_group("scale(%s)" % n(s))
     out.body.extend(d.body)
     out.close_group()
