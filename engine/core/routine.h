@@ -22,6 +22,9 @@
 // Ownership: a routine started by a component belongs to it and ends (its frame destroyed) when the
 // component is destroyed or its object deactivated. Pass arguments by value: a routine outlives the
 // caller's stack. Do not make routines from capturing lambdas called as temporaries (the captures die).
+// g++ 12 destroys a co_await operand twice when it is a temporary with a non-trivial destructor:
+// give WaitUntil predicates trivially destructible captures (pointers, references, numbers), or
+// name the awaiter first (`const ng::WaitUntil w{...}; co_await w;`).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
