@@ -1,6 +1,114 @@
-#include <cstdio>
+// nightgrab: command line, window or headless, the frame loop.
+#include <SDL.h>
 
-int main(int, char**) {
-    std::puts("nightgrab");
-    return 0;
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/content.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/device_id.h"
+#include "game/data/remote_config_service.h"
+#include "game/foundation/runtime.h"
+#include "game/foundation/save_game_manager.h"
+#include "game/meta/game_dump.h"
+#include "game/meta/game_scenes.h"
+#include "options.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool WriteDump(ng::Engine& engine, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ng::log::Error("cannot write dump to " + path);
+        return false;
+    }
+    out << DumpGame(engine).dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
+void ApplyPlatformOptions(const AppOptions& o) {
+    if (!o.contentDir.empty()) ng::content::SetDir(o.contentDir);
+    if (!o.dataDir.empty()) ng::platform::SetDataFolderOverride(o.dataDir);
+    if (!o.deviceId.empty()) ng::platform::SetDeviceIdOverride(o.deviceId);
+    SaveGameManager::instance().ResetCachedPlatformValues();
+    if (!o.remoteConfig.empty()) RemoteConfigService::DefaultInstance().SetOverrideUrl(o.remoteConfig);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    std::string error;
+    if (!ParseOptions(args, options, error)) {
+        if (!error.empty()) std::fprintf(stderr, "nightgrab: %s\n", error.c_str());
+        std::fputs(UsageText(), error.empty() ? stdout : stderr);
+        return error.empty() ? 0 : 64;
+    }
+    if (!options.logLevel.empty()) {
+        ng::log::Level level;
+        if (!ng::log::ParseLevel(options.logLevel, level)) {
+            std::fprintf(stderr, "nightgrab: unknown log level %s\n", options.logLevel.c_str());
+            return 64;
+        }
+        ng::log::SetLevel(level);
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    ApplyPlatformOptions(options);
+
+    ng::Engine engine;
+    SetGameEngine(&engine);
+    if (options.seed) engine.random().Seed(*options.seed);
+    RegisterGameScenes(engine, GameStart{options.scene, options.night});
+    if (!options.scene.empty() && !engine.HasScene(options.scene)) {
+        std::fprintf(stderr, "nightgrab: unknown scene %s\n", options.scene.c_str());
+        return 64;
+    }
+
+    int exitCode = 0;
+    if (!options.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            ng::log::Error(std::string("cannot start video, running headless: ") + SDL_GetError());
+            options.headless = true;
+        }
+    }
+
+    engine.LoadSceneNow(kBootScene);
+    constexpr float kStep = 1.0f / 60.0f;
+    double simulated = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (!g_stop && !engine.quitRequested()) {
+        float dt = kStep;
+        if (!options.headless) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt < kStep) {
+                SDL_Delay(static_cast<Uint32>((kStep - dt) * 1000));
+                auto after = std::chrono::steady_clock::now();
+                dt += std::chrono::duration<float>(after - now).count();
+                last = after;
+            }
+        }
+        engine.Tick(dt);
+        simulated += dt;
+        if (options.maxSeconds > 0 && simulated >= options.maxSeconds - 1e-9) break;
+    }
+
+    if (!options.dumpFile.empty() && !WriteDump(engine, options.dumpFile)) exitCode = 1;
+    SetGameEngine(nullptr);
+    if (!options.headless) SDL_Quit();
+    return exitCode;
 }

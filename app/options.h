@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    bool fullscreen = false;
+    std::string dataDir;
+    std::string deviceId;
+    std::optional<uint64_t> seed;
+    double maxSeconds = 0;  // 0: no limit
+    std::string dumpFile;
+    std::string scene;      // start straight in this scene
+    int night = -1;         // with --scene GamePlayMenu: the night to play (1-based)
+    std::string script;
+    std::string screenshotDir;
+    int windowWidth = 1280, windowHeight = 720;
+    std::string logLevel;
+    std::string remoteConfig;
+    std::string contentDir;
+};
+
+// Parses argv. On an error returns false with a message for the user.
+bool ParseOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+const char* UsageText();

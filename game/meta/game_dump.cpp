@@ -1,0 +1,34 @@
+#include "game/meta/game_dump.h"
+
+#include "engine/core/engine.h"
+#include "game/data/game_data.h"
+#include "game/match/game_controller.h"
+
+nlohmann::ordered_json DumpGame(ng::Engine& engine) {
+    nlohmann::ordered_json doc;
+    doc["scene"] = engine.activeSceneName();
+    if (GameData* data = GameData::I()) {
+        doc["progress"] = data->GetData();
+    } else {
+        doc["progress"] = nullptr;
+    }
+    if (GameController::Exists()) {
+        GameController* gc = GameController::Instance();
+        nlohmann::ordered_json m;
+        m["typeCharacter"] = ToString(gc->typeCharacter);
+        m["isWin"] = gc->isWin;
+        m["isLose"] = gc->isLose;
+        m["isRevive"] = gc->isRevive;
+        m["isMoreTime"] = gc->isMoreTime;
+        m["isTargetEnd"] = gc->isTargetEnd;
+        m["currentCollectObject"] = gc->currentCollectObject;
+        m["currentKillEnemy"] = gc->currentKillEnemy;
+        m["activeMission"] = ToString(gc->activeMission);
+        nlohmann::ordered_json skills = nlohmann::ordered_json::array();
+        for (SkillNameType s : GameController::listSkillAdded) skills.push_back(ToString(s));
+        m["listSkillAdded"] = skills;
+        doc["match"] = m;
+        doc["level"] = gc->levelNumber;
+    }
+    return doc;
+}

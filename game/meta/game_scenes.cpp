@@ -1,0 +1,46 @@
+#include "game/meta/game_scenes.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/data/firebase_remote.h"
+#include "game/data/game_data.h"
+#include "game/foundation/pooling_manager.h"
+#include "game/match/game_controller.h"
+
+namespace {
+
+// Moves on from the splash after its wait (the full splash sequence arrives with the scene flow).
+struct SplashWait : ng::Component {
+    void OnStart() override { StartRoutine(Run()); }
+    ng::Routine Run() {
+        co_await ng::WaitRealSeconds{3.0f};
+        engine().LoadScene(kHomeScene);
+    }
+};
+
+// The objects that live for the whole run.
+void BuildPersistentServices(ng::Engine& e) {
+    ng::GameObject* services = e.CreateObject("Services");
+    e.DontDestroyOnLoad(services);
+    services->AddComponent<GameData>();
+    ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
+    remote->AddComponent<FirebaseRemote>();
+}
+
+}  // namespace
+
+void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
+    engine.RegisterScene(kBootScene, [start](ng::Engine& e) {
+        BuildPersistentServices(e);
+        if (start.firstScene == kMatchScene && start.night >= 1) {
+            if (GameData* data = GameData::I()) data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
+        }
+        e.LoadScene(start.firstScene.empty() ? kSplashScene : start.firstScene);
+    });
+    engine.RegisterScene(kSplashScene, [](ng::Engine& e) { e.CreateObject("SplashScene")->AddComponent<SplashWait>(); });
+    engine.RegisterScene(kHomeScene, [](ng::Engine& e) { e.CreateObject("HomeScene"); });
+    engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
+        e.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+        e.CreateObject("GameController")->AddComponent<GameController>();
+    });
+}
