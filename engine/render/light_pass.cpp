@@ -1,0 +1,194 @@
+#include "engine/render/light_pass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/camera.h"
+#include "engine/render/light2d.h"
+#include "engine/render/render_system.h"
+#include "engine/render/shadow_caster2d.h"
+
+namespace ng::render {
+
+namespace {
+constexpr float kTwoPi = 2.0f * kPi;
+// Rays this far either side of a corner see past it and onto it.
+constexpr float kGraze = 1e-4f;
+// Rings of vertices between the inner and the outer radius; the falloff is linear between them.
+constexpr int kFalloffRings = 5;
+
+Bounds2 SegmentBounds(const Segment& s) {
+    return {{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y)}, {std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)}};
+}
+}  // namespace
+
+float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments) {
+    float best = maxDistance;
+    for (const Segment& s : segments) {
+        Vec2 e = s.b - s.a;
+        float denom = Vec2::Cross(dir, e);
+        if (std::fabs(denom) < 1e-9f) continue;  // parallel
+        Vec2 w = s.a - origin;
+        float t = Vec2::Cross(w, e) / denom;
+        float u = Vec2::Cross(w, dir) / denom;
+        if (t > 0 && t < best && u >= 0 && u <= 1) best = t;
+    }
+    return best;
+}
+
+void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segments, int baseRays,
+                      std::vector<float>& out) {
+    out.clear();
+    int n = std::max(8, baseRays);
+    for (int i = 0; i < n; ++i) out.push_back(-kPi + kTwoPi * i / n);
+    float r2 = radius * radius;
+    auto addCorner = [&](Vec2 p) {
+        float a = std::atan2(p.y - origin.y, p.x - origin.x);
+        out.push_back(a - kGraze);
+        out.push_back(a);
+        out.push_back(a + kGraze);
+    };
+    for (const Segment& s : segments) {
+        if ((s.a - origin).SqrLength() < r2) addCorner(s.a);
+        if ((s.b - origin).SqrLength() < r2) addCorner(s.b);
+        // Where the wall crosses the edge of the light, so the rim follows the wall exactly.
+        Vec2 d = s.b - s.a, f = s.a - origin;
+        float A = d.SqrLength(), B = 2 * Vec2::Dot(f, d), C = f.SqrLength() - r2;
+        float disc = B * B - 4 * A * C;
+        if (A > 1e-12f && disc > 0) {
+            float sq = std::sqrt(disc);
+            for (float u : {(-B - sq) / (2 * A), (-B + sq) / (2 * A)})
+                if (u > 0 && u < 1) addCorner(s.a + d * u);
+        }
+    }
+    for (float& a : out) {
+        if (a < -kPi) a += kTwoPi;
+        if (a >= kPi) a -= kTwoPi;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](float x, float y) { return y - x < 1e-6f; }), out.end());
+}
+
+void LightPass::Draw(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
+                     std::span<ShadowCaster2D* const> casters, RenderStats& stats) {
+    int div = std::max(1, settings_.resolutionDivisor);
+    int outW = g.width(), outH = g.height();
+    int mapW = (outW + div - 1) / div, mapH = (outH + div - 1) / div;
+    if (!map_.valid() || map_.width() != mapW || map_.height() != mapH) {
+        map_ = Texture::CreateTarget(g, mapW, mapH);
+        if (!map_.valid()) return;
+        map_.SetLinearFilter(true);
+    }
+
+    Color ambient = settings_.ambient;
+    for (Light2D* l : lights) {
+        if (l->type != LightType::Global) continue;
+        ambient.r += l->color.r * l->intensity;
+        ambient.g += l->color.g * l->intensity;
+        ambient.b += l->color.b * l->intensity;
+    }
+    ambient.a = 1;
+
+    // Wall edges near the view: a caster just off screen still bounds light that reaches it.
+    Bounds2 view = camera.ViewBounds();
+    Bounds2 near = view.Expanded(1.0f);
+    segments_.clear();
+    for (ShadowCaster2D* c : casters) {
+        if (!near.Overlaps(c->WorldBounds())) continue;
+        ++stats.castersUsed;
+        const auto& pts = c->WorldShape();
+        size_t n = pts.size();
+        if (n < 2) continue;
+        size_t edges = n == 2 ? 1 : n;
+        for (size_t i = 0; i < edges; ++i) segments_.push_back({pts[i], pts[(i + 1) % n]});
+    }
+
+    g.SetTarget(&map_);
+    {
+        ScopedBlend none(g, BlendMode::None);
+        g.Clear(ambient);
+    }
+    {
+        ScopedBlend add(g, BlendMode::Add);
+        float scale = 1.0f / static_cast<float>(div);
+        for (Light2D* l : lights) {
+            if (l->type != LightType::Point || l->intensity <= 0 || l->outerRadius <= 0) continue;
+            Bounds2 lb = l->WorldBounds();
+            if (!view.Overlaps(lb)) continue;
+            nearby_.clear();
+            float shadow = math::Clamp01(l->shadowIntensity);
+            if (shadow > 0)
+                for (const Segment& s : segments_)
+                    if (lb.Overlaps(SegmentBounds(s))) nearby_.push_back(s);
+            if (shadow > 0 && !nearby_.empty()) {
+                DrawLight(g, camera, *l, scale, nearby_, true, shadow);
+                if (shadow < 1) DrawLight(g, camera, *l, scale, {}, false, 1 - shadow);
+            } else {
+                DrawLight(g, camera, *l, scale, {}, false, 1);
+            }
+            ++stats.lightsDrawn;
+        }
+    }
+    g.SetTarget(nullptr);
+    ScopedBlend mod(g, BlendMode::Modulate);
+    g.DrawTexture(map_, std::nullopt, {0, 0, static_cast<float>(mapW * div), static_cast<float>(mapH * div)});
+}
+
+void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& light, float scale,
+                          std::span<const Segment> segments, bool shadowed, float weight) {
+    Vec2 origin = light.position();
+    float outer = std::max(light.outerRadius, light.innerRadius);
+    float inner = math::Clamp(light.innerRadius, 0.0f, outer);
+
+    if (shadowed) {
+        VisibilityAngles(origin, outer, segments, settings_.baseRays, angles_);
+    } else {
+        angles_.clear();
+        int n = std::max(8, settings_.baseRays);
+        for (int i = 0; i < n; ++i) angles_.push_back(-kPi + kTwoPi * i / n);
+    }
+    size_t rays = angles_.size();
+    hits_.resize(rays);
+    for (size_t i = 0; i < rays; ++i) {
+        Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
+        hits_[i] = shadowed ? CastRay(origin, dir, outer, segments) : outer;
+    }
+
+    float radii[kFalloffRings + 1];
+    int rings = 0;
+    if (inner > 0) radii[rings++] = inner;
+    for (int k = 1; k <= kFalloffRings && rings <= kFalloffRings; ++k)
+        radii[rings++] = inner + (outer - inner) * static_cast<float>(k) / kFalloffRings;
+
+    Color base{light.color.r * light.intensity * weight, light.color.g * light.intensity * weight,
+               light.color.b * light.intensity * weight, 1};
+    auto colourAt = [&](float d) {
+        float f = light.Falloff(d);
+        return Color{base.r * f, base.g * f, base.b * f, 1};
+    };
+    auto toMap = [&](Vec2 world) { return camera.WorldToScreen(Vec3(world)) * scale; };
+
+    verts_.clear();
+    indices_.clear();
+    verts_.push_back({toMap(origin), colourAt(0), {}});
+    for (size_t i = 0; i < rays; ++i) {
+        Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
+        for (int j = 0; j < rings; ++j) {
+            float d = std::min(radii[j], hits_[i]);
+            verts_.push_back({toMap(origin + dir * d), colourAt(d), {}});
+        }
+    }
+    auto at = [&](size_t ray, int ring) { return static_cast<int>(1 + ray * rings + ring); };
+    for (size_t i = 0; i < rays; ++i) {
+        size_t k = (i + 1) % rays;
+        indices_.insert(indices_.end(), {0, at(i, 0), at(k, 0)});
+        for (int j = 0; j + 1 < rings; ++j) {
+            // Rays that stopped at a wall collapse their outer quads to nothing.
+            if (hits_[i] <= radii[j] && hits_[k] <= radii[j]) break;
+            indices_.insert(indices_.end(), {at(i, j), at(i, j + 1), at(k, j + 1), at(i, j), at(k, j + 1), at(k, j)});
+        }
+    }
+    g.DrawGeometry(verts_, indices_, nullptr);
+}
+
+}  // namespace ng::render

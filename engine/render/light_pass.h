@@ -1,0 +1,72 @@
+#pragma once
+// LightPass: the night's light map. Cleared to the ambient colour (plus any global lights), each
+// point light on screen is added as a fan shaped by its visibility polygon (its rays stop at the
+// edges of the shadow casters near it), and the map is then multiplied over the drawn world.
+// The map is drawn at 1/resolutionDivisor of the output and scaled up smoothly. Owned by the
+// RenderSystem; its texture belongs to the RenderSystem's Graphics.
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/bounds.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture_cache.h"
+
+namespace ng::render {
+
+class Camera;
+class Light2D;
+class ShadowCaster2D;
+struct RenderStats;
+
+struct LightSettings {
+    // The night is drawn only while enabled (a level switches it on).
+    bool enabled = false;
+    // Colour of places no light reaches.
+    Color ambient = Color::Hex(0x1c1a33);
+    // 2: the map has half the output's width and height.
+    int resolutionDivisor = 2;
+    // Rays around a light with no casters near it (more are added at caster corners).
+    int baseRays = 64;
+};
+
+// One wall edge in world space.
+struct Segment {
+    Vec2 a, b;
+};
+
+// Distances along rays from origin to the nearest segment, capped at maxDistance.
+// Public for tests: the core of the visibility polygon.
+float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments);
+// Ray angles (radians, sorted) for a visibility polygon: baseRays evenly spaced plus two rays
+// grazing each segment end within reach.
+void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segments, int baseRays,
+                      std::vector<float>& out);
+
+class LightPass {
+public:
+    LightSettings& settings() { return settings_; }
+    const LightSettings& settings() const { return settings_; }
+
+    // Draws the light map for the camera's view and multiplies it over the output.
+    void Draw(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
+              std::span<ShadowCaster2D* const> casters, RenderStats& stats);
+    // Drops the map texture (call before the Graphics goes).
+    void Release() { map_ = Texture(); }
+
+private:
+    void DrawLight(Graphics& g, const Camera& camera, const Light2D& light, float scale,
+                   std::span<const Segment> segments, bool shadowed, float weight);
+
+    LightSettings settings_;
+    Texture map_;
+    std::vector<Segment> nearby_;
+    std::vector<Segment> segments_;
+    std::vector<Bounds2> segmentOwners_;
+    std::vector<float> angles_;
+    std::vector<float> hits_;
+    std::vector<Vertex> verts_;
+    std::vector<int> indices_;
+};
+
+}  // namespace ng::render

@@ -1,0 +1,244 @@
+#include "engine/render/texture_cache.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/render/graphics.h"
+
+namespace ng::render {
+
+// --- Texture ---
+
+Texture::~Texture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+Texture::Texture(Texture&& o) noexcept : texture_(o.texture_), width_(o.width_), height_(o.height_) {
+    o.texture_ = nullptr;
+    o.width_ = o.height_ = 0;
+}
+
+Texture& Texture::operator=(Texture&& o) noexcept {
+    if (this != &o) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = o.texture_;
+        width_ = o.width_;
+        height_ = o.height_;
+        o.texture_ = nullptr;
+        o.width_ = o.height_ = 0;
+    }
+    return *this;
+}
+
+Texture Texture::FromSurface(Graphics& g, SDL_Surface* surface) {
+    if (!surface) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(g.renderer(), surface);
+    if (!t) {
+        log::Warning(std::string("Texture: cannot upload a surface: ") + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return Texture(t, surface->w, surface->h);
+}
+
+Texture Texture::CreateTarget(Graphics& g, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    SDL_Texture* t =
+        SDL_CreateTexture(g.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) {
+        log::Warning(std::string("Texture: cannot make a render target: ") + SDL_GetError());
+        return {};
+    }
+    Texture tex(t, width, height);
+    SDL_Texture* previous = SDL_GetRenderTarget(g.renderer());
+    SDL_SetRenderTarget(g.renderer(), t);
+    SDL_SetRenderDrawColor(g.renderer(), 0, 0, 0, 0);
+    SDL_RenderClear(g.renderer());
+    SDL_SetRenderTarget(g.renderer(), previous);
+    return tex;
+}
+
+void Texture::SetLinearFilter(bool linear) const {
+    if (texture_) SDL_SetTextureScaleMode(texture_, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+}
+
+// --- TextureCache ---
+
+namespace {
+
+Texture MakePlaceholder(Graphics& g) {
+    constexpr int kSize = 16;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return {};
+    auto* px = static_cast<Uint32*>(s->pixels);
+    Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+    Uint32 dark = SDL_MapRGBA(s->format, 40, 0, 40, 255);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) px[y * (s->pitch / 4) + x] = ((x / 4 + y / 4) % 2) ? magenta : dark;
+    Texture t = Texture::FromSurface(g, s);
+    SDL_FreeSurface(s);
+    return t;
+}
+
+// Reads a length attribute ("128", "128px", "12.5") from the root <svg> tag.
+bool ReadAttr(const std::string& tag, const std::string& name, std::string& out) {
+    size_t pos = 0;
+    while ((pos = tag.find(name, pos)) != std::string::npos) {
+        bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(tag[pos - 1]));
+        size_t eq = pos + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (boundary && eq < tag.size() && tag[eq] == '=') {
+            size_t q = eq + 1;
+            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
+            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return false;
+            size_t end = tag.find(tag[q], q + 1);
+            if (end == std::string::npos) return false;
+            out = tag.substr(q + 1, end - q - 1);
+            return true;
+        }
+        pos += name.size();
+    }
+    return false;
+}
+
+float ParseLength(const std::string& s) {
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (end == s.c_str()) return 0;
+    // Percentages say nothing about the picture's own size.
+    if (end && *end == '%') return 0;
+    return v > 0 ? v : 0;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(Graphics& graphics, std::string artDir)
+    : graphics_(graphics), artDir_(artDir.empty() ? content::Path("art") : std::move(artDir)) {
+    placeholder_ = MakePlaceholder(graphics_);
+}
+
+TextureCache::~TextureCache() = default;
+
+int TextureCache::Bucket(int pixels) {
+    static constexpr int kBuckets[] = {8,   12,  16,  24,  32,   48,   64,   96,  128,
+                                       192, 256, 384, 512, 768, 1024, 1536, 2048};
+    for (int b : kBuckets)
+        if (pixels <= b) return b;
+    return kMaxSize;
+}
+
+std::string TextureCache::ArtPath(const std::string& artName) const { return artDir_ + "/" + artName + ".svg"; }
+
+bool TextureCache::HasArt(const std::string& artName) const {
+    if (artName.empty() || artName.find("..") != std::string::npos) return false;
+    std::ifstream f(ArtPath(artName), std::ios::binary);
+    return f.good();
+}
+
+void TextureCache::WarnOnce(const std::string& key, const std::string& message) {
+    if (warned_.insert(key).second) log::Warning(message);
+}
+
+const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int pixelHeight) {
+    int side = std::clamp(std::max(pixelWidth, pixelHeight), 1, kMaxSize);
+    int bucket = Bucket(side);
+    // The aspect the caller wants decides the fit box; keep it in the key as a ratio class.
+    float aspect = pixelHeight > 0 && pixelWidth > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.0f;
+    int bw = aspect >= 1 ? bucket : std::max(1, static_cast<int>(bucket * aspect + 0.5f));
+    int bh = aspect >= 1 ? std::max(1, static_cast<int>(bucket / aspect + 0.5f)) : bucket;
+    std::string key = artName + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+    if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
+
+    // Names are paths under the art folder; ".." would leave it.
+    if (artName.empty() || artName.find("..") != std::string::npos) {
+        WarnOnce(artName, "TextureCache: bad art name \"" + artName + "\"");
+        return placeholder_;
+    }
+    std::string path = ArtPath(artName);
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) {
+        WarnOnce(artName, "TextureCache: no art \"" + artName + "\" (" + path + ")");
+        return placeholder_;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bw, bh);
+    SDL_RWclose(rw);
+    if (!surface || surface->w <= 0 || surface->h <= 0) {
+        WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + IMG_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return placeholder_;
+    }
+    auto tex = std::make_unique<Texture>(Texture::FromSurface(graphics_, surface));
+    SDL_FreeSurface(surface);
+    if (!tex->valid()) {
+        WarnOnce(artName, "TextureCache: cannot upload art \"" + artName + "\"");
+        return placeholder_;
+    }
+    tex->SetLinearFilter(true);
+    const Texture& ref = *tex;
+    textures_[key] = std::move(tex);
+    return ref;
+}
+
+const Texture& TextureCache::LoadPng(const std::string& path) {
+    std::string full = !path.empty() && path[0] == '/' ? path : content::Path(path);
+    std::string key = "png:" + full;
+    if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
+    SDL_Surface* surface = IMG_Load(full.c_str());
+    if (!surface) {
+        WarnOnce(key, "TextureCache: cannot load picture " + full + ": " + IMG_GetError());
+        return placeholder_;
+    }
+    auto tex = std::make_unique<Texture>(Texture::FromSurface(graphics_, surface));
+    SDL_FreeSurface(surface);
+    if (!tex->valid()) {
+        WarnOnce(key, "TextureCache: cannot upload picture " + full);
+        return placeholder_;
+    }
+    tex->SetLinearFilter(true);
+    const Texture& ref = *tex;
+    textures_[key] = std::move(tex);
+    return ref;
+}
+
+Vec2 TextureCache::ArtSize(const std::string& artName) {
+    if (auto it = artSizes_.find(artName); it != artSizes_.end()) return it->second;
+    Vec2 size{};
+    if (!artName.empty() && artName.find("..") == std::string::npos) {
+        std::ifstream f(ArtPath(artName), std::ios::binary);
+        std::string head(4096, '\0');
+        f.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(f.gcount()));
+        size_t start = head.find("<svg");
+        size_t end = start == std::string::npos ? std::string::npos : head.find('>', start);
+        if (end != std::string::npos) {
+            std::string tag = head.substr(start + 4, end - start - 4);
+            std::string w, h, vb;
+            if (ReadAttr(tag, "width", w) && ReadAttr(tag, "height", h)) size = {ParseLength(w), ParseLength(h)};
+            if ((size.x <= 0 || size.y <= 0) && ReadAttr(tag, "viewBox", vb)) {
+                float x0 = 0, y0 = 0, vw = 0, vh = 0;
+                std::string norm = vb;
+                std::replace(norm.begin(), norm.end(), ',', ' ');
+                std::istringstream in2(norm);
+                if (in2 >> x0 >> y0 >> vw >> vh && vw > 0 && vh > 0) size = {vw, vh};
+            }
+            if (size.x <= 0 || size.y <= 0) size = {};
+        }
+    }
+    artSizes_[artName] = size;
+    return size;
+}
+
+void TextureCache::Clear() {
+    textures_.clear();
+    artSizes_.clear();
+}
+
+}  // namespace ng::render

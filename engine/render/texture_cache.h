@@ -1,0 +1,93 @@
+#pragma once
+// Texture: one SDL_Texture and its pixel size. Move-only; destroys its SDL texture. A texture
+// belongs to the renderer of the Graphics that made it and must die before that Graphics.
+//
+// TextureCache: pictures by art name, rasterised from content/art/<name>.svg at the pixel size a
+// caller asks for (rounded up to a size bucket so nearby sizes share one texture), and PNG files by
+// path. Returned references stay valid until Clear() or the cache's destruction. A missing or broken
+// picture logs one warning per name and returns a visible placeholder (magenta checks); nothing
+// here throws or returns null. Main thread only.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/math.h"
+
+namespace ng::render {
+
+class Graphics;
+
+class Texture {
+public:
+    Texture() = default;
+    // Takes ownership of texture.
+    Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+    ~Texture();
+    Texture(Texture&& o) noexcept;
+    Texture& operator=(Texture&& o) noexcept;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Copies the surface's pixels into a new texture (the caller keeps the surface). Empty texture
+    // (and a logged warning) on failure.
+    static Texture FromSurface(Graphics& g, SDL_Surface* surface);
+    // A texture that can be drawn into (Graphics::SetTarget), cleared to transparent.
+    static Texture CreateTarget(Graphics& g, int width, int height);
+
+    SDL_Texture* sdl() const { return texture_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool valid() const { return texture_ != nullptr; }
+    // Smooth (linear) or blocky (nearest) scaling.
+    void SetLinearFilter(bool linear) const;
+
+private:
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+class TextureCache {
+public:
+    // artDir defaults to content/art.
+    explicit TextureCache(Graphics& graphics, std::string artDir = {});
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The picture rasterised to fit pixelWidth x pixelHeight (aspect kept, so one side may be
+    // smaller), at the bucket size at or above the larger side. Sizes are clamped to 1..kMaxSize.
+    const Texture& Get(const std::string& artName, int pixelWidth, int pixelHeight);
+    // A PNG file (absolute path, or relative to the content folder).
+    const Texture& LoadPng(const std::string& path);
+    // The picture's own size in SVG pixels (its width/height attributes, else its viewBox);
+    // {0, 0} when the file is missing or has neither.
+    Vec2 ArtSize(const std::string& artName);
+    bool HasArt(const std::string& artName) const;
+
+    const Texture& placeholder() const { return placeholder_; }
+    bool IsPlaceholder(const Texture& t) const { return &t == &placeholder_; }
+
+    // Forgets every texture (references returned earlier dangle afterwards).
+    void Clear();
+    size_t textureCount() const { return textures_.size(); }
+
+    static constexpr int kMaxSize = 2048;
+    // The bucket a size falls in: 8, 12, 16, 24, 32, 48 ... (steps of 1.5 and 1.33), capped at kMaxSize.
+    static int Bucket(int pixels);
+
+private:
+    std::string ArtPath(const std::string& artName) const;
+    void WarnOnce(const std::string& key, const std::string& message);
+
+    Graphics& graphics_;
+    std::string artDir_;
+    Texture placeholder_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::unordered_map<std::string, Vec2> artSizes_;
+    std::unordered_set<std::string> warned_;
+};
+
+}  // namespace ng::render
