@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_id.h"
+#include "engine/render/render_system.h"
 #include "game/data/remote_config_service.h"
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
@@ -82,6 +83,14 @@ int main(int argc, char** argv) {
             options.headless = true;
         }
     }
+
+    ng::render::RenderSettings render;
+    render.headless = options.headless;
+    render.width = options.windowWidth;
+    render.height = options.windowHeight;
+    render.fullscreen = options.fullscreen;
+    auto* renderer = engine.AddSystem<ng::render::RenderSystem>(render);
+    if (!renderer->ok()) ng::log::Warning("no renderer: running without drawing");
 
     engine.LoadSceneNow(kBootScene);
     constexpr float kStep = 1.0f / 60.0f;
