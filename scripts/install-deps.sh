@@ -6,7 +6,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl-mesa0 fonts-quicksand fonts-wqy-microhei xvfb
+  libgl1-mesa-dri libegl-mesa0 fonts-quicksand fonts-wqy-microhei xvfb python3
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

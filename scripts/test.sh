@@ -16,5 +16,10 @@ cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j "$jobs"
 
 # The game starts and stops headless, and a short run leaves a readable dump.
-./build/debug/nightgrab --headless --max-seconds 1 --data-dir "$(mktemp -d)" --dump /tmp/nightgrab-smoke.json
+smoke=$(mktemp -d)
+./build/debug/nightgrab --headless --max-seconds 1 --data-dir "$smoke" --dump "$smoke/dump.json" --log-level warning
+# Scripted end-to-end sessions against the real binary.
+for t in tests/e2e/*.py; do
+  python3 "$t" ./build/debug/nightgrab
+done
 echo "all tests passed"
