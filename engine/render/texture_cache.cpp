@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -234,6 +235,26 @@ Vec2 TextureCache::ArtSize(const std::string& artName) {
     }
     artSizes_[artName] = size;
     return size;
+}
+
+const Texture& TextureCache::SoftDot() {
+    if (softDot_.valid()) return softDot_;
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return placeholder_;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+            float d = std::min(1.0f, std::sqrt(dx * dx + dy * dy));
+            float a = (1 - d) * (1 - d);
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, static_cast<Uint8>(a * 255));
+        }
+    }
+    softDot_ = Texture::FromSurface(graphics_, s);
+    SDL_FreeSurface(s);
+    softDot_.SetLinearFilter(true);
+    return softDot_.valid() ? softDot_ : placeholder_;
 }
 
 void TextureCache::Clear() {

@@ -67,6 +67,8 @@ public:
     Vec2 ArtSize(const std::string& artName);
     bool HasArt(const std::string& artName) const;
 
+    // A soft round dot (white, alpha fading to the rim), for particles and glows.
+    const Texture& SoftDot();
     const Texture& placeholder() const { return placeholder_; }
     bool IsPlaceholder(const Texture& t) const { return &t == &placeholder_; }
 
@@ -85,6 +87,7 @@ private:
     Graphics& graphics_;
     std::string artDir_;
     Texture placeholder_;
+    Texture softDot_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
     std::unordered_map<std::string, Vec2> artSizes_;
     std::unordered_set<std::string> warned_;
