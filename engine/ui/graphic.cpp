@@ -1,0 +1,60 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/core/game_object.h"
+#include "engine/render/graphics.h"
+
+namespace ng::ui {
+
+void Graphic::OnCreate() { rectTransform(); }
+
+bool Graphic::Raycast(Vec2 world) const { return rectTransform().ContainsWorldPoint(world); }
+
+void DrawContext::Quad(const RectTransform& rt, Rect r, const render::Texture* texture, Color c, Vec2 uvMin,
+                       Vec2 uvMax) const {
+    if (r.width == 0 || r.height == 0) return;
+    const Affine2 m = rt.transform().LocalToWorld();
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    // uv v grows downwards in textures, local y upwards.
+    const render::Vertex v[4] = {
+        MakeVertex(m.Apply({r.x, r.y}), c, {uvMin.x, uvMax.y}),
+        MakeVertex(m.Apply({r.x + r.width, r.y}), c, {uvMax.x, uvMax.y}),
+        MakeVertex(m.Apply({r.x + r.width, r.y + r.height}), c, {uvMax.x, uvMin.y}),
+        MakeVertex(m.Apply({r.x, r.y + r.height}), c, {uvMin.x, uvMin.y}),
+    };
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    graphics.DrawGeometry(v, kIdx, texture);
+}
+
+void DrawContext::Fan(const RectTransform& rt, const std::vector<Vec2>& local, const std::vector<Vec2>& uv,
+                      const render::Texture* texture, Color c) const {
+    if (local.size() < 3 || uv.size() != local.size()) return;
+    c.a *= alpha;
+    if (c.a <= 0) return;
+    const Affine2 m = rt.transform().LocalToWorld();
+    std::vector<render::Vertex> v;
+    v.reserve(local.size());
+    for (size_t i = 0; i < local.size(); ++i) v.push_back(MakeVertex(m.Apply(local[i]), c, uv[i]));
+    std::vector<int> idx;
+    for (size_t i = 1; i + 1 < local.size(); ++i) {
+        idx.push_back(0);
+        idx.push_back(static_cast<int>(i));
+        idx.push_back(static_cast<int>(i + 1));
+    }
+    graphics.DrawGeometry(v, idx, texture);
+}
+
+GroupState GroupStateOf(const GameObject& object) {
+    GroupState s;
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        auto* g = o->GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        s.alpha *= g->alpha;
+        s.interactable = s.interactable && g->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+        if (g->ignoreParentGroups) break;
+    }
+    return s;
+}
+
+}  // namespace ng::ui

@@ -1,0 +1,119 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace ng::ui {
+
+RectTransform& EnsureRect(GameObject& object) {
+    if (auto* r = object.GetComponent<RectTransform>()) return *r;
+    return *object.AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::parentRect() const {
+    GameObject* p = gameObject().parent();
+    return p ? p->GetComponent<RectTransform>() : nullptr;
+}
+
+Rect RectTransform::ParentRect() const {
+    if (RectTransform* p = parentRect()) return p->rect();
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+        return canvas->rootRect();
+    const Rect p = ParentRect();
+    const Vec2 size{p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                    p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+void RectTransform::Refresh() {
+    if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+        const Vec2 s = canvas->screenSize();
+        const float k = canvas->scaleFactor();
+        transform().SetLocalPosition({s.x * 0.5f, s.y * 0.5f, 0});
+        transform().SetLocalScale({k, k, 1});
+        return;
+    }
+    const Rect p = ParentRect();
+    const Vec2 aMin{p.x + p.width * anchorMin_.x, p.y + p.height * anchorMin_.y};
+    const Vec2 aMax{p.x + p.width * anchorMax_.x, p.y + p.height * anchorMax_.y};
+    const Vec2 ref{aMin.x + (aMax.x - aMin.x) * pivot_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y};
+    const Vec3 old = transform().localPosition();
+    transform().SetLocalPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, old.z});
+}
+
+void RectTransform::SetPivotKeepPlace(Vec2 pivot) {
+    // The pivot point moves by dp * size and the anchor box's reference point by dp * box size;
+    // their difference is dp * sizeDelta.
+    const Vec2 dp = pivot - pivot_;
+    pivot_ = pivot;
+    anchoredPosition_ += Vec2{dp.x * sizeDelta_.x, dp.y * sizeDelta_.y};
+    Refresh();
+}
+
+void RectTransform::SetOffsetMin(Vec2 v) {
+    const Vec2 off = v - offsetMin();
+    sizeDelta_ -= off;
+    anchoredPosition_ += Vec2{off.x * (1 - pivot_.x), off.y * (1 - pivot_.y)};
+    Refresh();
+}
+
+void RectTransform::SetOffsetMax(Vec2 v) {
+    const Vec2 off = v - offsetMax();
+    sizeDelta_ += off;
+    anchoredPosition_ += Vec2{off.x * pivot_.x, off.y * pivot_.y};
+    Refresh();
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    const Rect p = ParentRect();
+    sizeDelta_ = {size.x - p.width * (anchorMax_.x - anchorMin_.x), size.y - p.height * (anchorMax_.y - anchorMin_.y)};
+    Refresh();
+}
+
+void RectTransform::Stretch() {
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    pivot_ = {0.5f, 0.5f};
+    anchoredPosition_ = {};
+    sizeDelta_ = {};
+    Refresh();
+}
+
+void RectTransform::Place(Vec2 anchor, Vec2 pivot, Vec2 anchoredPosition, Vec2 size) {
+    anchorMin_ = anchorMax_ = anchor;
+    pivot_ = pivot;
+    anchoredPosition_ = anchoredPosition;
+    sizeDelta_ = size;
+    Refresh();
+}
+
+void RectTransform::GetWorldCorners(Vec3 out[4]) const {
+    const Rect r = rect();
+    out[0] = transform().TransformPoint({r.x, r.y, 0});
+    out[1] = transform().TransformPoint({r.x + r.width, r.y, 0});
+    out[2] = transform().TransformPoint({r.x + r.width, r.y + r.height, 0});
+    out[3] = transform().TransformPoint({r.x, r.y + r.height, 0});
+}
+
+Vec2 RectTransform::WorldCenter() const {
+    return transform().TransformPoint(Vec3(rect().center(), 0)).xy();
+}
+
+bool RectTransform::WorldToLocal(Vec2 world, Vec2& local) const {
+    const Affine2 m = transform().LocalToWorld();
+    const float det = m.a * m.d - m.b * m.c;
+    if (std::fabs(det) < 1e-9f) return false;
+    local = m.Inverse().Apply(world);
+    return true;
+}
+
+bool RectTransform::ContainsWorldPoint(Vec2 world) const {
+    Vec2 local;
+    return WorldToLocal(world, local) && rect().Contains(local);
+}
+
+}  // namespace ng::ui

@@ -1,0 +1,333 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/scroll_rect.h"
+
+namespace ng::ui {
+
+namespace {
+
+std::vector<std::string>& SortingLayers() {
+    static std::vector<std::string> layers{"Default", "UI", "Popup", "Top"};
+    return layers;
+}
+
+// The first enabled component of interface I on the object.
+template <class I>
+I* HandlerOn(GameObject* o) {
+    if (!o || !o->activeInHierarchy() || o->IsDestroyRequested()) return nullptr;
+    for (auto& c : o->components()) {
+        if (c->IsDestroyRequested() || !c->enabled()) continue;
+        if (auto* i = dynamic_cast<I*>(c.get())) return i;
+    }
+    return nullptr;
+}
+
+// The nearest object from `start` upwards with a handler of interface I.
+template <class I>
+GameObject* FindHandler(GameObject* start) {
+    for (GameObject* o = start; o; o = o->parent())
+        if (HandlerOn<I>(o)) return o;
+    return nullptr;
+}
+
+std::optional<render::RectI> Intersect(std::optional<render::RectI> a, render::RectI b) {
+    if (!a) return b;
+    const int x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    const int x1 = std::min(a->x + a->w, b.x + b.w), y1 = std::min(a->y + a->h, b.y + b.h);
+    return render::RectI{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool InClip(const std::optional<render::RectI>& clip, Vec2 window) {
+    if (!clip) return true;
+    return window.x >= static_cast<float>(clip->x) && window.y >= static_cast<float>(clip->y) &&
+           window.x < static_cast<float>(clip->x + clip->w) && window.y < static_cast<float>(clip->y + clip->h);
+}
+
+}  // namespace
+
+struct CanvasBatchList {
+    struct Batch {
+        int layer;
+        int order;
+        int found;
+        std::vector<UISystem::DrawItem> items;
+    };
+    std::vector<Batch> batches;
+    std::vector<size_t> stack;  // batch being filled
+};
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::~UISystem() = default;
+
+int UISystem::SortingLayerIndex(const std::string& name) {
+    auto& layers = SortingLayers();
+    auto it = std::find(layers.begin(), layers.end(), name);
+    return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+}
+
+void UISystem::DefineSortingLayers(std::vector<std::string> names) {
+    if (!names.empty()) SortingLayers() = std::move(names);
+}
+
+Canvas* UISystem::mainCanvas() {
+    for (Canvas* c : engine_.FindObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) return c;
+    return nullptr;
+}
+
+void UISystem::SetSelected(GameObject* object) {
+    GameObject* old = selected_.Get();
+    if (old == object) return;
+    selected_ = Handle<GameObject>(object);
+    if (old)
+        if (auto* f = old->GetComponent<InputField>(); f && f->isFocused()) f->DeactivateInputField();
+}
+
+// --- layout ------------------------------------------------------------------------------------
+
+void UISystem::ArrangeTree(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto* g : o.GetComponents<LayoutGroup>())
+        if (g->enabled()) g->Arrange();
+    if (auto* rt = o.GetComponent<RectTransform>()) rt->Refresh();
+    const auto children = o.children();  // a copy: nothing should reparent here, but be safe
+    for (GameObject* c : children) ArrangeTree(*c);
+}
+
+void UISystem::Layout() {
+    if (auto* input = engine_.GetSystem<InputSystem>())
+        screen_ = {static_cast<float>(input->windowWidth()), static_cast<float>(input->windowHeight())};
+    for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
+        if (!c->isRootCanvas()) continue;
+        auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
+        c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
+        ArrangeTree(c->gameObject());
+    }
+}
+
+void UISystem::OnInput(Engine& engine) {
+    Layout();
+    if (auto* input = engine.GetSystem<InputSystem>()) {
+        for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);
+    }
+    // Pointers whose objects went away keep no stale handles alive.
+    if (GameObject* s = selected_.Get(); s && !s->activeInHierarchy()) SetSelected(nullptr);
+}
+
+void UISystem::OnLateUpdate(Engine&) { Layout(); }
+
+// --- draw list ---------------------------------------------------------------------------------
+
+void UISystem::Collect(GameObject& o, float alpha, bool blocks, std::optional<render::RectI> clip,
+                       CanvasBatchList& list) {
+    if (!o.activeInHierarchy() || o.IsDestroyRequested()) return;
+    bool pushed = false;
+    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->sortsOnItsOwn()) {
+        list.batches.push_back({SortingLayerIndex(canvas->sortingLayerName), canvas->sortingOrder,
+                                static_cast<int>(list.batches.size()), {}});
+        list.stack.push_back(list.batches.size() - 1);
+        pushed = true;
+    }
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+    for (auto* gr : o.GetComponents<Graphic>())
+        if (gr->enabled()) list.batches[list.stack.back()].items.push_back({gr, alpha, blocks, clip});
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            Vec3 c[4];
+            rt->GetWorldCorners(c);
+            float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+            for (auto& p : c) {
+                x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+            }
+            const render::RectI r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(screen_.y - y1)),
+                                  static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+            clip = Intersect(clip, r);
+        }
+    }
+    for (GameObject* child : o.children()) Collect(*child, alpha, blocks, clip, list);
+    if (pushed) list.stack.pop_back();
+}
+
+void UISystem::RebuildDrawList() {
+    items_.clear();
+    CanvasBatchList list;
+    for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
+        if (!c->isRootCanvas()) continue;
+        // Root canvases may sit under plain objects; their groups still count.
+        const GroupState above = c->gameObject().parent() ? GroupStateOf(*c->gameObject().parent()) : GroupState{};
+        Collect(c->gameObject(), above.alpha, above.blocksRaycasts, std::nullopt, list);
+    }
+    std::stable_sort(list.batches.begin(), list.batches.end(), [](const auto& a, const auto& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        return a.found < b.found;
+    });
+    for (auto& b : list.batches) items_.insert(items_.end(), b.items.begin(), b.items.end());
+}
+
+// --- raycasts ----------------------------------------------------------------------------------
+
+std::vector<Graphic*> UISystem::RaycastAll(Vec2 world) {
+    RebuildDrawList();
+    std::vector<Graphic*> out;
+    const Vec2 window{world.x, screen_.y - world.y};
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        if (!InClip(it->clip, window)) continue;
+        if (it->graphic->Raycast(world)) out.push_back(it->graphic);
+    }
+    return out;
+}
+
+Graphic* UISystem::Raycast(Vec2 world) {
+    auto all = RaycastAll(world);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool UISystem::IsReachable(const GameObject& object) {
+    if (!object.activeInHierarchy()) return false;
+    auto* rt = object.GetComponent<RectTransform>();
+    if (!rt) return false;
+    Graphic* hit = Raycast(rt->WorldCenter());
+    if (!hit) return false;
+    for (const GameObject* o = &hit->gameObject(); o; o = o->parent())
+        if (o == &object) return true;
+    return false;
+}
+
+// --- pointer routing ---------------------------------------------------------------------------
+
+void UISystem::UpdateEnter(PointerEventData& data, GameObject* now) {
+    GameObject* was = data.pointerEnter.Get();
+    if (was == now) return;
+    GameObject* exitObj = FindHandler<IPointerExitHandler>(was);
+    GameObject* enterObj = FindHandler<IPointerEnterHandler>(now);
+    data.pointerEnter = Handle<GameObject>(now);
+    if (exitObj && exitObj != enterObj)
+        if (auto* h = HandlerOn<IPointerExitHandler>(exitObj)) h->OnPointerExit(data);
+    if (enterObj && exitObj != enterObj)
+        if (auto* h = HandlerOn<IPointerEnterHandler>(enterObj)) h->OnPointerEnter(data);
+}
+
+void UISystem::HandlePointer(const PointerEvent& e) {
+    const Vec2 world = ToWorld(e.position);
+    PointerState& st = pointers_[e.id];
+    PointerEventData& d = st.data;
+    d.pointerId = e.id;
+    d.delta = st.down || e.phase == PointerPhase::Move ? world - d.position : Vec2{};
+    d.position = world;
+
+    if (e.phase == PointerPhase::Down) {
+        d = PointerEventData{};
+        d.pointerId = e.id;
+        d.position = d.pressPosition = world;
+        st.down = true;
+        Graphic* hit = Raycast(world);
+        GameObject* hitObj = hit ? &hit->gameObject() : nullptr;
+        d.rawPointerPress = Handle<GameObject>(hitObj);
+        UpdateEnter(d, hitObj);
+        if (GameObject* sel = selected_.Get()) {
+            bool inside = false;
+            for (GameObject* o = hitObj; o; o = o->parent()) inside = inside || o == sel;
+            if (!inside) SetSelected(nullptr);
+        }
+        GameObject* press = FindHandler<IPointerDownHandler>(hitObj);
+        d.eligibleForClick = true;
+        d.pointerDrag = Handle<GameObject>(FindHandler<IDragHandler>(hitObj));
+        if (press) {
+            d.pointerPress = Handle<GameObject>(press);
+            if (auto* h = HandlerOn<IPointerDownHandler>(press)) h->OnPointerDown(d);
+        } else {
+            d.pointerPress = Handle<GameObject>(FindHandler<IPointerClickHandler>(hitObj));
+        }
+        return;
+    }
+
+    if (e.phase == PointerPhase::Move) {
+        if (!st.down) {
+            if (e.id == InputSystem::kMouseId) {  // hovering mouse
+                Graphic* hit = Raycast(world);
+                UpdateEnter(d, hit ? &hit->gameObject() : nullptr);
+            }
+            return;
+        }
+        Graphic* hit = Raycast(world);
+        UpdateEnter(d, hit ? &hit->gameObject() : nullptr);
+        GameObject* drag = d.pointerDrag.Get();
+        if (drag && !d.dragging && Vec2::Distance(world, d.pressPosition) >= dragThreshold) {
+            d.dragging = true;
+            if (auto* h = HandlerOn<IBeginDragHandler>(drag)) h->OnBeginDrag(d);
+            // The drag takes the press away from a button it started on.
+            GameObject* press = d.pointerPress.Get();
+            if (press && press != drag) {
+                if (auto* h = HandlerOn<IPointerUpHandler>(press)) h->OnPointerUp(d);
+                d.eligibleForClick = false;
+                d.pointerPress.Reset();
+            }
+        }
+        if (d.dragging)
+            if (GameObject* dg = d.pointerDrag.Get())
+                if (auto* h = HandlerOn<IDragHandler>(dg)) h->OnDrag(d);
+        return;
+    }
+
+    // Up or Cancel.
+    if (!st.down) return;
+    st.down = false;
+    GameObject* press = d.pointerPress.Get();
+    if (press)
+        if (auto* h = HandlerOn<IPointerUpHandler>(press)) h->OnPointerUp(d);
+    Graphic* hit = Raycast(world);
+    GameObject* hitObj = hit ? &hit->gameObject() : nullptr;
+    GameObject* clickObj = FindHandler<IPointerClickHandler>(hitObj);
+    if (e.phase == PointerPhase::Up && press && d.eligibleForClick && clickObj == press && d.pointerPress.Get())
+        if (auto* h = HandlerOn<IPointerClickHandler>(clickObj)) h->OnPointerClick(d);
+    if (d.dragging)
+        if (GameObject* dg = d.pointerDrag.Get())
+            if (auto* h = HandlerOn<IEndDragHandler>(dg)) h->OnEndDrag(d);
+    d.dragging = false;
+    d.pointerPress.Reset();
+    d.pointerDrag.Reset();
+    if (e.id != InputSystem::kMouseId) {
+        UpdateEnter(d, nullptr);
+        pointers_.erase(e.id);
+    }
+}
+
+// --- drawing -----------------------------------------------------------------------------------
+
+void UISystem::Draw(render::Graphics& g, render::TextureCache& textures) {
+    RebuildDrawList();
+    DrawContext ctx{g, textures, fonts_, screen_.y, 1};
+    std::optional<render::RectI> current;
+    bool clipped = false;
+    for (const DrawItem& item : items_) {
+        if (item.alpha <= 0) continue;
+        if (item.clip != current) {
+            if (clipped) g.PopClip();
+            clipped = false;
+            if (item.clip) {
+                g.PushClip(*item.clip);
+                clipped = true;
+            }
+            current = item.clip;
+        }
+        ctx.alpha = item.alpha;
+        item.graphic->Draw(ctx);
+    }
+    if (clipped) g.PopClip();
+}
+
+}  // namespace ng::ui

@@ -1,0 +1,37 @@
+#pragma once
+// BaseUIMenu: the base of every screen and popup on the UI stack (CanvasManager). A screen is made
+// from its template on its first Push, then moves between open (active, on its layer's list) and
+// cached (inactive, waiting for the next Push of its identifier).
+//
+// Templates name each widget's object after the field that holds it ("closeButton",
+// "btnChoosePipkin"): that is how the automation driver finds widgets.
+#include <any>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/foundation/mono_singletons.h"
+
+enum class eUILayer : int32_t { Background = 0, Menu = 1, Popup = 2, AlwaysOnTop = 3 };
+constexpr int kUILayerCount = 4;
+const char* ToString(eUILayer layer);
+
+class BaseUIMenu : public ng::Component {
+public:
+    eUILayer _UILayer = eUILayer::Menu;
+    std::string UIIdentifier;
+    float MenuActiveTime = 0;
+
+    eUILayer UILayer() const { return _UILayer; }
+
+    // Called on every open, after the screen is active. The base does nothing.
+    virtual void Init(const std::vector<std::any>& initParams);
+    // Closes this screen (it goes back to the cache).
+    virtual void Pop();
+    // The back key, when this is the top screen. The base does nothing.
+    virtual void HandleSafeChoice();
+};
+
+// Screens with a process-wide reference of their own (GamePlayMenu, HomeMenu, some task popups).
+template <class T>
+using SingletonUI = SingletonUIBase<T, BaseUIMenu>;
