@@ -39,7 +39,7 @@ void ParticleEmitter::OnUpdate() {
     Simulate(settings.unscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
 
-void ParticleEmitter::Emit(int count) {
+void ParticleEmitter::Emit(int count, float age) {
     Vec2 origin = transform().position().xy();
     for (int i = 0; i < count; ++i) {
         if (static_cast<int>(particles_.size()) >= settings.maxParticles) return;
@@ -52,6 +52,12 @@ void ParticleEmitter::Emit(int count) {
         p.size = Range(settings.sizeMin, settings.sizeMax);
         p.rotation = Rand01() * 360.0f;
         p.spin = Range(settings.rotationSpeedMin, settings.rotationSpeedMax);
+        if (age >= p.life) continue;
+        if (age > 0) {
+            p.age = age;
+            p.pos += p.vel * age;
+            p.rotation += p.spin * age;
+        }
         particles_.push_back(p);
     }
 }
@@ -69,20 +75,23 @@ void ParticleEmitter::Simulate(float dt) {
                      particles_.end());
     if (!playing_) return;
 
-    // Emission runs cycle by cycle so a long frame still fires every burst once.
+    // Emission runs cycle by cycle so a long frame still fires every burst once; particles born
+    // during the step are aged by the rest of it.
     float remaining = dt;
     while (remaining > 0 && playing_) {
         float duration = std::max(settings.duration, 0.01f);
         float step = std::min(remaining, duration - cycleTime_);
-        float end = cycleTime_ + step;
+        float start = cycleTime_, end = cycleTime_ + step;
+        float consumed = dt - remaining;  // of this dt, before the sub-step
         while (nextBurst_ < settings.bursts.size() && settings.bursts[nextBurst_].time <= end) {
-            Emit(settings.bursts[nextBurst_].count);
+            float at = consumed + std::max(0.0f, settings.bursts[nextBurst_].time - start);
+            Emit(settings.bursts[nextBurst_].count, dt - at);
             ++nextBurst_;
         }
         emitDebt_ += settings.rateOverTime * step;
         int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
-        Emit(n);
+        for (int k = 0; k < n; ++k) Emit(1, dt - (consumed + step * static_cast<float>(k + 1) / static_cast<float>(n)));
         cycleTime_ = end;
         remaining -= step;
         if (cycleTime_ >= duration - 1e-6f) {

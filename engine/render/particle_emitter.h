@@ -56,7 +56,8 @@ public:
     void Play();
     // Stops emitting; with clear, removes the living particles too.
     void Stop(bool clear = false);
-    void Emit(int count);
+    // Emits now; age pre-ages them (they were born that long ago in this step).
+    void Emit(int count, float age = 0);
     bool isPlaying() const { return playing_; }
     // Playing, or particles still alive.
     bool isAlive() const { return playing_ || !particles_.empty(); }

@@ -1,0 +1,175 @@
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/sorting_layers.h"
+#include "render_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using ng::Vec2;
+using ng::render::Bounds2;
+
+std::vector<std::string>* gDrawn = nullptr;
+
+// A unit box at its object that records when it is drawn.
+struct Probe : ng::render::Renderer {
+    bool GetWorldBounds(Bounds2& out) const override {
+        out = Bounds2::FromCenterSize(transform().position().xy(), {1, 1});
+        return true;
+    }
+    void Draw(ng::render::RenderContext&) override {
+        if (gDrawn) gDrawn->push_back(gameObject().name());
+    }
+};
+
+struct Watcher : ng::Component {
+    std::vector<std::string> events;
+    void OnBecameVisible() override { events.push_back("visible"); }
+    void OnBecameInvisible() override { events.push_back("invisible"); }
+};
+
+struct RenderSystemTest : ngtest::RenderFixture {
+    void SetUp() override {
+        RenderFixture::SetUp();
+        gDrawn = &drawn;
+    }
+    void TearDown() override {
+        gDrawn = nullptr;
+        RenderFixture::TearDown();
+    }
+    Probe* Make(const std::string& name, const std::string& layer, int order, Vec2 pos, bool ySort = false) {
+        ng::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition({pos.x, pos.y, 0});
+        auto* p = o->AddComponent<Probe>();
+        p->SetSortingLayer(layer);
+        p->sortingOrder = order;
+        p->ySort = ySort;
+        return p;
+    }
+    std::vector<std::string> drawn;
+};
+
+TEST_F(RenderSystemTest, DrawsByLayerThenOrderThenYThenAge) {
+    Make("fx", "Effects", -5, {0, 0});
+    Make("floor", "Floor", 0, {0, 0});
+    Make("bg", "Background", 10, {0, 0});
+    Make("upper", "Characters", 0, {0, 2}, true);
+    Make("flat", "Characters", 0, {0, -3});  // not y-sorted: before the y-sorted ones
+    Make("lower", "Characters", 0, {0, -2}, true);
+    Make("front", "Characters", 1, {0, 3}, true);  // a higher order wins over y
+    Make("floor2", "Floor", 0, {0, 0});           // same keys: the older first
+    Draw();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"bg", "floor", "floor2", "flat", "upper", "lower", "front", "fx"}));
+
+    // Y sort follows movement.
+    drawn.clear();
+    engine.Find("lower")->transform().SetPosition({0, 5, 0});
+    Draw();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"bg", "floor", "floor2", "flat", "lower", "upper", "front", "fx"}));
+}
+
+TEST_F(RenderSystemTest, UnknownSortingLayerFallsBackToDefaultWithOneWarning) {
+    ngtest::LogCapture logs;
+    Probe* p = Make("x", "NoSuchLayer", 0, {0, 0});
+    Make("y", "NoSuchLayer", 0, {0, 0});
+    EXPECT_EQ(p->sortingLayerValue(), ng::render::SortingLayers::ValueOf("Default"));
+    EXPECT_EQ(logs.Count("SortingLayers: unknown sorting layer \"NoSuchLayer\", using Default"), 1u);
+}
+
+TEST_F(RenderSystemTest, SkipsRenderersOutsideTheView) {
+    Make("in", "Default", 0, {0, 0});
+    Make("edge", "Default", 0, {9.2f, 0});  // view half width 8.89; box reaches 8.7
+    Make("out", "Default", 0, {30, 0});
+    Draw();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"in", "edge"}));
+}
+
+TEST_F(RenderSystemTest, VisibilityEventsFollowTheFirstAndLastRendererOfAnObject) {
+    Probe* p = Make("target", "Default", 0, {30, 0});
+    auto* w = p->gameObject().AddComponent<Watcher>();
+    Frame();
+    EXPECT_TRUE(w->events.empty());
+
+    p->transform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(w->events, (std::vector<std::string>{"visible"}));
+    EXPECT_TRUE(p->isVisible());
+
+    // A second renderer on the same object: entering adds nothing, leaving needs both gone.
+    auto* second = p->gameObject().AddComponent<Probe>();
+    Frame();
+    EXPECT_EQ(w->events.size(), 1u);
+    second->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(w->events.size(), 1u);
+
+    p->transform().SetPosition({-40, 0, 0});
+    Frame();
+    EXPECT_EQ(w->events, (std::vector<std::string>{"visible", "invisible"}));
+
+    // Back in view, then the renderer is switched off: the object is told it left.
+    p->transform().SetPosition({0, 0, 0});
+    Frame();
+    p->SetEnabled(false);
+    Frame();
+    EXPECT_EQ(w->events, (std::vector<std::string>{"visible", "invisible", "visible", "invisible"}));
+}
+
+TEST_F(RenderSystemTest, CallbacksMayDestroyAndCreateRenderersSafely) {
+    struct Spawner : ng::Component {
+        void OnBecameVisible() override {
+            engine().Destroy(&gameObject());
+            ng::GameObject* o = engine().CreateObject("spawned");
+            o->AddComponent<Probe>();
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        Probe* p = Make("p" + std::to_string(i), "Default", 0, {static_cast<float>(i), 0});
+        p->gameObject().AddComponent<Spawner>();
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(rs->rendererCount(), 5u);
+    EXPECT_EQ(engine.Find("p0"), nullptr);
+}
+
+TEST_F(RenderSystemTest, OverlaysRunAfterTheWorldInOrderAndCanBeRemoved) {
+    Make("world", "Default", 0, {0, 0});
+    rs->AddOverlayPass(10, [&](ng::render::Graphics&) { drawn.push_back("ui"); });
+    int marker = rs->AddOverlayPass(-100, [&](ng::render::Graphics&) { drawn.push_back("markers"); });
+    rs->AddOverlayPass(10, [&](ng::render::Graphics&) { drawn.push_back("ui2"); });
+    Draw();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"world", "markers", "ui", "ui2"}));
+    drawn.clear();
+    rs->RemoveOverlayPass(marker);
+    Draw();
+    EXPECT_EQ(drawn, (std::vector<std::string>{"world", "ui", "ui2"}));
+}
+
+TEST_F(RenderSystemTest, HeadlessDrawsOnlyWhenAScreenshotIsAsked) {
+    Make("world", "Default", 0, {0, 0});
+    Frame();
+    Frame();
+    EXPECT_TRUE(drawn.empty());
+    std::string path = ::testing::TempDir() + "render_shot.png";
+    std::remove(path.c_str());
+    rs->RequestScreenshot(path);
+    Frame();
+    EXPECT_EQ(drawn.size(), 1u);
+    Frame();
+    EXPECT_EQ(drawn.size(), 1u);
+    SDL_Surface* s = IMG_Load(path.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, kWidth);
+    EXPECT_EQ(s->h, kHeight);
+    SDL_FreeSurface(s);
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/graphics.h"
+#include "engine/render/texture_cache.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using ng::render::TextureCache;
+
+struct TextureCacheTest : ::testing::Test {
+    void SetUp() override {
+        dir = std::filesystem::path(::testing::TempDir()) / "ng_art";
+        std::filesystem::create_directories(dir / "sub");
+        Write("sub/box.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64" viewBox="0 0 128 64">)"
+              R"(<rect x="0" y="0" width="128" height="64" fill="#ff0000"/></svg>)");
+        Write("boxonly.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0, 0, 30, 90"></svg>)");
+        Write("broken.svg", "this is not a picture");
+        g = ng::render::Graphics::CreateSoftware(64, 64);
+        ASSERT_NE(g, nullptr);
+        cache = std::make_unique<TextureCache>(*g, dir.string());
+    }
+    void TearDown() override {
+        cache.reset();
+        g.reset();
+    }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<ng::render::Graphics> g;
+    std::unique_ptr<TextureCache> cache;
+};
+
+TEST_F(TextureCacheTest, RasterisesAtTheBucketKeepingTheAspectAndSharesNearbySizes) {
+    const auto& a = cache->Get("sub/box", 100, 50);
+    EXPECT_FALSE(cache->IsPlaceholder(a));
+    EXPECT_EQ(a.width(), 128);  // bucket of 100
+    EXPECT_EQ(a.height(), 64);
+    const auto& b = cache->Get("sub/box", 110, 55);
+    EXPECT_EQ(&a, &b);
+    const auto& c = cache->Get("sub/box", 20, 10);
+    EXPECT_NE(&a, &c);
+    EXPECT_EQ(c.width(), 24);
+    EXPECT_EQ(cache->textureCount(), 2u);
+    // Sizes are clamped, never zero or huge.
+    EXPECT_EQ(cache->Get("sub/box", 0, 0).width(), 8);
+    EXPECT_LE(cache->Get("sub/box", 100000, 50000).width(), TextureCache::kMaxSize);
+}
+
+TEST_F(TextureCacheTest, MissingBrokenAndEscapingNamesGiveThePlaceholderWithOneWarningEach) {
+    ngtest::LogCapture logs;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(cache->IsPlaceholder(cache->Get("nope/missing", 64, 64)));
+        EXPECT_TRUE(cache->IsPlaceholder(cache->Get("broken", 32 + i * 40, 32)));
+        EXPECT_TRUE(cache->IsPlaceholder(cache->Get("../etc/passwd", 32, 32)));
+        EXPECT_TRUE(cache->IsPlaceholder(cache->LoadPng("/no/such.png")));
+    }
+    EXPECT_EQ(logs.lines.size(), 4u);
+    EXPECT_TRUE(logs.ContainsSubstring("no art \"nope/missing\""));
+    EXPECT_TRUE(logs.ContainsSubstring("cannot draw art \"broken\""));
+    EXPECT_TRUE(cache->placeholder().valid());
+}
+
+TEST_F(TextureCacheTest, ArtSizeReadsTheRootTag) {
+    EXPECT_EQ(cache->ArtSize("sub/box"), (ng::Vec2{128, 64}));
+    EXPECT_EQ(cache->ArtSize("boxonly"), (ng::Vec2{30, 90}));
+    EXPECT_EQ(cache->ArtSize("broken"), (ng::Vec2{0, 0}));
+    EXPECT_EQ(cache->ArtSize("nope"), (ng::Vec2{0, 0}));
+}
+
+TEST(TextureBuckets, RoundUpThroughTheLadder) {
+    struct Case {
+        int in, out;
+    } cases[] = {{1, 8}, {8, 8}, {9, 12}, {13, 16}, {100, 128}, {129, 192}, {700, 768}, {5000, 2048}};
+    for (auto c : cases) EXPECT_EQ(TextureCache::Bucket(c.in), c.out) << c.in;
+}
+
+TEST(GraphicsClip, NestedClipsIntersectAndAnEmptyClipHidesEverything) {
+    auto g = ng::render::Graphics::CreateSoftware(40, 40);
+    ASSERT_NE(g, nullptr);
+    g->Clear(ng::Color::Black());
+    g->PushClip({0, 0, 20, 40});
+    g->PushClip({10, 0, 30, 40});  // the clip is now x 10..20
+    EXPECT_EQ(*g->currentClip(), (ng::render::RectI{10, 0, 10, 40}));
+    g->FillRect({0, 0, 40, 40}, ng::Color::White());
+    g->PushClip({30, 0, 5, 5});  // disjoint: nothing
+    g->FillRect({0, 0, 40, 40}, ng::Color::Hex(0xff0000));
+    g->PopClip();
+    g->PopClip();
+    g->PopClip();
+    EXPECT_FALSE(g->currentClip().has_value());
+    ng::render::Image img = g->ReadPixels();
+    EXPECT_EQ(img.At(5, 5).Luma(), 0);
+    EXPECT_EQ(img.At(15, 5).Luma(), 255);
+    EXPECT_EQ(img.At(25, 5).Luma(), 0);
+    EXPECT_EQ(img.At(32, 2).r, 0);
+}
+
+}  // namespace
