@@ -1,0 +1,80 @@
+// validate_content CONTENT_DIR: checks the game's content and prints every fault found.
+// Exits 0 when all checks pass, 1 when any fails, 2 on wrong usage. Each check is one entry of
+// kChecks; add new content kinds there.
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/content.h"
+#include "game/data/game_data.h"
+#include "game/match/level_data.h"
+#include "game/match/level_validation.h"
+
+namespace {
+
+using Faults = std::vector<std::string>;
+
+// Every level template the match controller can draw.
+std::vector<int> LevelNumbers() {
+    std::vector<int> numbers(GameData::LevelNormal.begin(), GameData::LevelNormal.end());
+    numbers.insert(numbers.end(), GameData::LevelTrain.begin(), GameData::LevelTrain.end());
+    return numbers;
+}
+
+void CheckLevels(Faults& faults) {
+    for (int n : LevelNumbers()) {
+        LevelData level;
+        std::string error;
+        if (!LoadLevelData("Levels/Level_" + std::to_string(n), level, error)) {
+            faults.push_back(error);
+            continue;
+        }
+        for (std::string& m : ValidateLevel(level)) faults.push_back(std::move(m));
+        std::printf("  %s: %d x %d, %d walkable cells, %zu roaming positions, %zu mission spots, %zu vents, "
+                    "%zu cabinets, %zu doors, %zu monster spawns, %zu machines\n",
+                    level.name.c_str(), level.mapWidth, level.mapHeight, ScanLevelPathGrid(level).WalkableCount(),
+                    LevelRoamingGrid(level).size(), level.missionSpots.size(), level.vents.size(),
+                    level.cabinets.size(), level.doors.size(), level.monsterSpawns.size(), level.machines.size());
+        // The kind decides which rules the level was checked by; it must match the nights it is drawn for.
+        bool train = std::find(GameData::LevelTrain.begin(), GameData::LevelTrain.end(), n) != GameData::LevelTrain.end();
+        if (train && level.kind != LevelKind::Train)
+            faults.push_back(level.name + ": levelKind is \"normal\" but the match draws it for the machine night");
+        if (!train && level.kind == LevelKind::Train)
+            faults.push_back(level.name + ": levelKind is \"train\" but the match draws it for the other nights");
+    }
+}
+
+struct Check {
+    const char* name;
+    std::function<void(Faults&)> run;
+};
+
+const Check kChecks[] = {
+    {"levels", CheckLevels},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CONTENT_DIR\n", argv[0]);
+        return 2;
+    }
+    ng::content::SetDir(argv[1]);
+    int failed = 0;
+    for (const Check& check : kChecks) {
+        Faults faults;
+        check.run(faults);
+        if (faults.empty()) {
+            std::printf("%s: ok\n", check.name);
+            continue;
+        }
+        ++failed;
+        std::printf("%s: %zu fault%s\n", check.name, faults.size(), faults.size() == 1 ? "" : "s");
+        for (const std::string& f : faults) std::printf("  %s\n", f.c_str());
+    }
+    std::printf("%d of %zu checks failed\n", failed, std::size(kChecks));
+    return failed == 0 ? 0 : 1;
+}
