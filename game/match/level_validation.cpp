@@ -80,7 +80,7 @@ public:
 
     Reach(const PathGrid& grid, Vec2 start) : grid_(grid) {
         labels_ = grid.LabelRegions(&regions_);
-        if (auto c = grid.NearestWalkable(grid.WorldToCell(start), 1)) startLabel_ = Label(*c);
+        startLabel_ = Label(grid.WorldToCell(start));
     }
 
     int StartLabel() const { return startLabel_; }
