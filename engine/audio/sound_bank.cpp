@@ -1,0 +1,91 @@
+#include "engine/audio/sound_bank.h"
+
+#include <algorithm>
+
+#include "engine/audio/preset_json.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+
+namespace ng::audio {
+
+std::unique_ptr<SoundBank> SoundBank::Load(const std::string& path, const AudioFormat& format) {
+    nlohmann::json doc;
+    std::string error;
+    if (!ng::content::LoadJson(path, doc, error)) {
+        ng::log::Warning("sound bank: " + error + "; no sounds");
+        std::unique_ptr<SoundBank> empty(new SoundBank(format));
+        empty->source_ = path;
+        empty->problems_.push_back(error);
+        return empty;
+    }
+    return FromJson(doc, path, format);
+}
+
+std::unique_ptr<SoundBank> SoundBank::FromJson(const nlohmann::json& doc, const std::string& source,
+                                               const AudioFormat& format) {
+    std::unique_ptr<SoundBank> bank(new SoundBank(format));
+    bank->Build(doc, source);
+    return bank;
+}
+
+void SoundBank::Build(const nlohmann::json& doc, const std::string& source) {
+    source_ = source;
+    std::vector<BankEntryDef> defs = ReadBank(doc, source, problems_);
+    for (const std::string& p : problems_) ng::log::Warning("sound bank: " + p);
+    for (BankEntryDef& def : defs) {
+        auto entry = std::make_unique<BankEntry>();
+        entry->name = def.name;
+        entry->music = def.music;
+        entry->presets = std::move(def.clips);
+        for (size_t i = 0; i < entry->presets.size(); ++i) {
+            const SoundPreset* preset = &entry->presets[i];
+            std::string clipName = entry->presets.size() > 1 ? def.name + "#" + std::to_string(i) : def.name;
+            entry->clips.push_back(std::make_unique<Clip>(
+                std::move(clipName), format_, PresetSeconds(*preset),
+                [preset](const AudioFormat& f, std::vector<int16_t>& out) { Render(*preset, f, out); }));
+        }
+        entries_.push_back(std::move(entry));
+    }
+}
+
+SoundBank::~SoundBank() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+const BankEntry* SoundBank::Find(const std::string& name) const {
+    for (const auto& e : entries_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+std::vector<const Clip*> SoundBank::RenderOrder() const {
+    std::vector<const Clip*> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& e : entries_)
+            if (e->music == (pass == 1))
+                for (const auto& c : e->clips) order.push_back(c.get());
+    return order;
+}
+
+void SoundBank::RenderInBackground() {
+    if (worker_.joinable()) return;
+    std::vector<const Clip*> order = RenderOrder();
+    worker_ = std::thread([this, order] {
+        for (const Clip* c : order) {
+            if (stop_) return;
+            c->Prepare();
+        }
+    });
+}
+
+void SoundBank::RenderAll() {
+    for (const Clip* c : RenderOrder()) c->Prepare();
+}
+
+bool SoundBank::AllRendered() const {
+    std::vector<const Clip*> order = RenderOrder();
+    return std::all_of(order.begin(), order.end(), [](const Clip* c) { return c->rendered(); });
+}
+
+}  // namespace ng::audio
