@@ -1,0 +1,132 @@
+#include "engine/nav/path_agent.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/nav/path_grid.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace ng::nav {
+
+void PathAgent::SetGrid(const PathGrid* grid) {
+    if (grid == grid_) return;
+    grid_ = grid;
+    path_.clear();
+    repathDue_ = true;
+}
+
+void PathAgent::SetDestination(Transform* marker) {
+    marker_ = marker ? Handle<GameObject>(&marker->gameObject()) : Handle<GameObject>();
+    if (marker) point_ = marker->position().xy();
+    hasDestination_ = marker != nullptr;
+    repathDue_ = true;
+}
+
+void PathAgent::SetDestination(Vec2 point) {
+    marker_.Reset();
+    point_ = point;
+    hasDestination_ = true;
+    repathDue_ = true;
+}
+
+void PathAgent::ClearDestination() {
+    marker_.Reset();
+    hasDestination_ = false;
+    path_.clear();
+    reachedEnd_ = false;
+    desiredVelocity_ = {};
+}
+
+Vec2 PathAgent::destination() const {
+    if (GameObject* m = marker_.Get()) return m->transform().position().xy();
+    return point_;
+}
+
+bool PathAgent::reachedDestination() const {
+    return reachedEnd_ && !path_.empty() && Vec2::Distance(path_.back(), destination()) <= endReachedDistance;
+}
+
+float PathAgent::remainingDistance() const {
+    if (path_.empty()) return std::numeric_limits<float>::infinity();
+    if (next_ >= path_.size()) return 0;
+    float d = Vec2::Distance(Position(), path_[next_]);
+    for (size_t i = next_ + 1; i < path_.size(); ++i) d += Vec2::Distance(path_[i - 1], path_[i]);
+    return d;
+}
+
+Vec2 PathAgent::Position() const { return transform().position().xy(); }
+
+void PathAgent::OnEnable() {
+    repathDue_ = true;
+    wasMoving_ = false;
+}
+
+void PathAgent::OnDisable() {
+    desiredVelocity_ = {};
+    path_.clear();
+}
+
+void PathAgent::Plan(Vec2 from, Vec2 to) {
+    path_ = grid_->Smooth(grid_->FindPath(from, to, true));
+    next_ = path_.size() > 1 ? 1 : 0;
+    plannedFor_ = to;
+    plannedAt_ = engine().time().fixedTime;
+    repathDue_ = false;
+    reachedEnd_ = false;
+}
+
+void PathAgent::OnFixedUpdate() { Steer(engine().time().deltaTime); }
+
+void PathAgent::Steer(float dt) {
+    desiredVelocity_ = {};
+    const Vec2 pos = Position();
+    // A destroyed marker leaves its last position as the destination.
+    if (GameObject* m = marker_.Get()) point_ = m->transform().position().xy();
+
+    if (!grid_) {
+        if (hasDestination_ && !warnedNoGrid_) {
+            log::Warning("PathAgent on \"" + gameObject().name() + "\": no path grid set; it stays put");
+            warnedNoGrid_ = true;
+        }
+    } else if (hasDestination_) {
+        const Vec2 goal = point_;
+        const double now = engine().time().fixedTime;
+        if (repathDue_ || path_.empty() || Vec2::Distance(goal, plannedFor_) > repathDistance ||
+            now - plannedAt_ >= static_cast<double>(repathInterval))
+            Plan(pos, goal);
+    }
+
+    if (!path_.empty() && hasDestination_) {
+        while (next_ + 1 < path_.size() && Vec2::Distance(pos, path_[next_]) <= pickNextWaypointDistance) ++next_;
+        const Vec2 target = path_[next_];
+        const Vec2 to = target - pos;
+        const float dist = to.Length();
+        const bool last = next_ + 1 >= path_.size();
+        if (last && dist <= endReachedDistance) {
+            reachedEnd_ = true;
+        } else {
+            reachedEnd_ = false;
+            float speed = std::max(maxSpeed, 0.0f);
+            if (last) {
+                if (slowdownDistance > 0 && dist < slowdownDistance) speed *= dist / slowdownDistance;
+                if (dt > 0) speed = std::min(speed, dist / dt);  // land on the end, do not overshoot
+            }
+            if (dist > 0) desiredVelocity_ = to * (speed / dist);
+        }
+    }
+
+    Rigidbody2D* rb = GetComponent<Rigidbody2D>();
+    if (canMove) {
+        if (rb)
+            rb->SetVelocity(desiredVelocity_);
+        else if (dt > 0)
+            transform().Translate(Vec3(desiredVelocity_ * dt, 0));
+        wasMoving_ = true;
+    } else if (wasMoving_) {
+        if (rb) rb->SetVelocity({});
+        wasMoving_ = false;
+    }
+}
+
+}  // namespace ng::nav

@@ -1,0 +1,124 @@
+#include "engine/nav/path_agent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/nav/path_grid.h"
+#include "engine/physics/colliders_2d.h"
+#include "engine/physics/physics_layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+
+namespace {
+
+using ng::Vec2;
+using ng::nav::PathAgent;
+using ng::nav::PathGrid;
+
+// A 20 x 12 room with a wall across the middle that leaves a gap at the top; the grid is scanned
+// through the physics world, as the level does it.
+class PathAgentTest : public ::testing::Test {
+protected:
+    ng::Engine engine;
+    ng::PhysicsWorld* world = engine.AddSystem<ng::PhysicsWorld>();
+    PathGrid grid{20, 12};
+    ng::GameObject* bot = nullptr;
+    PathAgent* agent = nullptr;
+    ng::GameObject* marker = nullptr;
+
+    void SetUp() override {
+        ng::GameObject* wall = engine.CreateObject("wall");
+        wall->SetLayer(ng::PhysicsLayers::kWall);
+        wall->AddComponent<ng::BoxCollider2D>(Vec2{1, 9}, Vec2{0, -1.5f});  // x -0.5..0.5, y -6..3
+        const uint32_t walls = 1u << ng::PhysicsLayers::kWall;
+        grid.Scan([&](Vec2 c, float r) { return world->OverlapCircle(c, r, walls) != nullptr; }, 0.4f);
+
+        bot = engine.CreateObject("bot");
+        bot->transform().SetPosition({-6, -4, 0});
+        auto* rb = bot->AddComponent<ng::Rigidbody2D>();
+        rb->SetFreezeRotation(true);
+        rb->SetLinearDamping(5);
+        bot->AddComponent<ng::CircleCollider2D>(0.3f);
+        agent = bot->AddComponent<PathAgent>();
+        agent->SetGrid(&grid);
+        agent->maxSpeed = 5;
+        marker = engine.CreateObject("marker");
+    }
+
+    float highest = -100;
+
+    Vec2 BotAt() const { return bot->transform().position().xy(); }
+    // Runs up to `seconds`, stopping once the agent has reached the end of its path; checks it never
+    // enters the wall.
+    void RunUntilArrived(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 50) && !agent->reachedEndOfPath(); ++i) {
+            engine.Tick(ng::Time::kFixedDeltaTime);
+            Vec2 p = BotAt();
+            highest = std::max(highest, p.y);
+            ASSERT_FALSE(std::fabs(p.x) < 0.5f + 0.29f && p.y < 3.0f + 0.29f) << "inside the wall at " << p.x << ", " << p.y;
+        }
+    }
+};
+
+TEST_F(PathAgentTest, ReachesMarkerBehindWallByGoingAround) {
+    marker->transform().SetPosition({6, -4, 0});
+    agent->SetDestination(&marker->transform());
+    RunUntilArrived(10);
+    EXPECT_TRUE(agent->reachedDestination());
+    EXPECT_LT(Vec2::Distance(BotAt(), {6, -4}), agent->endReachedDistance + 0.05f);
+    EXPECT_LE(agent->remainingDistance(), agent->endReachedDistance);
+    EXPECT_EQ(agent->desiredVelocity(), (Vec2{}));
+    EXPECT_GT(highest, 3.0f);  // it went round the top of the wall
+}
+
+TEST_F(PathAgentTest, ReplansWhenTheMarkerMovesAndStopsWhenItMayNotMove) {
+    marker->transform().SetPosition({6, -4, 0});
+    agent->SetDestination(&marker->transform());
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    const float before = agent->remainingDistance();
+    EXPECT_GT(before, 12.0f);  // around the wall, longer than the straight 12
+    EXPECT_NEAR(agent->desiredVelocity().Length(), 5.0f, 1e-3f);
+
+    marker->transform().SetPosition({-6, 4, 0});  // same side now: a short straight walk
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_LT(agent->remainingDistance(), 9.0f);
+    EXPECT_NEAR(agent->path().back().x, -6, 0.5f);
+
+    agent->canMove = false;
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_EQ(bot->GetComponent<ng::Rigidbody2D>()->velocity(), (Vec2{}));
+    const Vec2 heldAt = BotAt();
+    for (int i = 0; i < 25; ++i) engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_LT(Vec2::Distance(BotAt(), heldAt), 1e-3f);
+    EXPECT_GT(agent->desiredVelocity().Length(), 0.0f);  // it still knows where it would go
+
+    agent->canMove = true;
+    RunUntilArrived(5);
+    EXPECT_TRUE(agent->reachedDestination());
+}
+
+TEST_F(PathAgentTest, UnreachableDestinationEndsAtTheNearestReachableCell) {
+    agent->SetDestination(Vec2{0, -5});  // inside the wall
+    RunUntilArrived(10);
+    EXPECT_TRUE(agent->reachedEndOfPath());
+    EXPECT_FALSE(agent->reachedDestination());
+    ASSERT_TRUE(agent->hasPath());
+    // It stops in the walkable cell nearest to the blocked one it was sent to.
+    EXPECT_EQ(grid.WorldToCell(agent->path().back()), *grid.NearestWalkable(grid.WorldToCell({0, -5})));
+    EXPECT_LE(Vec2::Distance(BotAt(), agent->path().back()), agent->endReachedDistance);
+}
+
+TEST_F(PathAgentTest, WithoutGridOrDestinationItStays) {
+    agent->SetGrid(nullptr);
+    agent->SetDestination(Vec2{6, -4});
+    for (int i = 0; i < 10; ++i) engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_EQ(BotAt(), (Vec2{-6, -4}));
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_TRUE(std::isinf(agent->remainingDistance()));
+}
+
+}  // namespace
