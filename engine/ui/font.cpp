@@ -105,7 +105,6 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    Clear();
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(f);
     fonts_.clear();
@@ -337,25 +336,5 @@ SDL_Surface* FontLibrary::Render(const TextLayout& layout, const TextStyle& styl
     pass(sdlColor(color), 0, {});
     return out;
 }
-
-const render::Texture* FontLibrary::CachedTexture(const void* owner, const std::string& key, render::Graphics& g,
-                                                  const std::function<SDL_Surface*()>& build, Vec2& pixelSize) {
-    Cached& c = textures_[owner];
-    if (c.key != key || !c.texture) {
-        c.key = key;
-        c.texture.reset();
-        c.size = {};
-        if (SDL_Surface* s = build()) {
-            c.texture = std::make_unique<render::Texture>(render::Texture::FromSurface(g, s));
-            c.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
-            SDL_FreeSurface(s);
-        }
-    }
-    pixelSize = c.size;
-    return c.texture && c.texture->valid() ? c.texture.get() : nullptr;
-}
-
-void FontLibrary::Forget(const void* owner) { textures_.erase(owner); }
-void FontLibrary::Clear() { textures_.clear(); }
 
 }  // namespace ng::ui

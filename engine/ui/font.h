@@ -8,8 +8,7 @@
 //
 // Faces are looked up under $NG_FONT_DIR, content/fonts, then /usr/share/fonts. With no face at all
 // (a broken install) layout measures nothing and drawing draws nothing; one error is logged.
-// Text textures are cached per owner and belong to the renderer they were made with; Clear() them
-// before that renderer goes. Main thread only. Owned by the UI system.
+// Main thread only. Owned by the UI system.
 #include <SDL2/SDL_ttf.h>
 
 #include <functional>
@@ -78,12 +77,6 @@ public:
     SDL_Surface* Render(const TextLayout& layout, const TextStyle& style, Color color, int outlinePx,
                         Vec2 shadowOffset, Color effectColor, int alignX);
 
-    // Cached texture for an owner and a key (rebuilt when the key changes).
-    const render::Texture* CachedTexture(const void* owner, const std::string& key, render::Graphics& g,
-                                         const std::function<SDL_Surface*()>& build, Vec2& pixelSize);
-    void Forget(const void* owner);
-    void Clear();
-
     // Splits rich text into characters with their strike flag (exposed for tests).
     struct Glyph {
         char32_t cp;
@@ -98,12 +91,6 @@ private:
 
     std::string paths_[3];
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
-    struct Cached {
-        std::string key;
-        std::unique_ptr<render::Texture> texture;
-        Vec2 size;
-    };
-    std::unordered_map<const void*, Cached> textures_;
     bool ttfInitByUs_ = false;
 };
 

@@ -28,9 +28,10 @@ struct DrawContext {
     FontLibrary& fonts;
     float screenHeight = 0;  // window pixels, to flip y
     float alpha = 1;         // the canvas groups' opacity over this graphic
+    float pixelRatio = 1;    // output pixels per window pixel (high-DPI drawables)
 
     render::Vertex MakeVertex(Vec2 world, Color c, Vec2 uv) const {
-        return {{world.x, screenHeight - world.y}, c, uv};
+        return {{world.x * pixelRatio, (screenHeight - world.y) * pixelRatio}, c, uv};
     }
     // Draws a local rectangle of rt (uv from uvMin to uvMax, v down in the texture) tinted.
     void Quad(const RectTransform& rt, Rect local, const render::Texture* texture, Color color,

@@ -15,9 +15,8 @@ int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centr
 int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-void Text::OnDestroy() {
-    if (fonts_) fonts_->Forget(this);
-}
+Text::Text() { raycastTarget = false; }
+Text::~Text() = default;
 
 Vec2 Text::PreferredSize(FontLibrary& fonts, int* usedSize) const {
     const Rect r = rectTransform().rect();
@@ -30,7 +29,6 @@ Vec2 Text::PreferredSize(FontLibrary& fonts, int* usedSize) const {
 
 void Text::Draw(const DrawContext& ctx) {
     if (text.empty()) return;
-    fonts_ = &ctx.fonts;
     const RectTransform& rt = rectTransform();
     const Rect r = rt.rect();
     const Vec3 scale = rt.transform().lossyScale();
@@ -51,16 +49,20 @@ void Text::Draw(const DrawContext& ctx) {
         << outline << ',' << shadow.x << ',' << alignX << ',' << render::ToByte(color.r) << ','
         << render::ToByte(color.g) << ',' << render::ToByte(color.b) << ',' << render::ToByte(effectColor.r) << ','
         << render::ToByte(effectColor.g) << ',' << render::ToByte(effectColor.b);
-    Vec2 texSize;
-    const render::Texture* tex = ctx.fonts.CachedTexture(
-        this, key.str(), ctx.graphics,
-        [&] {
-            const TextLayout layout = ctx.fonts.Layout(text, pixelStyle, wrapPx);
-            return ctx.fonts.Render(layout, pixelStyle, color, outline, shadow, effectColor, alignX);
-        },
-        texSize);
-    if (!tex) return;
-    const Vec2 size = texSize / px;
+    if (!texture_ || textureKey_ != key.str() || textureRenderer_ != ctx.graphics.renderer()) {
+        texture_.reset();
+        textureKey_ = key.str();
+        textureRenderer_ = ctx.graphics.renderer();
+        const TextLayout layout = ctx.fonts.Layout(text, pixelStyle, wrapPx);
+        if (SDL_Surface* s = ctx.fonts.Render(layout, pixelStyle, color, outline, shadow, effectColor, alignX)) {
+            texture_ = std::make_unique<render::Texture>(render::Texture::FromSurface(ctx.graphics, s));
+            texturePixels_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
+            SDL_FreeSurface(s);
+        }
+    }
+    if (!texture_ || !texture_->valid()) return;
+    const render::Texture* tex = texture_.get();
+    const Vec2 size = texturePixels_ / px;
     float x = r.x;
     if (alignX == 1) x = r.x + (r.width - size.x) * 0.5f;
     if (alignX == 2) x = r.x + r.width - size.x;

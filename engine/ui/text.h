@@ -2,7 +2,11 @@
 // Text: a label drawn with the game's faces (see font.h): size, colour, alignment, wrapping, best
 // fit, an outline or a drop shadow for legibility, "<s>" strike-through, Latin and CJK in one
 // string. Glyphs are rasterised at the canvas's pixel density, so they stay sharp at every scale.
-// Texts do not take touches unless raycastTarget is set.
+// Texts do not take touches unless raycastTarget is set. The rasterised text is kept with the
+// component (rebuilt when text, look or scale change) and dies with it, before the renderer.
+#include <SDL2/SDL.h>
+
+#include <memory>
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -15,8 +19,8 @@ class Text : public Graphic {
 public:
     enum class Effect { None, Outline, Shadow };
 
-    Text() { raycastTarget = false; }
-    void OnDestroy() override;
+    Text();
+    ~Text() override;
 
     std::string text;
     int fontSize = 28;
@@ -38,7 +42,10 @@ public:
     Vec2 PreferredSize(FontLibrary& fonts, int* usedSize = nullptr) const;
 
 private:
-    FontLibrary* fonts_ = nullptr;  // whose cache holds our texture
+    std::unique_ptr<render::Texture> texture_;
+    SDL_Renderer* textureRenderer_ = nullptr;
+    std::string textureKey_;
+    Vec2 texturePixels_;
 };
 
 }  // namespace ng::ui

@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
@@ -65,7 +66,18 @@ struct CanvasBatchList {
 };
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
-UISystem::~UISystem() = default;
+// The render system may be gone already (systems die in any order): the pass checks our flag.
+UISystem::~UISystem() { *alive_ = false; }
+
+void UISystem::AttachTo(render::RenderSystem& rs) {
+    if (attached_) return;
+    attached_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    render::RenderSystem* r = &rs;
+    rs.AddOverlayPass(kOverlayOrder, [this, alive, r](render::Graphics& g) {
+        if (auto a = alive.lock(); a && *a) Draw(g, r->textures());
+    });
+}
 
 int UISystem::SortingLayerIndex(const std::string& name) {
     auto& layers = SortingLayers();
@@ -103,8 +115,11 @@ void UISystem::ArrangeTree(GameObject& o) {
 }
 
 void UISystem::Layout() {
-    if (auto* input = engine_.GetSystem<InputSystem>())
+    if (auto* input = engine_.GetSystem<InputSystem>()) {
         screen_ = {static_cast<float>(input->windowWidth()), static_cast<float>(input->windowHeight())};
+    } else if (auto* rs = engine_.GetSystem<render::RenderSystem>(); rs && rs->ok()) {
+        screen_ = {static_cast<float>(rs->graphics().width()), static_cast<float>(rs->graphics().height())};
+    }
     for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
         if (!c->isRootCanvas()) continue;
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
@@ -114,6 +129,8 @@ void UISystem::Layout() {
 }
 
 void UISystem::OnInput(Engine& engine) {
+    if (!attached_)
+        if (auto* rs = engine.GetSystem<render::RenderSystem>(); rs && rs->ok()) AttachTo(*rs);
     Layout();
     if (auto* input = engine.GetSystem<InputSystem>()) {
         for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);
@@ -310,7 +327,8 @@ void UISystem::HandlePointer(const PointerEvent& e) {
 
 void UISystem::Draw(render::Graphics& g, render::TextureCache& textures) {
     RebuildDrawList();
-    DrawContext ctx{g, textures, fonts_, screen_.y, 1};
+    const float ratio = screen_.x > 0 ? static_cast<float>(g.width()) / screen_.x : 1.0f;
+    DrawContext ctx{g, textures, fonts_, screen_.y, 1, ratio > 0 ? ratio : 1.0f};
     std::optional<render::RectI> current;
     bool clipped = false;
     for (const DrawItem& item : items_) {
@@ -319,7 +337,9 @@ void UISystem::Draw(render::Graphics& g, render::TextureCache& textures) {
             if (clipped) g.PopClip();
             clipped = false;
             if (item.clip) {
-                g.PushClip(*item.clip);
+                const render::RectI c = *item.clip;
+                g.PushClip({static_cast<int>(c.x * ratio), static_cast<int>(c.y * ratio),
+                            static_cast<int>(std::ceil(c.w * ratio)), static_cast<int>(std::ceil(c.h * ratio))});
                 clipped = true;
             }
             current = item.clip;

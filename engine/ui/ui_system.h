@@ -29,6 +29,7 @@ class Engine;
 class InputSystem;
 struct PointerEvent;
 namespace render {
+class RenderSystem;
 class TextureCache;
 }
 }  // namespace ng
@@ -45,8 +46,10 @@ public:
 
     // Draws every canvas onto g (its output is the window, pixel for pixel).
     void Draw(render::Graphics& g, render::TextureCache& textures);
-    // Forgets textures made for a renderer that is going away.
-    void ReleaseRendererResources() { fonts_.Clear(); }
+    // Draws through the render system's overlay pass from now on (done by itself at the first
+    // frame when a RenderSystem exists).
+    void AttachTo(render::RenderSystem& renderSystem);
+    static constexpr int kOverlayOrder = 100;
 
     // Window size in pixels when there is no InputSystem to ask (tests, headless tools).
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
@@ -108,6 +111,8 @@ private:
     std::vector<DrawItem> items_;
     std::map<int, PointerState> pointers_;
     Handle<GameObject> selected_;
+    bool attached_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ng::ui
