@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/content.h"
+#include "game/data/content_tables_loader.h"
 #include "game/data/game_data.h"
 #include "game/match/level_data.h"
 #include "game/match/level_validation.h"
@@ -23,7 +24,36 @@ std::vector<int> LevelNumbers() {
     return numbers;
 }
 
+// Every kind a spot holds or is dealt needs its row in the missions table, or the spot has no pictures.
+void CheckMissionKinds(const std::vector<LevelData>& levels, Faults& faults) {
+    nlohmann::json doc;
+    std::string error;
+    MissionIngameData table;
+    std::vector<std::string> tableErrors;
+    if (!ng::content::LoadJson(ng::content::Path(kMissionsTableFile), doc, error)) {
+        faults.push_back(error);
+        return;
+    }
+    ParseMissionIngameData(doc, kMissionsTableFile, table, tableErrors);  // the table's own faults are its check's
+    bool dealt = false;
+    for (const LevelData& level : levels)
+        for (const LevelMissionSpot& s : level.missionSpots) {
+            dealt = dealt || s.randomMission;
+            if (!s.randomMission && !table.GetMissionIngameInfo(s.missionIngameName))
+                faults.push_back(level.name + ": mission spot " + std::to_string(s.id) + " kind " +
+                                 ToString(s.missionIngameName) + " has no row in " + kMissionsTableFile);
+        }
+    if (!dealt) return;
+    for (int32_t value : GameData::MissionRandom) {
+        MissionIngameName kind{};
+        if (!FromInt(value, kind) || !table.GetMissionIngameInfo(kind))
+            faults.push_back(std::string("the dealt mission kind ") + std::to_string(value) + " has no row in " +
+                             kMissionsTableFile);
+    }
+}
+
 void CheckLevels(Faults& faults) {
+    std::vector<LevelData> loaded;
     for (int n : LevelNumbers()) {
         LevelData level;
         std::string error;
@@ -43,7 +73,9 @@ void CheckLevels(Faults& faults) {
             faults.push_back(level.name + ": levelKind is \"normal\" but the match draws it for the machine night");
         if (!train && level.kind == LevelKind::Train)
             faults.push_back(level.name + ": levelKind is \"train\" but the match draws it for the other nights");
+        loaded.push_back(std::move(level));
     }
+    CheckMissionKinds(loaded, faults);
 }
 
 struct Check {

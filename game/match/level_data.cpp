@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/content.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -491,6 +492,10 @@ private:
 
 }  // namespace
 
+namespace {
+bool ReadLevel(const std::string& path, const std::string& templateName, LevelData& out, std::string& error);
+}  // namespace
+
 std::string LevelFilePath(const std::string& templateName) {
     const std::string prefix = "Levels/";
     if (templateName.rfind(prefix, 0) != 0 || templateName.size() == prefix.size()) return {};
@@ -504,6 +509,7 @@ bool LoadLevelData(const std::string& templateName, LevelData& out, std::string&
     std::string relative = LevelFilePath(templateName);
     if (relative.empty()) {
         error = "not a level template name: " + Quote(templateName);
+        ng::log::Warning("level not loaded: " + error);
         return false;
     }
     return LoadLevelDataFromFile(ng::content::Path(relative), templateName, out, error);
@@ -511,6 +517,16 @@ bool LoadLevelData(const std::string& templateName, LevelData& out, std::string&
 
 bool LoadLevelDataFromFile(const std::string& path, const std::string& templateName, LevelData& out,
                            std::string& error) {
+    if (!ReadLevel(path, templateName, out, error)) {
+        ng::log::Warning("level not loaded: " + error);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool ReadLevel(const std::string& path, const std::string& templateName, LevelData& out, std::string& error) {
     json root;
     if (!ng::content::LoadJson(path, root, error)) return false;
     out = LevelData{};
@@ -529,6 +545,8 @@ bool LoadLevelDataFromFile(const std::string& path, const std::string& templateN
     }
     return true;
 }
+
+}  // namespace
 
 const char* ToString(LevelSide side) {
     switch (side) {

@@ -137,7 +137,7 @@ std::string LevelFilePath(const std::string& templateName);
 
 // Reads the level of a template from the content folder. On failure returns false, leaves out
 // in an unspecified state and sets error to a message naming the file and, where one is at
-// fault, the layer and object id. Never throws.
+// fault, the layer and object id, and logs it as a warning. Never throws.
 bool LoadLevelData(const std::string& templateName, LevelData& out, std::string& error);
 
 // The same from a file at any path; templateName only names the result.

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "support/log_capture.h"
+
 using nlohmann::json;
 using ng::Vec2;
 
@@ -259,6 +261,7 @@ TEST_F(LevelFile, BrokenFilesNameTheFaultyPlace) {
 }
 
 TEST_F(LevelFile, MalformedJsonIsAnErrorNotACrash) {
+    ngtest::LogCapture log;
     LevelData level;
     std::string error;
     for (const char* text : {"{\"type\": \"map\", ", "", "[1, 2, 3]", "null"}) {
@@ -269,4 +272,6 @@ TEST_F(LevelFile, MalformedJsonIsAnErrorNotACrash) {
     }
     EXPECT_FALSE(LoadLevelDataFromFile((dir_ / "none.tmj").string(), "Levels/Level_9", level, error));
     EXPECT_NE(error.find("cannot open file"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains("level not loaded: " + error));
+    EXPECT_EQ(log.lines.size(), 5u);  // one warning a failed load
 }
