@@ -177,7 +177,8 @@ void Graphics::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
         const Vertex& v = vertices[i];
         scratch_[i].position = {v.position.x, v.position.y};
         scratch_[i].color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-        scratch_[i].tex_coord = {v.uv.x, v.uv.y};
+        // SDL 2 rejects the whole call for a coordinate outside 0..1, even by rounding.
+        scratch_[i].tex_coord = {math::Clamp01(v.uv.x), math::Clamp01(v.uv.y)};
     }
     SDL_Texture* t = nullptr;
     if (texture && texture->sdl()) {
@@ -186,8 +187,12 @@ void Graphics::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend_));
     }
-    SDL_RenderGeometry(renderer_, t, scratch_.data(), static_cast<int>(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+    if (SDL_RenderGeometry(renderer_, t, scratch_.data(), static_cast<int>(scratch_.size()),
+                           indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())) != 0 &&
+        !geometryWarned_) {
+        geometryWarned_ = true;
+        log::Warning(std::string("Graphics: geometry not drawn: ") + SDL_GetError());
+    }
 }
 
 void Graphics::PushClip(RectI rect) {

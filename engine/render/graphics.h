@@ -42,7 +42,7 @@ struct RectI {
 };
 
 // A vertex for DrawGeometry: position in output pixels, colour (multiplied with the texture),
-// texture coordinates 0..1 (ignored without a texture).
+// texture coordinates 0..1 (clamped; ignored without a texture). Textures do not wrap.
 struct Vertex {
     Vec2 position;
     Color color = Color::White();
@@ -134,6 +134,7 @@ private:
     std::vector<RectI> clips_;
     const Texture* target_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
+    bool geometryWarned_ = false;
 };
 
 // Sets a blend mode for a scope and restores the previous one.

@@ -71,7 +71,8 @@ void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segmen
 
 void LightPass::Draw(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
                      std::span<ShadowCaster2D* const> casters, RenderStats& stats) {
-    int div = std::max(1, settings_.resolutionDivisor);
+    // The software renderer scales without smoothing: a reduced map would show its pixels.
+    int div = g.isSoftware() ? 1 : std::max(1, settings_.resolutionDivisor);
     int outW = g.width(), outH = g.height();
     int mapW = (outW + div - 1) / div, mapH = (outH + div - 1) / div;
     if (!map_.valid() || map_.width() != mapW || map_.height() != mapH) {
@@ -151,7 +152,7 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
     hits_.resize(rays);
     for (size_t i = 0; i < rays; ++i) {
         Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
-        hits_[i] = shadowed ? CastRay(origin, dir, outer, segments) : outer;
+        hits_[i] = shadowed ? std::min(outer, CastRay(origin, dir, outer, segments) + settings_.wallPenetration) : outer;
     }
 
     float radii[kFalloffRings + 1];

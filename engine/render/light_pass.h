@@ -24,10 +24,14 @@ struct LightSettings {
     bool enabled = false;
     // Colour of places no light reaches.
     Color ambient = Color::Hex(0x1c1a33);
-    // 2: the map has half the output's width and height.
+    // 2: the map has half the output's width and height (accelerated renderers only: the
+    // software renderer cannot scale it up smoothly and always draws it at full size).
     int resolutionDivisor = 2;
     // Rays around a light with no casters near it (more are added at caster corners).
     int baseRays = 64;
+    // How far light reaches into a wall past the edge it hits (world units): lights the wall's
+    // face and rim instead of leaving every wall black.
+    float wallPenetration = 0.3f;
 };
 
 // One wall edge in world space.

@@ -62,14 +62,14 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         return;
     }
     float w = worldSize.x * ctx.pixelsPerUnit, h = worldSize.y * ctx.pixelsPerUnit;
-    const Texture& tex = ctx.textures.Get(art_, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+    SpriteFrame frame = ctx.textures.GetFrame(art_, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
     bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
     Vec2 p = ctx.camera.WorldToScreen(transform().position());
     // Pivot in destination pixels (y down), in the mirrored picture's frame.
     float pvx = (fx ? 1 - pivot.x : pivot.x) * w;
     float pvy = (fy ? pivot.y : 1 - pivot.y) * h;
-    ctx.graphics.DrawTexture(tex, std::nullopt, {p.x - pvx, p.y - pvy, w, h}, -transform().rotation(), Vec2{pvx, pvy},
-                             color, fx, fy);
+    ctx.graphics.DrawTexture(*frame.texture, frame.rect, {p.x - pvx, p.y - pvy, w, h}, -transform().rotation(),
+                             Vec2{pvx, pvy}, color, fx, fy);
 }
 
 void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
@@ -83,7 +83,8 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
     int x1 = std::min(nx, static_cast<int>(std::ceil((view.max.x - origin.x) / tile.x)));
     int y1 = std::min(ny, static_cast<int>(std::ceil((view.max.y - origin.y) / tile.y)));
     int tw = static_cast<int>(std::ceil(tile.x * ctx.pixelsPerUnit)), th = static_cast<int>(std::ceil(tile.y * ctx.pixelsPerUnit));
-    const Texture& tex = ctx.textures.Get(art_, tw, th);
+    SpriteFrame frame = ctx.textures.GetFrame(art_, tw, th);
+    const RectI& fr = frame.rect;
     for (int j = y0; j < y1; ++j) {
         for (int i = x0; i < x1; ++i) {
             // The last row and column are cut to the area.
@@ -92,12 +93,13 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
             Vec2 a = ctx.camera.WorldToScreen({wx0, wy1, 0}), b = ctx.camera.WorldToScreen({wx1, wy0, 0});
             // Whole pixels at the edges, or seams show between tiles.
             float sx0 = std::round(a.x), sy0 = std::round(a.y), sx1 = std::round(b.x), sy1 = std::round(b.y);
-            std::optional<RectI> src;
+            RectI src = fr;
             float fu = (wx1 - wx0) / tile.x, fv = (wy1 - wy0) / tile.y;
             if (fu < 0.999f || fv < 0.999f)
-                src = RectI{0, static_cast<int>(tex.height() * (1 - fv)), std::max(1, static_cast<int>(tex.width() * fu)),
-                            std::max(1, static_cast<int>(tex.height() * fv))};
-            ctx.graphics.DrawTexture(tex, src, {sx0, sy0, sx1 - sx0, sy1 - sy0}, 0, std::nullopt, color, flipX, flipY);
+                src = RectI{fr.x, fr.y + static_cast<int>(fr.h * (1 - fv)), std::max(1, static_cast<int>(fr.w * fu)),
+                            std::max(1, static_cast<int>(fr.h * fv))};
+            ctx.graphics.DrawTexture(*frame.texture, src, {sx0, sy0, sx1 - sx0, sy1 - sy0}, 0, std::nullopt, color, flipX,
+                                     flipY);
         }
     }
 }

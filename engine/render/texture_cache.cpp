@@ -148,34 +148,44 @@ void TextureCache::WarnOnce(const std::string& key, const std::string& message) 
     if (warned_.insert(key).second) log::Warning(message);
 }
 
-const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int pixelHeight) {
+std::string TextureCache::SizeKey(const std::string& artName, int pixelWidth, int pixelHeight, int& bw, int& bh) {
     int side = std::clamp(std::max(pixelWidth, pixelHeight), 1, kMaxSize);
     int bucket = Bucket(side);
-    // The aspect the caller wants decides the fit box; keep it in the key as a ratio class.
+    // The aspect the caller wants decides the fit box.
     float aspect = pixelHeight > 0 && pixelWidth > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.0f;
-    int bw = aspect >= 1 ? bucket : std::max(1, static_cast<int>(bucket * aspect + 0.5f));
-    int bh = aspect >= 1 ? std::max(1, static_cast<int>(bucket / aspect + 0.5f)) : bucket;
-    std::string key = artName + "@" + std::to_string(bw) + "x" + std::to_string(bh);
-    if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
+    bw = aspect >= 1 ? bucket : std::max(1, static_cast<int>(bucket * aspect + 0.5f));
+    bh = aspect >= 1 ? std::max(1, static_cast<int>(bucket / aspect + 0.5f)) : bucket;
+    return artName + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+}
 
+SDL_Surface* TextureCache::Rasterise(const std::string& artName, int bw, int bh) {
     // Names are paths under the art folder; ".." would leave it.
     if (artName.empty() || artName.find("..") != std::string::npos) {
         WarnOnce(artName, "TextureCache: bad art name \"" + artName + "\"");
-        return placeholder_;
+        return nullptr;
     }
     std::string path = ArtPath(artName);
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         WarnOnce(artName, "TextureCache: no art \"" + artName + "\" (" + path + ")");
-        return placeholder_;
+        return nullptr;
     }
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bw, bh);
     SDL_RWclose(rw);
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + IMG_GetError());
         if (surface) SDL_FreeSurface(surface);
-        return placeholder_;
+        return nullptr;
     }
+    return surface;
+}
+
+const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int pixelHeight) {
+    int bw = 0, bh = 0;
+    std::string key = SizeKey(artName, pixelWidth, pixelHeight, bw, bh);
+    if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
+    SDL_Surface* surface = Rasterise(artName, bw, bh);
+    if (!surface) return placeholder_;
     auto tex = std::make_unique<Texture>(Texture::FromSurface(graphics_, surface));
     SDL_FreeSurface(surface);
     if (!tex->valid()) {
@@ -186,6 +196,81 @@ const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int
     const Texture& ref = *tex;
     textures_[key] = std::move(tex);
     return ref;
+}
+
+SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight) {
+    int bw = 0, bh = 0;
+    std::string key = SizeKey(artName, pixelWidth, pixelHeight, bw, bh);
+    if (auto it = frames_.find(key); it != frames_.end()) return it->second;
+    auto whole = [](const Texture& t) { return SpriteFrame{&t, {0, 0, t.width(), t.height()}}; };
+    if (std::max(bw, bh) > kAtlasMaxEntry) {
+        SpriteFrame f = whole(Get(artName, pixelWidth, pixelHeight));
+        if (f.texture != &placeholder_) frames_[key] = f;
+        return f;
+    }
+    SDL_Surface* surface = Rasterise(artName, bw, bh);
+    if (!surface) return whole(placeholder_);
+    SpriteFrame f;
+    bool packed = Pack(surface, f);
+    SDL_FreeSurface(surface);
+    if (!packed) return whole(Get(artName, pixelWidth, pixelHeight));
+    frames_[key] = f;
+    return f;
+}
+
+bool TextureCache::Pack(SDL_Surface* surface, SpriteFrame& out) {
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    int w = rgba->w + 2 * kAtlasPadding, h = rgba->h + 2 * kAtlasPadding;
+    AtlasPage* page = nullptr;
+    AtlasPage::Shelf* shelf = nullptr;
+    // A shelf about as tall as the picture with room left, else a new shelf, else a new page.
+    for (auto& p : pages_) {
+        for (auto& sh : p->shelves)
+            if (sh.height >= h && sh.height <= h + h / 3 + 4 && kAtlasSize - sh.used >= w) {
+                page = p.get();
+                shelf = &sh;
+                break;
+            }
+        if (shelf) break;
+        if (kAtlasSize - p->nextY >= h) {
+            page = p.get();
+            page->shelves.push_back({page->nextY, h, 0});
+            page->nextY += h;
+            shelf = &page->shelves.back();
+            break;
+        }
+    }
+    if (!shelf) {
+        auto p = std::make_unique<AtlasPage>();
+        SDL_Texture* t = SDL_CreateTexture(graphics_.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           kAtlasSize, kAtlasSize);
+        if (!t) {
+            if (rgba != surface) SDL_FreeSurface(rgba);
+            WarnOnce("atlas", std::string("TextureCache: cannot make an atlas page: ") + SDL_GetError());
+            return false;
+        }
+        // Pages start transparent: the padding around each picture must be empty.
+        std::vector<Uint32> zero(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+        SDL_UpdateTexture(t, nullptr, zero.data(), kAtlasSize * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        p->texture = Texture(t, kAtlasSize, kAtlasSize);
+        p->texture.SetLinearFilter(true);
+        p->shelves.push_back({0, h, 0});
+        p->nextY = h;
+        pages_.push_back(std::move(p));
+        page = pages_.back().get();
+        shelf = &page->shelves.back();
+    }
+    SDL_Rect r{shelf->used + kAtlasPadding, shelf->y + kAtlasPadding, rgba->w, rgba->h};
+    shelf->used += w;
+    int rc = SDL_UpdateTexture(page->texture.sdl(), &r, rgba->pixels, rgba->pitch);
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    if (rc != 0) return false;
+    out = {&page->texture, {r.x, r.y, r.w, r.h}};
+    return true;
 }
 
 const Texture& TextureCache::LoadPng(const std::string& path) {
@@ -258,6 +343,8 @@ const Texture& TextureCache::SoftDot() {
 }
 
 void TextureCache::Clear() {
+    frames_.clear();
+    pages_.clear();
     textures_.clear();
     artSizes_.clear();
 }

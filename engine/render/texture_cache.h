@@ -13,8 +13,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/graphics.h"
 
 namespace ng::render {
 
@@ -49,6 +51,12 @@ private:
     int width_ = 0, height_ = 0;
 };
 
+// A picture inside a texture: an atlas page (or a texture of its own) and its rectangle there.
+struct SpriteFrame {
+    const Texture* texture = nullptr;
+    RectI rect;
+};
+
 class TextureCache {
 public:
     // artDir defaults to content/art.
@@ -60,6 +68,11 @@ public:
     // The picture rasterised to fit pixelWidth x pixelHeight (aspect kept, so one side may be
     // smaller), at the bucket size at or above the larger side. Sizes are clamped to 1..kMaxSize.
     const Texture& Get(const std::string& artName, int pixelWidth, int pixelHeight);
+    // The same picture packed into a shared atlas page, so pictures drawn one after another share
+    // one texture and the renderer can batch them. Large pictures get a texture of their own.
+    // Never returns a null texture (the placeholder stands in). Valid until Clear().
+    SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight);
+    size_t atlasPageCount() const { return pages_.size(); }
     // A PNG file (absolute path, or relative to the content folder).
     const Texture& LoadPng(const std::string& path);
     // The picture's own size in SVG pixels (its width/height attributes, else its viewBox);
@@ -77,10 +90,24 @@ public:
     size_t textureCount() const { return textures_.size(); }
 
     static constexpr int kMaxSize = 2048;
+    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasMaxEntry = 512;
+    static constexpr int kAtlasPadding = 2;  // empty pixels around each picture: no bleeding
     // The bucket a size falls in: 8, 12, 16, 24, 32, 48 ... (steps of 1.5 and 1.33), capped at kMaxSize.
     static int Bucket(int pixels);
 
 private:
+    struct AtlasPage {
+        struct Shelf {
+            int y, height, used;
+        };
+        Texture texture;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+    };
+    static std::string SizeKey(const std::string& artName, int pixelWidth, int pixelHeight, int& bw, int& bh);
+    SDL_Surface* Rasterise(const std::string& artName, int bw, int bh);
+    bool Pack(SDL_Surface* surface, SpriteFrame& out);
     std::string ArtPath(const std::string& artName) const;
     void WarnOnce(const std::string& key, const std::string& message);
 
@@ -89,6 +116,8 @@ private:
     Texture placeholder_;
     Texture softDot_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+    std::vector<std::unique_ptr<AtlasPage>> pages_;
+    std::unordered_map<std::string, SpriteFrame> frames_;
     std::unordered_map<std::string, Vec2> artSizes_;
     std::unordered_set<std::string> warned_;
 };

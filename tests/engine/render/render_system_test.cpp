@@ -130,8 +130,9 @@ TEST_F(RenderSystemTest, CallbacksMayDestroyAndCreateRenderersSafely) {
             o->AddComponent<Probe>();
         }
     };
+    const char* names[] = {"p0", "p1", "p2", "p3", "p4"};
     for (int i = 0; i < 5; ++i) {
-        Probe* p = Make("p" + std::to_string(i), "Default", 0, {static_cast<float>(i), 0});
+        Probe* p = Make(names[i], "Default", 0, {static_cast<float>(i), 0});
         p->gameObject().AddComponent<Spawner>();
     }
     Frame();

@@ -66,6 +66,35 @@ TEST_F(TextureCacheTest, MissingBrokenAndEscapingNamesGiveThePlaceholderWithOneW
     EXPECT_TRUE(cache->placeholder().valid());
 }
 
+TEST_F(TextureCacheTest, FramesShareAnAtlasPageWithEmptyPaddingAndLookLikeTheirTexture) {
+    Write("green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)"
+                       R"(<rect x="0" y="0" width="32" height="32" fill="#00ff00"/></svg>)");
+    ng::render::SpriteFrame a = cache->GetFrame("sub/box", 100, 50);
+    ng::render::SpriteFrame b = cache->GetFrame("green", 30, 30);
+    ng::render::SpriteFrame again = cache->GetFrame("sub/box", 110, 55);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(cache->atlasPageCount(), 1u);
+    EXPECT_EQ(again.rect, a.rect);
+    EXPECT_EQ(a.rect.w, 128);
+    EXPECT_EQ(b.rect.w, 32);
+    // Frames do not touch: at least the padding apart.
+    bool apart = a.rect.x + a.rect.w + 2 * TextureCache::kAtlasPadding <= b.rect.x ||
+                 b.rect.x + b.rect.w + 2 * TextureCache::kAtlasPadding <= a.rect.x ||
+                 a.rect.y + a.rect.h + 2 * TextureCache::kAtlasPadding <= b.rect.y ||
+                 b.rect.y + b.rect.h + 2 * TextureCache::kAtlasPadding <= a.rect.y;
+    EXPECT_TRUE(apart);
+    // Drawn from the page, scaled down with smoothing: pure colours, no neighbour bleeding in.
+    g->Clear(ng::Color::Black());
+    g->DrawTexture(*b.texture, b.rect, {0, 0, 20, 20});
+    ng::render::Image img = g->ReadPixels();
+    for (int i : {0, 10, 19}) {
+        EXPECT_EQ(img.At(i, i).r, 0) << i;
+        EXPECT_GT(img.At(i, i).g, 200) << i;
+    }
+    // Missing art stands in with the placeholder, never a null texture.
+    EXPECT_TRUE(cache->IsPlaceholder(*cache->GetFrame("nope", 40, 40).texture));
+}
+
 TEST_F(TextureCacheTest, ArtSizeReadsTheRootTag) {
     EXPECT_EQ(cache->ArtSize("sub/box"), (ng::Vec2{128, 64}));
     EXPECT_EQ(cache->ArtSize("boxonly"), (ng::Vec2{30, 90}));
@@ -78,6 +107,23 @@ TEST(TextureBuckets, RoundUpThroughTheLadder) {
         int in, out;
     } cases[] = {{1, 8}, {8, 8}, {9, 12}, {13, 16}, {100, 128}, {129, 192}, {700, 768}, {5000, 2048}};
     for (auto c : cases) EXPECT_EQ(TextureCache::Bucket(c.in), c.out) << c.in;
+}
+
+TEST(GraphicsGeometry, TextureCoordinatesJustOutsideZeroToOneStillDraw) {
+    // SDL 2 refuses a whole geometry call over one coordinate past 1 by rounding.
+    auto g = ng::render::Graphics::CreateSoftware(20, 20);
+    ASSERT_NE(g, nullptr);
+    ng::render::TextureCache cache(*g, "/nonexistent");
+    const ng::render::Texture& t = cache.placeholder();
+    g->Clear(ng::Color::Black());
+    const float over = 1.0000001f;
+    ng::render::Vertex v[] = {{{0, 0}, ng::Color::White(), {0, 0}},
+                              {{20, 0}, ng::Color::White(), {over, 0}},
+                              {{20, 20}, ng::Color::White(), {over, over}},
+                              {{0, 20}, ng::Color::White(), {-1e-7f, over}}};
+    int idx[] = {0, 1, 2, 0, 2, 3};
+    g->DrawGeometry(v, idx, &t);
+    EXPECT_GT(g->ReadPixels().At(10, 10).Luma(), 10);
 }
 
 TEST(GraphicsClip, NestedClipsIntersectAndAnEmptyClipHidesEverything) {
