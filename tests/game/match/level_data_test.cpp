@@ -275,3 +275,33 @@ TEST_F(LevelFile, MalformedJsonIsAnErrorNotACrash) {
     EXPECT_TRUE(log.Contains("level not loaded: " + error));
     EXPECT_EQ(log.lines.size(), 5u);  // one warning a failed load
 }
+
+// Any one field of a good file replaced by a value of another type: an error or a load, never a crash.
+TEST_F(LevelFile, NoFieldOfTheWrongTypeCrashesTheReader) {
+    ngtest::LogCapture quiet;
+    const json replacements[] = {nullptr, "text", -1, 1e300, json::object()};
+    json map = SmallMap();
+    std::vector<json::json_pointer> fields;
+    std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& j, const json::json_pointer& at) {
+        if (!at.empty()) fields.push_back(at);
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it) walk(*it, at / it.key());
+        else if (j.is_array())
+            for (size_t i = 0; i < j.size(); ++i) walk(j[i], at / i);
+    };
+    walk(map, json::json_pointer());
+    ASSERT_GT(fields.size(), 200u);
+    int failures = 0;
+    for (const auto& field : fields)
+        for (const json& value : replacements) {
+            json broken = map;
+            broken[field] = value;
+            LevelData level;
+            std::string error;
+            if (!Load(broken, level, error)) {
+                ++failures;
+                EXPECT_EQ(error.rfind((dir_ / "Level_9.tmj").string() + ": ", 0), 0u) << field.to_string() << error;
+            }
+        }
+    EXPECT_GT(failures, 0);
+}
