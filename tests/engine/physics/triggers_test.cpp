@@ -111,6 +111,12 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"MoverLayerStopsColliding", [](TriggerTest& t) { t.mover->SetLayer(20); }},
         EndCase{"MoverDestroyed", [](TriggerTest& t) { t.engine.Destroy(t.mover); }},
         EndCase{"MoverColliderDestroyed", [](TriggerTest& t) { t.engine.Destroy(t.Shape(t.mover)); }},
+        EndCase{"MoverDisabledThenDestroyed",
+                [](TriggerTest& t) {
+                    t.Shape(t.mover)->SetEnabled(false);
+                    t.engine.Destroy(t.mover);
+                    t.engine.Tick(0.001f);  // gone at this flush, before the step that would send the exit
+                }},
         EndCase{"MoverMovedAway", [](TriggerTest& t) { t.mover->transform().SetPosition({10, 0, 0}); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
