@@ -417,7 +417,12 @@ std::vector<Vec2> LevelRoamingGrid(const LevelData& level) {
     for (int i = 0; i < level.pathGridWidth / level.cellSize; ++i)
         for (int j = 0; j < level.pathGridDepth / level.cellSize; ++j) {
             Vec2 p{static_cast<float>(i * level.cellSize - halfW), static_cast<float>(j * level.cellSize - halfD)};
-            if (!LevelCircleBlocked(level, p, level.viewRadius)) out.push_back(p);
+            if (LevelCircleBlocked(level, p, level.viewRadius)) continue;
+            // A free cabinet's "Cabinet" collider is its hiding trigger, so the trigger keeps roamers away too.
+            bool nearTrigger = std::any_of(level.cabinets.begin(), level.cabinets.end(), [&](const LevelCabinet& c) {
+                return CircleOverlapsBox(p, level.viewRadius, c.trigger);
+            });
+            if (!nearTrigger) out.push_back(p);
         }
     return out;
 }

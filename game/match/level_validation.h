@@ -30,5 +30,6 @@ ng::nav::PathGrid ScanLevelPathGrid(const LevelData& level, bool doorsClosed = f
 
 // The roaming grid as the level builder computes it: lattice points
 // (i * cellSize - trunc(width / 2), j * cellSize - trunc(depth / 2)) for i < width / cellSize and
-// j < depth / cellSize, kept when no wall or cabinet lies within viewRadius. Lattice order, i outer.
+// j < depth / cellSize, kept when no wall, cabinet or cabinet trigger lies within viewRadius. Lattice
+// order, i outer.
 std::vector<ng::Vec2> LevelRoamingGrid(const LevelData& level);

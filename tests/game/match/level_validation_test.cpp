@@ -213,6 +213,8 @@ TEST(LevelValidation, RoamingGridIsTheCentredLatticeClearOfWallsAndCabinets) {
     // A cabinet whose edge is exactly viewRadius away leaves a point free; a wall closer blocks it.
     l.cabinets.push_back({1, Box(1.2f, 0.5f, 2.0f, 1.5f), LevelSide::Right, Box(2, 0.5f, 2.75f, 1.5f)});
     AddWall(l, -3, 3, -1, 5);
+    // A cabinet's hiding trigger keeps roamers away as well as its box.
+    l.cabinets.push_back({2, Box(9, 8, 10, 9), LevelSide::Down, Box(11.25f, 0.5f, 12.0f, 1.5f)});
     auto some = LevelRoamingGrid(l);
     auto has = [&](Vec2 p) { return std::find(some.begin(), some.end(), p) != some.end(); };
     EXPECT_TRUE(has({0, 1}));
@@ -220,6 +222,8 @@ TEST(LevelValidation, RoamingGridIsTheCentredLatticeClearOfWallsAndCabinets) {
     EXPECT_FALSE(has({-2, 3}));  // on the wall's edge
     EXPECT_FALSE(has({0, 5}));   // 1 unit from it
     EXPECT_TRUE(has({-4, 1}));
+    EXPECT_FALSE(has({12, 1}));
+    EXPECT_TRUE(has({10, 1}));
 }
 
 TEST(LevelValidation, CircleOverlapIsStrict) {
