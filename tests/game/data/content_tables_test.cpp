@@ -251,9 +251,12 @@ TEST(ContentTablesRealContent, EveryPictureIsOnTheArtistsList) {
     // The source tree's docs, whatever content folder the run uses.
     std::ifstream in(std::string(NG_DEFAULT_CONTENT_DIR) + "/../docs/art-names.md");
     ASSERT_TRUE(in) << "docs/art-names.md";
+    // Only the sections of the tables' pictures count; other sections list level art.
     std::set<std::string> listed;
+    bool tableSection = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("- `", 0) == 0) {
+        if (line.rfind("## ", 0) == 0) tableSection = line.find("(tables/") != std::string::npos;
+        if (tableSection && line.rfind("- `", 0) == 0) {
             listed.insert(line.substr(3, line.find('`', 3) - 3));
         }
     }
