@@ -1,0 +1,442 @@
+#include "game/meta/automation/script_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+#include "game/foundation/canvas_manager.h"
+#include "game/match/single_joystick.h"
+#include "game/meta/automation/dump.h"
+
+using ng::Vec2;
+using Kind = ScriptCommand::Kind;
+
+// --- parsing -----------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool Number(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::string Trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+ScriptParseResult ParseScript(const std::string& source, const std::string& fileName) {
+    ScriptParseResult r;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const size_t hash = raw.find('#');
+        const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (line.empty()) continue;
+        const auto w = Split(line);
+        auto error = [&](const std::string& m) { r.errors.push_back(fileName + ":" + std::to_string(lineNo) + ": " + m); };
+        ScriptCommand c;
+        c.line = lineNo;
+        // Reads `count` numbers from word 1 on; false (and an error) if any is missing or bad.
+        auto numbers = [&](size_t count, const char* usage) {
+            if (w.size() != count + 1) {
+                error(std::string("expected ") + usage);
+                return false;
+            }
+            for (size_t i = 1; i <= count; ++i) {
+                float v;
+                if (!Number(w[i], v)) {
+                    error("\"" + w[i] + "\" is not a number (" + usage + ")");
+                    return false;
+                }
+                c.numbers.push_back(v);
+            }
+            return true;
+        };
+        const std::string& cmd = w[0];
+        if (cmd == "wait") {
+            c.kind = Kind::Wait;
+            if (!numbers(1, "wait SECONDS")) continue;
+            if (c.numbers[0] < 0) { error("wait needs a time of 0 or more seconds"); continue; }
+        } else if (cmd == "click") {
+            c.kind = Kind::Click;
+            if (w.size() != 2) { error("expected click WIDGET-NAME"); continue; }
+            c.text = w[1];
+        } else if (cmd == "tap") {
+            c.kind = Kind::Tap;
+            if (!numbers(2, "tap X Y")) continue;
+        } else if (cmd == "drag") {
+            c.kind = Kind::Drag;
+            if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS")) continue;
+            if (c.numbers[4] < 0) { error("drag needs a time of 0 or more seconds"); continue; }
+        } else if (cmd == "stick") {
+            if (w.size() == 2 && w[1] == "release") {
+                c.kind = Kind::StickRelease;
+            } else {
+                c.kind = Kind::Stick;
+                if (!numbers(2, "stick X Y or stick release")) continue;
+                if (std::fabs(c.numbers[0]) > 1 || std::fabs(c.numbers[1]) > 1) {
+                    error("stick X Y takes values from -1 to 1");
+                    continue;
+                }
+            }
+        } else if (cmd == "key") {
+            c.kind = Kind::Key;
+            if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) { error("expected key NAME down|up"); continue; }
+            c.text = w[1];
+            c.down = w[2] == "down";
+        } else if (cmd == "screenshot" || cmd == "dump") {
+            c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
+            if (w.size() != 2) { error("expected " + cmd + (cmd == "dump" ? " FILE" : " NAME")); continue; }
+            c.text = w[1];
+        } else if (cmd == "expect") {
+            c.kind = Kind::Expect;
+            if (w.size() < 3) { error("expected expect PATH VALUE"); continue; }
+            c.text = w[1];
+            c.value = Trim(line.substr(line.find(w[1], line.find("expect") + 6) + w[1].size()));
+        } else if (cmd == "quit") {
+            c.kind = Kind::Quit;
+            if (w.size() != 1) { error("quit takes nothing after it"); continue; }
+        } else {
+            error("unknown command \"" + cmd + "\"");
+            continue;
+        }
+        r.commands.push_back(std::move(c));
+    }
+    return r;
+}
+
+// --- running -----------------------------------------------------------------------------------
+
+ScriptDriver::ScriptDriver(ng::Engine& engine) : ScriptDriver(engine, Options{}) {}
+
+ScriptDriver::ScriptDriver(ng::Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+    dumpProvider = [] {
+        nlohmann::ordered_json d;
+        d["ui"] = DumpUi();
+        return d;
+    };
+    screenshotter = [this](const std::string& path) {
+        auto* rs = engine_.GetSystem<ng::render::RenderSystem>();
+        return rs && rs->ok() && rs->SaveScreenshotNow(engine_, path);
+    };
+}
+
+bool ScriptDriver::Begin(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        started_ = true;
+        parseExit_ = 2;
+        failure_ = path + ": cannot read the script";
+        ng::log::Error("Script: " + failure_);
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return BeginSource(ss.str(), path);
+}
+
+bool ScriptDriver::BeginSource(const std::string& source, const std::string& name) {
+    name_ = name;
+    started_ = true;
+    done_ = false;
+    pc_ = 0;
+    phase_ = 0;
+    ScriptParseResult r = ParseScript(source, name);
+    if (!r.ok()) {
+        parseExit_ = 2;
+        failure_.clear();
+        for (const std::string& e : r.errors) {
+            ng::log::Error("Script: " + e);
+            failure_ += (failure_.empty() ? "" : "\n") + e;
+        }
+        return false;
+    }
+    parseExit_ = 0;
+    commands_ = std::move(r.commands);
+    ng::log::Info("Script: " + name + ", " + std::to_string(commands_.size()) + " commands");
+    return true;
+}
+
+ScriptDriver::Step ScriptDriver::Fail(const ScriptCommand& c, const std::string& message) {
+    failure_ = name_ + ":" + std::to_string(c.line) + ": " + message;
+    ng::log::Error("Script failed: " + failure_);
+    done_ = true;
+    return {true, 1};
+}
+
+ScriptDriver::Step ScriptDriver::OnFrame() {
+    if (!started_ || done_) return {done_, done_ && !failure_.empty() ? 1 : 0};
+    if (parseExit_) {
+        done_ = true;
+        return {true, parseExit_};
+    }
+    while (pc_ < commands_.size()) {
+        Step out;
+        const bool finished = RunCommand(commands_[pc_], out);
+        if (out.quit) {
+            done_ = true;
+            return out;
+        }
+        if (!finished) return {};
+        const Kind k = commands_[pc_].kind;
+        ++pc_;
+        phase_ = 0;
+        // Injected input is handled in the next frame's input phase: let it land before going on.
+        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::Stick || k == Kind::StickRelease ||
+            k == Kind::Key)
+            return {};
+    }
+    done_ = true;
+    ng::log::Info("Script: " + name_ + " done");
+    return {true, 0};
+}
+
+Vec2 ScriptDriver::ReferenceToWindow(Vec2 ref) const {
+    ng::ui::Canvas* canvas = nullptr;
+    if (CanvasManager::IsInstanceValid()) canvas = CanvasManager::instance()->_UICanvas;
+    if (!canvas)
+        if (auto* ui = engine_.GetSystem<ng::ui::UISystem>()) canvas = ui->mainCanvas();
+    const float k = canvas ? canvas->scaleFactor() : 1.0f;
+    return ref * k;
+}
+
+namespace {
+
+bool Clickable(ng::ui::UISystem* ui, ng::GameObject& o) {
+    if (!o.activeInHierarchy() || !o.GetComponent<ng::ui::RectTransform>()) return false;
+    const ng::ui::GroupState g = ng::ui::GroupStateOf(o);
+    if (g.alpha <= 0 || !g.interactable || !g.blocksRaycasts) return false;
+    if (auto* s = o.GetComponent<ng::ui::Selectable>(); s && !s->IsInteractable()) return false;
+    return ui && ui->IsReachable(o);
+}
+
+ng::GameObject* FindNamed(ng::ui::UISystem* ui, ng::GameObject& root, const std::string& name) {
+    if (root.name() == name && Clickable(ui, root)) return &root;
+    for (ng::GameObject* c : root.children())
+        if (ng::GameObject* f = FindNamed(ui, *c, name)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+ng::GameObject* ScriptDriver::FindClickable(const std::string& path) const {
+    auto* ui = engine_.GetSystem<ng::ui::UISystem>();
+    if (!ui) return nullptr;
+    std::string identifier, name = path;
+    if (const size_t slash = path.rfind('/'); slash != std::string::npos) {
+        identifier = path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+    // Top-most screens first, so a name shared by a menu and the popup over it means the popup.
+    for (int l = kUILayerCount - 1; l >= 0; --l) {
+        const auto screens = CanvasManager::OpenScreens(static_cast<eUILayer>(l));
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+            if (!identifier.empty() && (*it)->UIIdentifier != identifier) continue;
+            if (ng::GameObject* f = FindNamed(ui, (*it)->gameObject(), name)) return f;
+        }
+    }
+    if (!identifier.empty()) return nullptr;
+    // Widgets outside the stack (a scene's own canvas, the toast).
+    for (auto& o : engine_.objects())
+        if (o->name() == name && !o->IsDestroyRequested() && Clickable(ui, *o)) return o.get();
+    return nullptr;
+}
+
+bool ScriptDriver::StickTarget(Vec2 input, Vec2& centreWin, Vec2& targetWin) const {
+    for (SingleJoystick* s : engine_.FindObjectsOfType<SingleJoystick>()) {
+        if (!s->ready() || !s->isActiveAndEnabled()) continue;
+        ng::ui::RectTransform& bg = s->bgImage->rectTransform();
+        const Vec2 c = bg.WorldCenter();
+        const ng::Vec3 scale = bg.transform().lossyScale();
+        const Vec2 half{bg.size().x * 0.5f * scale.x, bg.size().y * 0.5f * scale.y};
+        const Vec2 t = c + Vec2{input.x * half.x, input.y * half.y};
+        auto* canvas = s->gameObject().GetComponentInParent<ng::ui::Canvas>();
+        const float h = canvas ? canvas->rootCanvas()->screenSize().y : 0;
+        centreWin = {c.x, h - c.y};
+        targetWin = {t.x, h - t.y};
+        return true;
+    }
+    return false;
+}
+
+nlohmann::ordered_json ScriptDriver::Dump() const { return dumpProvider ? dumpProvider() : nlohmann::ordered_json{}; }
+
+bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
+    auto* input = engine_.GetSystem<ng::InputSystem>();
+    const double now = engine_.time().unscaledTime;
+    const bool needsInput = c.kind == Kind::Click || c.kind == Kind::Tap || c.kind == Kind::Drag ||
+                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Key;
+    if (needsInput && !input) {
+        out = Fail(c, "the game has no input system to send this to");
+        return true;
+    }
+    auto point = [&](size_t i) { return ReferenceToWindow({c.numbers[i], c.numbers[i + 1]}); };
+    switch (c.kind) {
+        case Kind::Wait:
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+            }
+            return now - since_ >= c.numbers[0] - 1e-6;
+
+        case Kind::Click:
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+            }
+            if (phase_ == 1) {
+                ng::GameObject* target = FindClickable(c.text);
+                if (!target) {
+                    if (now - since_ > options_.clickTimeout)
+                        out = Fail(c, "click " + c.text + ": no visible, interactable widget named \"" + c.text +
+                                          "\" after " + std::to_string(static_cast<int>(options_.clickTimeout)) + " s");
+                    return false;
+                }
+                const Vec2 world = target->GetComponent<ng::ui::RectTransform>()->WorldCenter();
+                auto* canvas = target->GetComponentInParent<ng::ui::Canvas>();
+                const float h = canvas ? canvas->rootCanvas()->screenSize().y : 0;
+                pointer_ = {world.x, h - world.y};
+                input->InjectPointer(kClickFinger, ng::PointerPhase::Down, pointer_);
+                phase_ = 2;
+                return false;
+            }
+            input->InjectPointer(kClickFinger, ng::PointerPhase::Up, pointer_);
+            return true;
+
+        case Kind::Tap:
+            if (phase_ == 0) {
+                pointer_ = point(0);
+                input->InjectPointer(kClickFinger, ng::PointerPhase::Down, pointer_);
+                phase_ = 1;
+                return false;
+            }
+            input->InjectPointer(kClickFinger, ng::PointerPhase::Up, pointer_);
+            return true;
+
+        case Kind::Drag: {
+            const Vec2 a = point(0), b = point(2);
+            if (phase_ == 0) {
+                input->InjectPointer(kDragFinger, ng::PointerPhase::Down, a);
+                since_ = now;
+                phase_ = 1;
+                return false;
+            }
+            if (phase_ == 1) {
+                const double t = c.numbers[4] > 0 ? (now - since_) / c.numbers[4] : 1.0;
+                input->InjectPointer(kDragFinger, ng::PointerPhase::Move, Vec2::Lerp(a, b, static_cast<float>(std::min(1.0, t))));
+                if (t >= 1) phase_ = 2;
+                return false;
+            }
+            input->InjectPointer(kDragFinger, ng::PointerPhase::Up, b);
+            return true;
+        }
+
+        case Kind::Stick: {
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+            }
+            Vec2 centre, target;
+            if (!StickTarget({c.numbers[0], c.numbers[1]}, centre, target)) {
+                if (now - since_ > options_.clickTimeout) out = Fail(c, "stick: no on-screen stick is active");
+                return false;
+            }
+            if (!stickDown_) {
+                input->InjectPointer(kStickFinger, ng::PointerPhase::Down, centre);
+                stickDown_ = true;
+                stickPos_ = centre;
+                // A drag starts only past the threshold: pass it on the way if the target is close.
+                auto* ui = engine_.GetSystem<ng::ui::UISystem>();
+                const float threshold = (ui ? ui->dragThreshold : 10) + 2;
+                if (Vec2::Distance(centre, target) < threshold) {
+                    const Vec2 dir = target == centre ? Vec2{1, 0} : (target - centre).Normalized();
+                    stickPos_ = centre + dir * threshold;
+                    input->InjectPointer(kStickFinger, ng::PointerPhase::Move, stickPos_);
+                }
+                return false;
+            }
+            stickPos_ = target;
+            input->InjectPointer(kStickFinger, ng::PointerPhase::Move, target);
+            return true;
+        }
+
+        case Kind::StickRelease:
+            if (stickDown_) input->InjectPointer(kStickFinger, ng::PointerPhase::Up, stickPos_);
+            stickDown_ = false;
+            return true;
+
+        case Kind::Key:
+            input->InjectKey(c.text, c.down);
+            return true;
+
+        case Kind::Screenshot: {
+            namespace fs = std::filesystem;
+            fs::path p = fs::path(options_.screenshotDir) / c.text;
+            if (!p.has_extension()) p += ".png";
+            std::error_code ec;
+            if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+            if (!screenshotter || !screenshotter(p.string())) out = Fail(c, "screenshot " + c.text + ": could not write " + p.string());
+            return true;
+        }
+
+        case Kind::Dump: {
+            std::ofstream f(c.text, std::ios::binary | std::ios::trunc);
+            if (!f) {
+                out = Fail(c, "dump: cannot write " + c.text);
+                return true;
+            }
+            f << Dump().dump(2) << "\n";
+            if (!f) out = Fail(c, "dump: cannot write " + c.text);
+            return true;
+        }
+
+        case Kind::Expect: {
+            const nlohmann::ordered_json dump = Dump();
+            nlohmann::ordered_json scratch;
+            const nlohmann::ordered_json* got = DumpLookup(dump, c.text, scratch);
+            if (!got) {
+                out = Fail(c, "expect " + c.text + ": no such value in the dump");
+                return true;
+            }
+            nlohmann::ordered_json want = nlohmann::ordered_json::parse(c.value, nullptr, false);
+            if (want.is_discarded()) want = c.value;  // bare text
+            bool same = *got == want;
+            if (!same && got->is_number() && want.is_number())
+                same = std::fabs(got->get<double>() - want.get<double>()) <= 1e-4 * std::max(1.0, std::fabs(want.get<double>()));
+            if (!same) out = Fail(c, "expect " + c.text + ": got " + got->dump() + ", expected " + want.dump());
+            return true;
+        }
+
+        case Kind::Quit:
+            out = {true, 0};
+            return true;
+    }
+    return true;
+}
