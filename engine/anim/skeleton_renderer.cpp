@@ -1,0 +1,102 @@
+#include "engine/anim/skeleton_renderer.h"
+
+#include "engine/anim/skeleton_afterimage.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+
+namespace ng::anim {
+
+void SkeletonRenderer::SetSkeletonData(SkeletonDataPtr data) {
+    player_.SetData(std::move(data));
+    posedFrame_ = ~0ull;
+    Pose();
+}
+
+void SkeletonRenderer::UpdateNow(float delta) {
+    player_.Update(delta * timeScale);
+    Pose();
+}
+
+void SkeletonRenderer::EnsurePosed() {
+    if (posedFrame_ != engine().time().frameCount) Pose();
+}
+
+void SkeletonRenderer::SetAimTarget(const std::string& constraint, GameObject* target) {
+    for (auto it = aimTargets_.begin(); it != aimTargets_.end(); ++it) {
+        if (it->constraint != constraint) continue;
+        if (target) {
+            it->target = Handle<GameObject>(target);
+            return;
+        }
+        aimTargets_.erase(it);
+        if (Skeleton* s = skeleton()) s->ClearAimTarget(constraint);
+        return;
+    }
+    if (target) aimTargets_.push_back({constraint, Handle<GameObject>(target)});
+}
+
+Affine2 SkeletonRenderer::SkeletonToWorld() const { return transform().LocalToWorld(); }
+
+void SkeletonRenderer::Pose() {
+    posedFrame_ = engine().time().frameCount;
+    Skeleton* s = skeleton();
+    if (!s) {
+        bounds_ = render::Bounds2::Empty();
+        return;
+    }
+    if (!aimTargets_.empty()) {
+        Affine2 toLocal = SkeletonToWorld().Inverse();
+        for (const AimBinding& b : aimTargets_) {
+            if (GameObject* o = b.target.Get()) s->SetAimTarget(b.constraint, toLocal.Apply(o->transform().position().xy()));
+            else s->ClearAimTarget(b.constraint);
+        }
+    }
+    player_.Pose();
+    Vec2 lo, hi;
+    bounds_ = render::Bounds2::Empty();
+    if (s->GetBounds(lo, hi)) {
+        Affine2 xf = SkeletonToWorld();
+        for (Vec2 p : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) bounds_.Encapsulate(xf.Apply(p));
+    }
+}
+
+bool SkeletonRenderer::GetBoneWorld(const std::string& bone, Vec2& position, float& rotation) const {
+    const Skeleton* s = skeleton();
+    const Bone* b = s ? s->FindBone(bone) : nullptr;
+    if (!b) return false;
+    Affine2 xf = SkeletonToWorld();
+    position = xf.Apply(b->worldPosition());
+    Vec2 axis = xf.ApplyVector({b->world.a, b->world.c});
+    rotation = math::AngleDeg(axis);
+    return true;
+}
+
+void SkeletonRenderer::CollectWorldQuads(std::vector<SkeletonQuad>& out) const {
+    if (const Skeleton* s = skeleton()) CollectQuads(*s, SkeletonToWorld(), color, out);
+}
+
+bool SkeletonRenderer::GetWorldBounds(render::Bounds2& out) const {
+    out = render::Bounds2::Empty();
+    if (showSkeleton && color.a > 0 && skeleton() && skeleton()->color.a > 0) out = bounds_;
+    render::Bounds2 trail;
+    if (auto* a = GetComponent<SkeletonAfterimage>(); a && a->enabled() && a->GetBounds(trail)) out.Encapsulate(trail);
+    return !out.IsEmpty();
+}
+
+void SkeletonRenderer::Draw(render::RenderContext& ctx) {
+    if (auto* a = GetComponent<SkeletonAfterimage>(); a && a->enabled()) a->Draw(ctx);
+    Skeleton* s = skeleton();
+    if (!s || !showSkeleton) return;
+    Pose();
+    DrawSkeleton(ctx.graphics, ctx.textures, *s, WorldToScreenOf(ctx.camera) * SkeletonToWorld(), color);
+}
+
+void SkeletonRenderer::OnUpdate() {
+    if (!valid()) return;
+    const Time& t = engine().time();
+    player_.Update((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * timeScale);
+}
+
+void SkeletonRenderer::OnLateUpdate() { EnsurePosed(); }
+
+}  // namespace ng::anim

@@ -1,0 +1,77 @@
+#pragma once
+// SkeletonRenderer: a skeleton-animated figure in the world (a world renderer like SpriteRenderer:
+// sorted and culled by the RenderSystem). Skeleton units are world units; the skeleton is drawn
+// through its object's transform.
+//
+// Each frame: OnUpdate advances the animation state by the frame's game time (real time with
+// useUnscaledTime) times timeScale, which is when events and completion calls arrive; OnLateUpdate
+// poses the skeleton (so bone followers and the RenderSystem's culling see this frame's pose); Draw
+// poses again, so changes made after the late step still show. Aim targets bound to objects are read
+// at every pose.
+//
+// showSkeleton false hides the figure but keeps it animating (a disabled component does neither).
+// A SkeletonAfterimage on the same object draws its trail behind the figure.
+// The component owns its SkeletonPlayer; skeleton() and state() pointers stay valid until the next
+// SetSkeletonData.
+#include <string>
+#include <vector>
+
+#include "engine/anim/skeleton_draw.h"
+#include "engine/anim/skeleton_player.h"
+#include "engine/core/handle.h"
+#include "engine/render/renderer.h"
+
+namespace ng::anim {
+
+class SkeletonRenderer : public render::Renderer {
+public:
+    // Makes the skeleton from the data (null: no skeleton). Tracks are cleared; listeners stay.
+    void SetSkeletonData(SkeletonDataPtr data);
+    const SkeletonDataPtr& skeletonData() const { return player_.data(); }
+    // The skeleton exists (has data).
+    bool valid() const { return player_.valid(); }
+    Skeleton* skeleton() { return player_.skeleton(); }
+    const Skeleton* skeleton() const { return player_.skeleton(); }
+    AnimationState& state() { return player_.state(); }
+    SkeletonPlayer& player() { return player_; }
+
+    float timeScale = 1;
+    bool useUnscaledTime = false;
+    bool showSkeleton = true;
+    Color color = Color::White();  // multiplies the skeleton's own colour
+
+    // Advances by delta seconds and poses at once ("update by 0" shows a change this frame).
+    void UpdateNow(float delta);
+    // Poses now unless already posed this frame.
+    void EnsurePosed();
+
+    // The constraint aims at the object's world position, read at every pose; null clears it.
+    void SetAimTarget(const std::string& constraint, GameObject* target);
+    void ClearAimTarget(const std::string& constraint) { SetAimTarget(constraint, nullptr); }
+
+    // Skeleton space to world.
+    Affine2 SkeletonToWorld() const;
+    // World position and rotation (degrees) of a bone; false when there is no such bone.
+    bool GetBoneWorld(const std::string& bone, Vec2& position, float& rotation) const;
+    // The shown attachments in world space, in draw order.
+    void CollectWorldQuads(std::vector<SkeletonQuad>& out) const;
+
+    bool GetWorldBounds(render::Bounds2& out) const override;
+    void Draw(render::RenderContext& ctx) override;
+    void OnUpdate() override;
+    void OnLateUpdate() override;
+
+private:
+    void Pose();
+
+    SkeletonPlayer player_;
+    struct AimBinding {
+        std::string constraint;
+        Handle<GameObject> target;
+    };
+    std::vector<AimBinding> aimTargets_;
+    uint64_t posedFrame_ = ~0ull;
+    render::Bounds2 bounds_ = render::Bounds2::Empty();
+};
+
+}  // namespace ng::anim
