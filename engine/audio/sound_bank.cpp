@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "engine/audio/preset_json.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
@@ -72,6 +77,10 @@ void SoundBank::RenderInBackground() {
     if (worker_.joinable()) return;
     std::vector<const Clip*> order = RenderOrder();
     worker_ = std::thread([this, order] {
+#if defined(__linux__)
+        // Below the main thread: on a single core the first frames come before the music.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
         for (const Clip* c : order) {
             if (stop_) return;
             c->Prepare();

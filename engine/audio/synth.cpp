@@ -54,6 +54,17 @@ double NaturalSeconds(const SoundPreset& p) {
     return end;
 }
 
+// sin(2π·phase) for phase in [0, 1): an odd polynomial after folding into [−π/2, π/2]; error about
+// 4e-6, far below 16-bit resolution, and several times cheaper than std::sin.
+double SinTurns(double phase) {
+    constexpr double kPi = 3.141592653589793, kHalfPi = kPi / 2;
+    double y = kTwoPi * (phase - std::floor(phase + 0.5));  // [−π, π)
+    if (y > kHalfPi) y = kPi - y;
+    else if (y < -kHalfPi) y = -kPi - y;
+    const double y2 = y * y;
+    return y * (1 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880)))));
+}
+
 // Band-limited steps for the saw and square edges.
 double PolyBlep(double t, double dt) {
     if (dt <= 0) return 0;
@@ -68,40 +79,34 @@ double PolyBlep(double t, double dt) {
     return 0;
 }
 
-double Oscillator(Waveform w, double phase, double dt, double duty, uint32_t& rng) {
-    switch (w) {
-        case Waveform::Sine: return std::sin(kTwoPi * phase);
-        case Waveform::Square: {
-            double v = phase < duty ? 1.0 : -1.0;
-            v += PolyBlep(phase, dt);
-            v -= PolyBlep(std::fmod(phase + 1 - duty, 1.0), dt);
-            return v;
-        }
-        case Waveform::Saw: return 2 * phase - 1 - PolyBlep(phase, dt);
-        case Waveform::Triangle: return 4 * std::abs(phase - 0.5) - 1;
-        case Waveform::Noise: {
-            rng ^= rng << 13;
-            rng ^= rng >> 17;
-            rng ^= rng << 5;
-            return static_cast<double>(rng) / 2147483647.5 - 1.0;
-        }
+template <Waveform W>
+double Oscillator(double phase, double dt, double duty, uint32_t& rng) {
+    if constexpr (W == Waveform::Sine) {
+        return SinTurns(phase);
+    } else if constexpr (W == Waveform::Square) {
+        double v = phase < duty ? 1.0 : -1.0;
+        v += PolyBlep(phase, dt);
+        double fall = phase + 1 - duty;
+        if (fall >= 1) fall -= 1;
+        return v - PolyBlep(fall, dt);
+    } else if constexpr (W == Waveform::Saw) {
+        return 2 * phase - 1 - PolyBlep(phase, dt);
+    } else if constexpr (W == Waveform::Triangle) {
+        return 4 * std::abs(phase - 0.5) - 1;
+    } else {
+        rng ^= rng << 13;
+        rng ^= rng >> 17;
+        rng ^= rng << 5;
+        return static_cast<double>(rng) / 2147483647.5 - 1.0;
     }
-    return 0;
 }
 
-double EnvelopeLevel(const Envelope& e, double t, double hold) {
-    auto held = [&](double x) {
-        if (e.attack > 0 && x < e.attack) return x / e.attack;
-        x -= std::max(0.0f, e.attack);
-        if (e.decay > 0 && x < e.decay) return 1.0 - (1.0 - e.sustain) * (x / e.decay);
-        return static_cast<double>(e.sustain);
-    };
-    if (t < hold) return held(t);
-    if (e.release <= 0) return 0;
-    double x = (t - hold) / e.release;
-    if (x >= 1) return 0;
-    double r = 1 - x;
-    return held(std::max(0.0, hold)) * r * r;
+// The envelope's level at t seconds while the note is held (attack, decay, sustain).
+double HeldLevel(const Envelope& e, double t) {
+    if (e.attack > 0 && t < e.attack) return t / e.attack;
+    t -= std::max(0.0f, e.attack);
+    if (e.decay > 0 && t < e.decay) return 1.0 - (1.0 - e.sustain) * (t / e.decay);
+    return e.sustain;
 }
 
 struct Biquad {
@@ -137,7 +142,9 @@ uint32_t Mix(uint32_t a, uint32_t b) {
     return h ? h : 0x12345678u;
 }
 
-// Adds one note of a voice into buf (wrapping at its end when looping).
+// Adds one note of a voice into buf (wrapping at its end when looping). One instance per waveform
+// keeps the choice out of the per-sample loop.
+template <Waveform W>
 void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, int rate, uint32_t seed,
                 std::vector<float>& buf) {
     const size_t size = buf.size();
@@ -157,6 +164,7 @@ void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, 
     double fSweep = f0;
     const bool vibrato = v.vibratoDepth != 0 && v.vibratoRate > 0;
     const double vibratoOctaves = v.vibratoDepth / 12.0;
+    double vibratoFactor = 1;
     const bool filtered = v.filter.type != FilterType::None;
     const double c0 = v.filter.cutoff;
     const double c1 = v.filter.cutoffEnd > 0 ? v.filter.cutoffEnd : c0;
@@ -169,41 +177,74 @@ void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, 
     if (filtered) filter.Set(v.filter.type, c0, v.filter.q, rate);
     uint32_t rng = seed;
     double phaseA = 0, phaseB = 0.37;  // the twin starts apart so the two do not cancel at first
-    auto startIndex = static_cast<long long>(std::llround(n.start * rate));
+    // Where the note starts in buf; a loop wraps it, a one-shot skips what falls outside.
+    const auto size64 = static_cast<long long>(size);
+    long long at = std::llround(n.start * rate);
+    size_t first = 0;
+    if (p.loop) {
+        at %= size64;
+        if (at < 0) at += size64;
+    } else if (at < 0) {
+        first = static_cast<size_t>(-at);
+    }
+    size_t idx = static_cast<size_t>(std::max(0LL, at));
+    const double invRate = 1.0 / rate;
+    const double dtScaleA = (twin ? 1.0 / detune : 1.0) * invRate, dtScaleB = detune * invRate;
+    const double attack = std::max(0.0f, v.env.attack), decay = std::max(0.0f, v.env.decay);
+    const double sustain = v.env.sustain, invRelease = v.env.release > 0 ? 1.0 / v.env.release : 0;
+    const double releaseFrom = HeldLevel(v.env, hold);
     for (size_t i = 0; i < count; ++i) {
-        long long at = startIndex + static_cast<long long>(i);
-        size_t idx;
-        if (p.loop) {
-            long long m = at % static_cast<long long>(size);
-            idx = static_cast<size_t>(m < 0 ? m + static_cast<long long>(size) : m);
-        } else {
-            if (at < 0) continue;
-            if (static_cast<size_t>(at) >= size) break;
-            idx = static_cast<size_t>(at);
-        }
-        const double t = static_cast<double>(i) / rate;
+        const double t = static_cast<double>(i) * invRate;
         double f = fSweep;
         if (i < sweepSamples) {
             if (exponential) fSweep *= sweepRatio;
             else fSweep += sweepStep;
         }
-        if (vibrato) f *= std::exp2(vibratoOctaves * std::sin(kTwoPi * v.vibratoRate * t));
-        double fa = twin ? f / detune : f;
-        double dtA = fa / rate;
-        double s = Oscillator(v.wave, phaseA, dtA, duty, rng);
+        if (vibrato) {
+            if ((i & 15) == 0) vibratoFactor = std::exp2(vibratoOctaves * SinTurns(v.vibratoRate * t));
+            f *= vibratoFactor;
+        }
+        const double dtA = f * dtScaleA;
+        double s = Oscillator<W>(phaseA, dtA, duty, rng);
         phaseA += dtA;
-        phaseA -= std::floor(phaseA);
+        if (phaseA >= 1) phaseA -= std::floor(phaseA);
         if (twin) {
-            double dtB = f * detune / rate;
-            s += Oscillator(v.wave, phaseB, dtB, duty, rng);
+            const double dtB = f * dtScaleB;
+            s += Oscillator<W>(phaseB, dtB, duty, rng);
             phaseB += dtB;
-            phaseB -= std::floor(phaseB);
+            if (phaseB >= 1) phaseB -= std::floor(phaseB);
         }
         if (filtered) {
             if (c1 != c0 && (i & 31) == 0) filter.Set(v.filter.type, c0 * std::pow(c1 / c0, t / total), v.filter.q, rate);
             s = filter.Process(s);
         }
-        buf[idx] += static_cast<float>(s * level * EnvelopeLevel(v.env, t, hold));
+        double env;
+        if (t < hold) {
+            if (t < attack) env = t / attack;
+            else if (t < attack + decay) env = 1.0 - (1.0 - sustain) * ((t - attack) / decay);
+            else env = sustain;
+        } else {  // the release falls from where the note was let go, on a curve
+            const double x = (t - hold) * invRelease;
+            env = (invRelease == 0 || x >= 1) ? 0.0 : releaseFrom * (1 - x) * (1 - x);
+        }
+        if (i >= first) {
+            buf[idx] += static_cast<float>(s * level * env);
+            if (++idx == size) {
+                if (!p.loop) break;
+                idx = 0;
+            }
+        }
+    }
+}
+
+void RenderNoteOf(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, int rate, uint32_t seed,
+                  std::vector<float>& buf) {
+    switch (v.wave) {
+        case Waveform::Sine: return RenderNote<Waveform::Sine>(p, v, n, rate, seed, buf);
+        case Waveform::Square: return RenderNote<Waveform::Square>(p, v, n, rate, seed, buf);
+        case Waveform::Saw: return RenderNote<Waveform::Saw>(p, v, n, rate, seed, buf);
+        case Waveform::Triangle: return RenderNote<Waveform::Triangle>(p, v, n, rate, seed, buf);
+        case Waveform::Noise: return RenderNote<Waveform::Noise>(p, v, n, rate, seed, buf);
     }
 }
 
@@ -254,7 +295,7 @@ void RenderMono(const SoundPreset& p, int frequency, std::vector<float>& out) {
         if (echo) voiceBuf.assign(out.size(), 0.0f);
         std::vector<NoteInstance> notes = Expand(p, v);
         for (size_t ni = 0; ni < notes.size(); ++ni)
-            RenderNote(p, v, notes[ni], frequency, Mix(Mix(p.seed, static_cast<uint32_t>(vi)), static_cast<uint32_t>(ni)),
+            RenderNoteOf(p, v, notes[ni], frequency, Mix(Mix(p.seed, static_cast<uint32_t>(vi)), static_cast<uint32_t>(ni)),
                        target);
         if (echo) {
             ApplyEcho(v.echo, p.loop, frequency, voiceBuf);
@@ -283,7 +324,8 @@ void Render(const SoundPreset& p, const AudioFormat& format, std::vector<int16_t
     out.resize(mono.size() * static_cast<size_t>(ch));
     size_t o = 0;
     for (float s : mono) {
-        auto v = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        const float x = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+        const auto v = static_cast<int16_t>(x < 0 ? x - 0.5f : x + 0.5f);
         for (int c = 0; c < ch; ++c) out[o++] = v;
     }
 }
