@@ -6,11 +6,14 @@
 //
 //   render_bench                       all
 //   LP_NUM_THREADS=2 render_bench      llvmpipe limited to 2 threads
+//   LP_NUM_THREADS=0 render_bench      llvmpipe rasterising on the calling thread (one core)
+// cpu_all_ms is the CPU time of all the process's threads per frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,7 @@ Scene Build(bool accelerated, int w, int h) {
         sp->SetArt("tiles/floor_" + f.floorStyle);
         sp->SetSize(f.box.Size());
         sp->drawMode = SpriteDrawMode::Tiled;
+        sp->blend = BlendMode::None;  // opaque tiles
         sp->SetSortingLayer("Floor");
     }
     for (const LevelWall& wall : level.walls) {
@@ -118,14 +122,25 @@ void Frame(benchmark::State& state, bool accelerated, int w, int h) {
     Graphics& g = s.rs->graphics();
     Uint32 pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
-    // Warm the texture cache (rasterising SVG is a load-time cost, not a frame cost).
+    // Warm the texture cache (rasterising SVG is a load-time cost, not a frame cost); the second
+    // frame sees a settled zoom and takes the exact-size pictures.
     s.rs->DrawFrame(*s.engine);
+    s.rs->DrawFrame(*s.engine);
+    auto processCpu = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+    };
+    double cpuStart = processCpu();
     for (auto _ : state) {
         s.rs->DrawFrame(*s.engine);
         g.Present();
         SDL_RenderReadPixels(g.renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
     }
+    // CPU of every thread (the driver's rasteriser threads too), per frame: steadier than wall
+    // time on a busy machine.
+    state.counters["cpu_all_ms"] = (processCpu() - cpuStart) / static_cast<double>(state.iterations());
     const RenderStats& st = s.rs->lastFrameStats();
     state.counters["renderers"] = st.renderersDrawn;
     state.counters["lights"] = st.lightsDrawn;

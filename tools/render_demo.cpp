@@ -1,6 +1,9 @@
 // render_demo: builds small scenes with the renderer and writes headless screenshots.
 //
-//   render_demo --out DIR [--size WxH] [--level Levels/Level_1]
+//   render_demo --out DIR [--size WxH] [--level Levels/Level_1] [--accelerated] [--light-divisor N]
+//
+// --accelerated draws through the window renderer (OpenGL; set SDL_VIDEODRIVER=offscreen without a
+// display) to see the light map as the game shows it, at its reduced resolution.
 //
 // Writes DIR/sandbox_night.png (two lights, walls casting shadows, props, figures, particles,
 // a guide line, a marker at the edge), sandbox_global.png (the global light switch) and, for a
@@ -8,6 +11,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -111,6 +115,7 @@ GameObject* Floor(Engine& e, const std::string& art, Vec2 min, Vec2 max) {
     auto* s = o->GetComponent<SpriteRenderer>();
     s->drawMode = SpriteDrawMode::Tiled;
     s->tileSize = {1, 1};
+    s->blend = BlendMode::None;  // opaque tiles
     return o;
 }
 
@@ -257,17 +262,21 @@ int main(int argc, char** argv) {
     std::string out = ".";
     std::string levelName = "Levels/Level_1";
     int w = 1280, h = 720;
+    bool accelerated = false;
+    int lightDivisor = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--level" && i + 1 < argc) levelName = argv[++i];
+        else if (a == "--accelerated") accelerated = true;
+        else if (a == "--light-divisor" && i + 1 < argc) lightDivisor = std::max(1, std::atoi(argv[++i]));
         else if (a == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
                 std::fprintf(stderr, "render_demo: --size wants WxH\n");
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: render_demo --out DIR [--size WxH] [--level Levels/Level_N]\n");
+            std::fprintf(stderr, "usage: render_demo --out DIR [--size WxH] [--level Levels/Level_N] [--accelerated] [--light-divisor N]\n");
             return 2;
         }
     }
@@ -279,13 +288,17 @@ int main(int argc, char** argv) {
         RenderSettings s;
         s.width = w;
         s.height = h;
+        s.headless = !accelerated;
+        s.resizable = false;
         auto* rs = e.AddSystem<RenderSystem>(s);
         if (!rs->ok()) return 1;
+        std::printf("renderer: %s\n", rs->graphics().rendererName().c_str());
         GameObject* camObj = e.CreateObject("Main Camera");
         auto* cam = camObj->AddComponent<Camera>();
         cam->orthographicSize = 7.2f;
         BuildSandbox(e, *rs);
         rs->lighting().enabled = true;
+        rs->lighting().resolutionDivisor = lightDivisor;
         e.Tick(1.0f / 60);
         rs->SaveScreenshotNow(e, out + "/sandbox_night.png");
         rs->SetGlobalLight(true);
@@ -304,11 +317,15 @@ int main(int argc, char** argv) {
     RenderSettings s;
     s.width = w;
     s.height = h;
+    s.headless = !accelerated;
+    s.resizable = false;
     auto* rs = e.AddSystem<RenderSystem>(s);
+    if (!rs->ok()) return 1;
     GameObject* camObj = e.CreateObject("Main Camera");
     auto* cam = camObj->AddComponent<Camera>();
     BuildLevel(e, level);
     rs->lighting().enabled = true;
+    rs->lighting().resolutionDivisor = lightDivisor;
     e.Tick(1.0f / 60);
     std::string stem = out + "/" + level.name;
     cam->orthographicSize = std::max(level.mapHeight * 0.5f + 1, level.mapWidth * 0.5f * h / w + 1);

@@ -214,11 +214,21 @@ void RenderSystem::DrawFrame(Engine& engine) {
         // Sorting keys move every frame (y sort, layers, orders), so sort every frame.
         SortRenderers();
         Bounds2 view = cam->ViewBounds();
-        RenderContext ctx{g, *cam, *textures_, cam->pixelsPerUnit(), engine.time().unscaledTime};
-        for (Renderer* r : sorted_) {
+        float ppu = cam->pixelsPerUnit();
+        RenderContext ctx{g, *cam, *textures_, ppu, engine.time().unscaledTime, ppu == lastPixelsPerUnit_};
+        lastPixelsPerUnit_ = ppu;
+        occluders_.clear();
+        for (size_t i = 0; i < sorted_.size(); ++i) {
+            Bounds2 b;
+            if (sorted_[i]->GetOpaqueBox(b) && view.Overlaps(b)) occluders_.push_back({b, i});
+        }
+        ctx.occluders = occluders_;
+        for (size_t i = 0; i < sorted_.size(); ++i) {
+            Renderer* r = sorted_[i];
             Bounds2 b;
             if (!r->GetWorldBounds(b) || !view.Overlaps(b)) continue;
             g.SetBlendMode(BlendMode::Blend);
+            ctx.drawIndex = i;
             r->Draw(ctx);
             ++stats_.renderersDrawn;
         }

@@ -23,6 +23,7 @@
 #include "engine/core/system.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light_pass.h"
+#include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
 
 namespace ng {
@@ -126,6 +127,7 @@ private:
 
     std::vector<Renderer*> renderers_;  // registration order
     std::vector<Renderer*> sorted_;
+    std::vector<Occluder> occluders_;
     bool sortDirty_ = true;
     uint64_t nextSeq_ = 1;
     std::unordered_map<GameObject*, int> visibleCount_;
@@ -146,6 +148,7 @@ private:
 
     std::vector<std::string> screenshotRequests_;
     bool globalLight_ = false;
+    float lastPixelsPerUnit_ = 0;
     RenderStats stats_;
 };
 

@@ -7,6 +7,7 @@
 // first of its renderers enters the view or the last one leaves it.
 //
 // Subclasses that override OnEnable/OnDisable must call the base.
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -18,6 +19,13 @@ class Camera;
 class Graphics;
 class TextureCache;
 
+// An opaque box drawn at a position of the frame's draw order; what it covers need not be drawn
+// by renderers before it.
+struct Occluder {
+    Bounds2 box;
+    size_t drawIndex;
+};
+
 // What a renderer draws with during one pass.
 struct RenderContext {
     Graphics& graphics;
@@ -25,6 +33,20 @@ struct RenderContext {
     TextureCache& textures;
     float pixelsPerUnit;  // screen pixels per world unit
     double time;          // unscaled seconds, for scrolling and animated looks
+    // The zoom is the same as in the previous drawn frame: unrotated pictures may use exact-size
+    // frames (FrameFit::Exact), which draw much faster.
+    bool settled = false;
+    // Opaque boxes of this frame, and the draw index of the renderer being drawn.
+    std::span<const Occluder> occluders;
+    size_t drawIndex = 0;
+    // True when a renderer drawn after the current one hides the whole box.
+    bool Hidden(const Bounds2& box) const {
+        for (const Occluder& o : occluders)
+            if (o.drawIndex > drawIndex && o.box.min.x <= box.min.x && o.box.min.y <= box.min.y &&
+                o.box.max.x >= box.max.x && o.box.max.y >= box.max.y)
+                return true;
+        return false;
+    }
 };
 
 class Renderer : public Component {
@@ -46,6 +68,8 @@ public:
 
     // World-space box of what Draw paints. False when there is nothing to draw.
     virtual bool GetWorldBounds(Bounds2& out) const = 0;
+    // A box this renderer covers with fully opaque pixels (lets earlier ones skip what it hides).
+    virtual bool GetOpaqueBox(Bounds2& /*out*/) const { return false; }
     virtual void Draw(RenderContext& ctx) = 0;
 
     void OnEnable() override;

@@ -52,6 +52,11 @@ bool SpriteRenderer::GetWorldBounds(Bounds2& out) const {
     return true;
 }
 
+bool SpriteRenderer::GetOpaqueBox(Bounds2& out) const {
+    if (drawMode != SpriteDrawMode::Tiled || blend != BlendMode::None || color.a < 1) return false;
+    return GetWorldBounds(out);
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
     Vec3 sc = transform().lossyScale();
     Vec2 s = size();
@@ -62,14 +67,18 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
         return;
     }
     float w = worldSize.x * ctx.pixelsPerUnit, h = worldSize.y * ctx.pixelsPerUnit;
-    SpriteFrame frame = ctx.textures.GetFrame(art_, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+    float angle = -transform().rotation();
+    bool exact = ctx.settled && std::fabs(std::remainder(angle, 360.0f)) < 0.01f;
+    SpriteFrame frame = ctx.textures.GetFrame(art_, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+                                              exact ? FrameFit::Exact : FrameFit::Smooth);
+    ScopedBlend blending(ctx.graphics, blend);
     bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
     Vec2 p = ctx.camera.WorldToScreen(transform().position());
     // Pivot in destination pixels (y down), in the mirrored picture's frame.
     float pvx = (fx ? 1 - pivot.x : pivot.x) * w;
     float pvy = (fy ? pivot.y : 1 - pivot.y) * h;
-    ctx.graphics.DrawTexture(*frame.texture, frame.rect, {p.x - pvx, p.y - pvy, w, h}, -transform().rotation(),
-                             Vec2{pvx, pvy}, color, fx, fy);
+    ctx.graphics.DrawTexture(*frame.texture, frame.rect, {p.x - pvx, p.y - pvy, w, h}, angle, Vec2{pvx, pvy}, color, fx,
+                             fy);
 }
 
 void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
@@ -82,14 +91,16 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
     int nx = static_cast<int>(std::ceil(worldSize.x / tile.x)), ny = static_cast<int>(std::ceil(worldSize.y / tile.y));
     int x1 = std::min(nx, static_cast<int>(std::ceil((view.max.x - origin.x) / tile.x)));
     int y1 = std::min(ny, static_cast<int>(std::ceil((view.max.y - origin.y) / tile.y)));
-    int tw = static_cast<int>(std::ceil(tile.x * ctx.pixelsPerUnit)), th = static_cast<int>(std::ceil(tile.y * ctx.pixelsPerUnit));
-    SpriteFrame frame = ctx.textures.GetFrame(art_, tw, th);
+    int tw = static_cast<int>(std::lround(tile.x * ctx.pixelsPerUnit)), th = static_cast<int>(std::lround(tile.y * ctx.pixelsPerUnit));
+    SpriteFrame frame = ctx.textures.GetFrame(art_, tw, th, ctx.settled ? FrameFit::Exact : FrameFit::Smooth);
+    ScopedBlend blending(ctx.graphics, blend);
     const RectI& fr = frame.rect;
     for (int j = y0; j < y1; ++j) {
         for (int i = x0; i < x1; ++i) {
             // The last row and column are cut to the area.
             float wx0 = origin.x + i * tile.x, wy0 = origin.y + j * tile.y;
             float wx1 = std::min(wx0 + tile.x, origin.x + worldSize.x), wy1 = std::min(wy0 + tile.y, origin.y + worldSize.y);
+            if (!ctx.occluders.empty() && ctx.Hidden({{wx0, wy0}, {wx1, wy1}})) continue;
             Vec2 a = ctx.camera.WorldToScreen({wx0, wy1, 0}), b = ctx.camera.WorldToScreen({wx1, wy0, 0});
             // Whole pixels at the edges, or seams show between tiles.
             float sx0 = std::round(a.x), sy0 = std::round(a.y), sx1 = std::round(b.x), sy1 = std::round(b.y);

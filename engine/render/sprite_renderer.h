@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 
 namespace ng::render {
@@ -28,10 +29,15 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    // None for opaque pictures (floors): skips blending, which is cheaper on software rasterisers.
+    BlendMode blend = BlendMode::Blend;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vec2 tileSize{1, 1};
 
     bool GetWorldBounds(Bounds2& out) const override;
+    // Tiled and blend None (an opaque floor): its whole area. Tiled sprites skip the tiles that an
+    // opaque sprite drawn after them hides.
+    bool GetOpaqueBox(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
 
 private:

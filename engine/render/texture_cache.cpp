@@ -77,7 +77,7 @@ namespace {
 
 Texture MakePlaceholder(Graphics& g) {
     constexpr int kSize = 16;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return {};
     auto* px = static_cast<Uint32*>(s->pixels);
     Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
@@ -198,9 +198,17 @@ const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int
     return ref;
 }
 
-SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight) {
+SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight, FrameFit fit) {
     int bw = 0, bh = 0;
-    std::string key = SizeKey(artName, pixelWidth, pixelHeight, bw, bh);
+    std::string key;
+    bool smooth = fit == FrameFit::Smooth;
+    if (smooth) {
+        key = SizeKey(artName, pixelWidth, pixelHeight, bw, bh);
+    } else {
+        bw = std::clamp(pixelWidth, 1, kMaxSize);
+        bh = std::clamp(pixelHeight, 1, kMaxSize);
+        key = "exact:" + artName + "@" + std::to_string(bw) + "x" + std::to_string(bh);
+    }
     if (auto it = frames_.find(key); it != frames_.end()) return it->second;
     auto whole = [](const Texture& t) { return SpriteFrame{&t, {0, 0, t.width(), t.height()}}; };
     if (std::max(bw, bh) > kAtlasMaxEntry) {
@@ -211,23 +219,24 @@ SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, i
     SDL_Surface* surface = Rasterise(artName, bw, bh);
     if (!surface) return whole(placeholder_);
     SpriteFrame f;
-    bool packed = Pack(surface, f);
+    bool packed = Pack(surface, smooth, f);
     SDL_FreeSurface(surface);
     if (!packed) return whole(Get(artName, pixelWidth, pixelHeight));
     frames_[key] = f;
     return f;
 }
 
-bool TextureCache::Pack(SDL_Surface* surface, SpriteFrame& out) {
-    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+bool TextureCache::Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out) {
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_ARGB8888
                             ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!rgba) return false;
     int w = rgba->w + 2 * kAtlasPadding, h = rgba->h + 2 * kAtlasPadding;
     AtlasPage* page = nullptr;
     AtlasPage::Shelf* shelf = nullptr;
     // A shelf about as tall as the picture with room left, else a new shelf, else a new page.
     for (auto& p : pages_) {
+        if (p->smooth != smooth) continue;
         for (auto& sh : p->shelves)
             if (sh.height >= h && sh.height <= h + h / 3 + 4 && kAtlasSize - sh.used >= w) {
                 page = p.get();
@@ -245,7 +254,7 @@ bool TextureCache::Pack(SDL_Surface* surface, SpriteFrame& out) {
     }
     if (!shelf) {
         auto p = std::make_unique<AtlasPage>();
-        SDL_Texture* t = SDL_CreateTexture(graphics_.renderer(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        SDL_Texture* t = SDL_CreateTexture(graphics_.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            kAtlasSize, kAtlasSize);
         if (!t) {
             if (rgba != surface) SDL_FreeSurface(rgba);
@@ -257,7 +266,8 @@ bool TextureCache::Pack(SDL_Surface* surface, SpriteFrame& out) {
         SDL_UpdateTexture(t, nullptr, zero.data(), kAtlasSize * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         p->texture = Texture(t, kAtlasSize, kAtlasSize);
-        p->texture.SetLinearFilter(true);
+        p->texture.SetLinearFilter(smooth);
+        p->smooth = smooth;
         p->shelves.push_back({0, h, 0});
         p->nextY = h;
         pages_.push_back(std::move(p));
@@ -325,7 +335,7 @@ Vec2 TextureCache::ArtSize(const std::string& artName) {
 const Texture& TextureCache::SoftDot() {
     if (softDot_.valid()) return softDot_;
     constexpr int kSize = 64;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return placeholder_;
     auto* px = static_cast<Uint32*>(s->pixels);
     for (int y = 0; y < kSize; ++y) {

@@ -57,6 +57,8 @@ struct SpriteFrame {
     RectI rect;
 };
 
+enum class FrameFit { Smooth, Exact };
+
 class TextureCache {
 public:
     // artDir defaults to content/art.
@@ -70,8 +72,11 @@ public:
     const Texture& Get(const std::string& artName, int pixelWidth, int pixelHeight);
     // The same picture packed into a shared atlas page, so pictures drawn one after another share
     // one texture and the renderer can batch them. Large pictures get a texture of their own.
+    // Smooth: rasterised at the size bucket, sampled smoothly (for any scale, rotation or zoom).
+    // Exact: rasterised at exactly that size and sampled pixel for pixel, which is much cheaper to
+    // draw; for unrotated pictures drawn at that size while the camera's zoom holds still.
     // Never returns a null texture (the placeholder stands in). Valid until Clear().
-    SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight);
+    SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight, FrameFit fit = FrameFit::Smooth);
     size_t atlasPageCount() const { return pages_.size(); }
     // A PNG file (absolute path, or relative to the content folder).
     const Texture& LoadPng(const std::string& path);
@@ -102,12 +107,13 @@ private:
             int y, height, used;
         };
         Texture texture;
+        bool smooth = true;
         std::vector<Shelf> shelves;
         int nextY = 0;
     };
     static std::string SizeKey(const std::string& artName, int pixelWidth, int pixelHeight, int& bw, int& bh);
     SDL_Surface* Rasterise(const std::string& artName, int bw, int bh);
-    bool Pack(SDL_Surface* surface, SpriteFrame& out);
+    bool Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out);
     std::string ArtPath(const std::string& artName) const;
     void WarnOnce(const std::string& key, const std::string& message);
 

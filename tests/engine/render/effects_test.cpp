@@ -113,4 +113,41 @@ TEST_F(EffectsTest, SpritesMirrorByNegativeScaleAboutTheirPivot) {
     EXPECT_GT(PixelAt(left, {-1, 0}).Luma(), 5);
 }
 
+TEST_F(EffectsTest, OpaqueFloorsHideOnlyWhatIsDrawnBeforeThem) {
+    // The placeholder's checks tinted red or blue tell the floors apart.
+    auto floor = [&](const char* name, ng::Color tint, int order, Vec2 centre, Vec2 size) {
+        ng::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition({centre.x, centre.y, 0});
+        auto* s = o->AddComponent<ng::render::SpriteRenderer>();
+        s->SetArt("no/such/art");
+        s->SetSize(size);
+        s->drawMode = ng::render::SpriteDrawMode::Tiled;
+        s->blend = ng::render::BlendMode::None;
+        s->color = tint;
+        s->sortingOrder = order;
+        return s;
+    };
+    floor("building", ng::Color::Hex(0xff0000), 0, {0, 0}, {20, 12});
+    auto* room = floor("room", ng::Color::Hex(0x0000ff), 1, {-5, 0}, {10, 12});
+    auto redOrBlue = [&](const ng::render::Image& img, Vec2 at) {
+        auto p = PixelAt(img, at);
+        return p.r > p.b ? 'r' : 'b';
+    };
+    for (int i = 0; i < 2; ++i) {  // the second frame has a settled zoom (exact-size tiles)
+        ng::render::Image img = Draw();
+        EXPECT_EQ(redOrBlue(img, {-3.5f, 0.5f}), 'b');
+        EXPECT_EQ(redOrBlue(img, {3.5f, 0.5f}), 'r');
+    }
+    // Drawn first, the room hides nothing of the building above it.
+    room->sortingOrder = -1;
+    EXPECT_EQ(redOrBlue(Draw(), {-3.5f, 0.5f}), 'r');
+    // Not opaque: no longer an occluder, and the building shows through it.
+    room->sortingOrder = 1;
+    room->color.a = 0.5f;
+    room->blend = ng::render::BlendMode::Blend;
+    auto p = PixelAt(Draw(), {-3.5f, 0.5f});
+    EXPECT_GT(p.r, 10);
+    EXPECT_GT(p.b, 10);
+}
+
 }  // namespace
