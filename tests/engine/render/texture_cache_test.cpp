@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/render/graphics.h"
 #include "engine/render/texture_cache.h"
@@ -14,7 +15,10 @@ using ng::render::TextureCache;
 
 struct TextureCacheTest : ::testing::Test {
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "ng_art";
+        // One folder per test process: ctest runs the cases of this suite side by side.
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("ng_art_" + std::to_string(::getpid()) + "_" + info->name());
         std::filesystem::create_directories(dir / "sub");
         Write("sub/box.svg",
               R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64" viewBox="0 0 128 64">)"
@@ -28,6 +32,8 @@ struct TextureCacheTest : ::testing::Test {
     void TearDown() override {
         cache.reset();
         g.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     void Write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
 
