@@ -55,6 +55,13 @@ void RenderSystem::SetFullscreen(bool fullscreen) {
     settings_.fullscreen = fullscreen;
 }
 
+float RenderSystem::PixelsPerPoint() const {
+    if (!window_ || !graphics_) return 1.0f;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? static_cast<float>(graphics_->width()) / static_cast<float>(ww) : 1.0f;
+}
+
 // --- registration ---
 
 void RenderSystem::RegisterRenderer(Renderer* r) {

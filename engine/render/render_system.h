@@ -73,6 +73,9 @@ public:
     TextureCache& textures() { return *textures_; }
     SDL_Window* window() const { return window_; }
     void SetFullscreen(bool fullscreen);
+    // Output pixels per window point (2 on a typical high-DPI screen; 1 headless). Pointer events
+    // arrive in points; cameras and the Graphics work in pixels.
+    float PixelsPerPoint() const;
 
     // The camera that draws: the one set here, else the first enabled camera.
     Camera* camera() const;
