@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
     render.height = options.windowHeight;
     render.fullscreen = options.fullscreen;
     auto* renderer = engine.AddSystem<ng::render::RenderSystem>(render);
+    // Headless runs never touch a sound device; the audio still plays into a silent one.
+    engine.AddSystem<ng::audio::AudioSystem>(options.headless ? ng::audio::DeviceDef::Silent()
+                                                              : ng::audio::DeviceDef{});
     if (!renderer->ok()) ng::log::Warning("no renderer: running without drawing");
 
     engine.LoadSceneNow(kBootScene);

@@ -85,47 +85,50 @@ private:
 template <class T, class Base>
 class SingletonUIBase : public Base {
 public:
+    // Registered through the base: T is not constructed yet while this runs.
     SingletonUIBase() {
-        if (!instance_.Get()) instance_ = ng::Handle<T>(static_cast<T*>(this));
+        if (!Registered()) instance_ = ng::Handle<SingletonUIBase>(this);
     }
     static T* instance() {
-        if (T* t = instance_.Get()) return t;
+        if (T* t = Registered()) return t;
         if (T* found = singleton_detail::FindFirstLive<T>()) {
-            instance_ = ng::Handle<T>(found);
+            instance_ = ng::Handle<SingletonUIBase>(found);
             return found;
         }
         if (!HasGameEngine()) return nullptr;
         ng::GameObject* o = GameEngine().CreateObject("[@" + TypeName<T>() + "]");
         T* created = o->AddComponent<T>();
-        instance_ = ng::Handle<T>(created);
+        instance_ = ng::Handle<SingletonUIBase>(created);
         return created;
     }
     static T* I() { return instance(); }
-    static bool IsInstanceValid() { return instance_.Get() != nullptr; }
+    static bool IsInstanceValid() { return Registered() != nullptr; }
     static void ResetInstanceForTests() { instance_.Reset(); }
 
 private:
-    static inline ng::Handle<T> instance_;
+    static T* Registered() { return static_cast<T*>(instance_.Get()); }
+    static inline ng::Handle<SingletonUIBase> instance_;
 };
 
 template <class T>
 class ManualSingletonMono : public ng::Component {
 public:
+    // Registered through the base: T is not constructed yet while this runs.
     ManualSingletonMono() {
-        if (!instance_.Get()) instance_ = ng::Handle<T>(static_cast<T*>(this));
+        if (!instance_.Get()) instance_ = ng::Handle<ManualSingletonMono>(this);
     }
     ~ManualSingletonMono() override {
-        if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
+        if (instance_.Get() == this) instance_.Reset();
     }
-    static T* instance() { return instance_.Get(); }
-    static T* I() { return instance_.Get(); }
+    static T* instance() { return static_cast<T*>(instance_.Get()); }
+    static T* I() { return instance(); }
     static bool IsInstanceValid() { return instance_.Get() != nullptr; }
 
 protected:
     void OnDestroy() override {
-        if (instance_.Get() == static_cast<T*>(this)) instance_.Reset();
+        if (instance_.Get() == this) instance_.Reset();
     }
 
 private:
-    static inline ng::Handle<T> instance_;
+    static inline ng::Handle<ManualSingletonMono> instance_;
 };

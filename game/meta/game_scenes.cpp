@@ -6,6 +6,7 @@
 #include "game/data/game_data.h"
 #include "game/foundation/pooling_manager.h"
 #include "game/match/game_controller.h"
+#include "game/meta/audio_manager.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ void BuildPersistentServices(ng::Engine& e) {
     ng::GameObject* services = e.CreateObject("Services");
     e.DontDestroyOnLoad(services);
     services->AddComponent<GameData>();
+    e.CreateObject("AudioManager", services)->AddComponent<AudioManager>();
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
     remote->AddComponent<FirebaseRemote>();
 }
