@@ -33,6 +33,15 @@ InputSystem::InputSystem(bool pollSdl) : pollSdl_(pollSdl) {
 
 InputSystem::~InputSystem() {
     for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+    if (gamepadsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void InputSystem::AttachWindow(SDL_Window* window) {
+    window_ = window;
+    if (!window_) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SetWindowSize(w, h);
 }
 
 std::string InputSystem::NormaliseKey(const std::string& name) {
@@ -119,6 +128,17 @@ void InputSystem::OnInput(Engine& engine) {
 
 void InputSystem::PollSdl() {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && !SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!gamepadsTried_ && SDL_WasInit(SDL_INIT_VIDEO)) {
+        gamepadsTried_ = true;
+        // Connected pads announce themselves as "device added" events once this is up.
+        gamepadsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+        if (!gamepadsStarted_) log::Warning(std::string("Gamepads unavailable: ") + SDL_GetError());
+    }
+    if (window_) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SetWindowSize(w, h);
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) Translate(e);
 }

@@ -95,6 +95,8 @@ public:
     int windowWidth() const { return windowW_; }
     int windowHeight() const { return windowH_; }
     void SetWindowSize(int width, int height);
+    // Follows this window's size (in window points) from now on; null stops following.
+    void AttachWindow(SDL_Window* window);
     bool resizedThisFrame() const { return resized_; }
     // Whether leaving the foreground sets the time scale to 0 (default true).
     bool pauseInBackground = true;
@@ -140,6 +142,8 @@ private:
     bool pausedByUs_ = false;
     std::unordered_map<SDL_FingerID, int> touchIds_;
     std::vector<SDL_GameController*> controllers_;
+    SDL_Window* window_ = nullptr;
+    bool gamepadsStarted_ = false, gamepadsTried_ = false;
 };
 
 }  // namespace ng
