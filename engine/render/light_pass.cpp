@@ -15,23 +15,28 @@ constexpr float kTwoPi = 2.0f * kPi;
 // Rays this far either side of a corner see past it and onto it.
 constexpr float kGraze = 1e-4f;
 // Rings of vertices between the inner and the outer radius; the falloff is linear between them.
-constexpr int kFalloffRings = 5;
+constexpr int kFalloffRings = 4;
 
 Bounds2 SegmentBounds(const Segment& s) {
     return {{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y)}, {std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)}};
 }
 }  // namespace
 
-float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments) {
+float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments, int* hitIndex) {
     float best = maxDistance;
-    for (const Segment& s : segments) {
+    if (hitIndex) *hitIndex = -1;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& s = segments[i];
         Vec2 e = s.b - s.a;
         float denom = Vec2::Cross(dir, e);
         if (std::fabs(denom) < 1e-9f) continue;  // parallel
         Vec2 w = s.a - origin;
         float t = Vec2::Cross(w, e) / denom;
         float u = Vec2::Cross(w, dir) / denom;
-        if (t > 0 && t < best && u >= 0 && u <= 1) best = t;
+        if (t > 0 && t < best && u >= 0 && u <= 1) {
+            best = t;
+            if (hitIndex) *hitIndex = static_cast<int>(i);
+        }
     }
     return best;
 }
@@ -152,7 +157,22 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
     hits_.resize(rays);
     for (size_t i = 0; i < rays; ++i) {
         Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
-        hits_[i] = shadowed ? std::min(outer, CastRay(origin, dir, outer, segments) + settings_.wallPenetration) : outer;
+        if (!shadowed) {
+            hits_[i] = outer;
+            continue;
+        }
+        int seg = -1;
+        float t = CastRay(origin, dir, outer, segments, &seg);
+        if (seg >= 0 && settings_.wallPenetration > 0) {
+            // The same depth across the edge at every angle, so the lit band has straight sides.
+            Vec2 e = (segments[static_cast<size_t>(seg)].b - segments[static_cast<size_t>(seg)].a).Normalized();
+            float across = std::fabs(Vec2::Cross(dir, e));
+            float reach = settings_.wallPenetration / std::max(across, 0.25f);
+            // Never out through the far side of a thin wall.
+            float exit = CastRay(origin + dir * (t + 1e-4f), dir, reach, segments);
+            t += std::min(reach, exit);
+        }
+        hits_[i] = std::min(outer, t);
     }
 
     float radii[kFalloffRings + 1];

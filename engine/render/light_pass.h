@@ -29,9 +29,9 @@ struct LightSettings {
     int resolutionDivisor = 2;
     // Rays around a light with no casters near it (more are added at caster corners).
     int baseRays = 64;
-    // How far light reaches into a wall past the edge it hits (world units): lights the wall's
-    // face and rim instead of leaving every wall black.
-    float wallPenetration = 0.3f;
+    // How deep light reaches into a wall past the edge it hits (world units, measured across the
+    // edge): lights the wall's face and rim instead of leaving every wall black.
+    float wallPenetration = 0.35f;
 };
 
 // One wall edge in world space.
@@ -41,7 +41,8 @@ struct Segment {
 
 // Distances along rays from origin to the nearest segment, capped at maxDistance.
 // Public for tests: the core of the visibility polygon.
-float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments);
+// hitIndex (optional) gets the index of the segment hit, or -1.
+float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments, int* hitIndex = nullptr);
 // Ray angles (radians, sorted) for a visibility polygon: baseRays evenly spaced plus two rays
 // grazing each segment end within reach.
 void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segments, int baseRays,

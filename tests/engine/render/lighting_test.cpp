@@ -69,6 +69,23 @@ TEST_F(LightingTest, AWallShadowsThePointsBehindIt) {
     EXPECT_GT(PixelAt(img, {1, 2.6f}).Luma(), behind + 20);
 }
 
+TEST_F(LightingTest, LightReachesIntoAWallFaceButNeverOutThroughAThinWall) {
+    cameraObject->transform().SetPosition({-1, 0.5f, 0});
+    camera->orthographicSize = 2.5f;  // 36 px per unit
+    AddWall({-1, 0}, {0.2f, 6});
+    AddLight({-2, -1.5f}, 1, 7);
+    ng::render::Image img = Draw();
+    // Just inside the lit face: lit.
+    EXPECT_GT(PixelAt(img, {-1.07f, -1.2f}).Luma(), 60);
+    // A ray at a grazing angle crosses the wall; a little past its far side it is dark, though
+    // the depth light reaches into walls is longer than the wall is thick along that ray.
+    Vec2 dir = Vec2{0.3f, 0.954f}.Normalized();
+    float entry = 0.9f / dir.x;          // where the ray meets x = -1.1
+    float through = 0.2f / dir.x;        // the wall's thickness along the ray
+    Vec2 past = Vec2{-2, -1.5f} + dir * (entry + through + 0.15f);
+    EXPECT_LT(PixelAt(img, past).Luma(), 25);
+}
+
 TEST_F(LightingTest, ShadowIntensityZeroLetsLightThroughAndHalfDimsIt) {
     AddWall({-1, 0}, {0.5f, 2});
     Light2D* l = AddLight({-4, 0}, 1, 7, 0);
