@@ -74,8 +74,9 @@ void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segmen
     out.erase(std::unique(out.begin(), out.end(), [](float x, float y) { return y - x < 1e-6f; }), out.end());
 }
 
-void LightPass::Draw(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
-                     std::span<ShadowCaster2D* const> casters, RenderStats& stats) {
+void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
+                        std::span<ShadowCaster2D* const> casters, RenderStats& stats) {
+    mapReady_ = false;
     // The software renderer scales without smoothing: a reduced map would show its pixels.
     int div = g.isSoftware() ? 1 : std::max(1, settings_.resolutionDivisor);
     int outW = g.width(), outH = g.height();
@@ -136,8 +137,16 @@ void LightPass::Draw(Graphics& g, const Camera& camera, std::span<Light2D* const
         }
     }
     g.SetTarget(nullptr);
+    mapDiv_ = div;
+    mapReady_ = true;
+}
+
+void LightPass::Composite(Graphics& g) {
+    if (!mapReady_ || !map_.valid()) return;
     ScopedBlend mod(g, BlendMode::Modulate);
-    g.DrawTexture(map_, std::nullopt, {0, 0, static_cast<float>(mapW * div), static_cast<float>(mapH * div)});
+    g.DrawTexture(map_, std::nullopt,
+                  {0, 0, static_cast<float>(map_.width() * mapDiv_), static_cast<float>(map_.height() * mapDiv_)});
+    mapReady_ = false;
 }
 
 void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& light, float scale,

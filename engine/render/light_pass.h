@@ -53,9 +53,13 @@ public:
     LightSettings& settings() { return settings_; }
     const LightSettings& settings() const { return settings_; }
 
-    // Draws the light map for the camera's view and multiplies it over the output.
-    void Draw(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
-              std::span<ShadowCaster2D* const> casters, RenderStats& stats);
+    // Draws the light map for the camera's view (into its own texture; the output is untouched).
+    // Done before the world is drawn, so a threaded rasteriser fills the map while the world's
+    // draws are being recorded.
+    void DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
+                 std::span<ShadowCaster2D* const> casters, RenderStats& stats);
+    // Multiplies the map drawn last over the output.
+    void Composite(Graphics& g);
     // Drops the map texture (call before the Graphics goes).
     void Release() { map_ = Texture(); }
 
@@ -65,6 +69,8 @@ private:
 
     LightSettings settings_;
     Texture map_;
+    int mapDiv_ = 1;
+    bool mapReady_ = false;
     std::vector<Segment> nearby_;
     std::vector<Segment> segments_;
     std::vector<Bounds2> segmentOwners_;

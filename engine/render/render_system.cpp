@@ -217,6 +217,8 @@ void RenderSystem::DrawFrame(Engine& engine) {
         g.Clear(Color::Black());
     } else {
         cam->SetScreenSize(g.width(), g.height());
+        bool night = lightPass_.settings().enabled && !globalLight_;
+        if (night) lightPass_.DrawMap(g, *cam, lights_, casters_, stats_);
         g.Clear(cam->backgroundColor);
         // Sorting keys move every frame (y sort, layers, orders), so sort every frame.
         SortRenderers();
@@ -240,7 +242,7 @@ void RenderSystem::DrawFrame(Engine& engine) {
             ++stats_.renderersDrawn;
         }
         g.SetBlendMode(BlendMode::Blend);
-        if (lightPass_.settings().enabled && !globalLight_) lightPass_.Draw(g, *cam, lights_, casters_, stats_);
+        if (night) lightPass_.Composite(g);
     }
     g.SetBlendMode(BlendMode::Blend);
     for (size_t i = 0; i < overlays_.size(); ++i) {

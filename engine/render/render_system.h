@@ -1,8 +1,9 @@
 #pragma once
 // RenderSystem: owns the window (or, headless, a software surface), the Graphics, the texture cache
 // and the choice of camera, and draws each frame in OnRender:
-//   1. world pass    renderers on screen, sorted by sorting layer, sortingOrder, y (ySort), age
-//   2. light pass    the night's light map (Light2D, ShadowCaster2D) multiplied over the world
+//   1. light map     the night's light map (Light2D, ShadowCaster2D), drawn first into its texture
+//   2. world pass    renderers on screen, sorted by sorting layer, sortingOrder, y (ySort), age,
+//                    then the light map multiplied over them
 //   3. overlays      passes registered by other modules (the UI), lowest order first
 //   4. present       (and any requested screenshot, saved just before)
 // Headless it draws only in frames where a screenshot was requested, so headless runs stay fast;
