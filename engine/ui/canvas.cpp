@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/ui_system.h"
 
 namespace ng::ui {
 
 void Canvas::OnCreate() { EnsureRect(gameObject()); }
+
+void Canvas::OnEnable() {
+    if (auto* ui = engine().GetSystem<UISystem>()) ui->RegisterCanvas(this);
+}
 
 Canvas* Canvas::parentCanvas() const {
     for (GameObject* o = gameObject().parent(); o; o = o->parent())

@@ -32,6 +32,7 @@ public:
     int sortingOrder = 0;
 
     void OnCreate() override;
+    void OnEnable() override;
 
     // The nearest canvas above this one (null for a root).
     Canvas* parentCanvas() const;

@@ -23,7 +23,10 @@ Rect RectTransform::ParentRect() const {
 Rect RectTransform::rect() const {
     if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
         return canvas->rootRect();
-    const Rect p = ParentRect();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& p) const {
     const Vec2 size{p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                     p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -37,12 +40,16 @@ void RectTransform::Refresh() {
         transform().SetLocalScale({k, k, 1});
         return;
     }
-    const Rect p = ParentRect();
+    RefreshIn(ParentRect());
+}
+
+Rect RectTransform::RefreshIn(const Rect& p) {
     const Vec2 aMin{p.x + p.width * anchorMin_.x, p.y + p.height * anchorMin_.y};
     const Vec2 aMax{p.x + p.width * anchorMax_.x, p.y + p.height * anchorMax_.y};
     const Vec2 ref{aMin.x + (aMax.x - aMin.x) * pivot_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y};
     const Vec3 old = transform().localPosition();
     transform().SetLocalPosition({ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, old.z});
+    return RectIn(p);
 }
 
 void RectTransform::SetPivotKeepPlace(Vec2 pivot) {

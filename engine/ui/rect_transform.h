@@ -75,6 +75,10 @@ public:
 
     // Recomputes the transform's local position from the anchors (keeps z).
     void Refresh();
+    // The same with the parent's rectangle already known (the UI system's top-down pass); returns
+    // this rectangle.
+    Rect RefreshIn(const Rect& parent);
+    Rect RectIn(const Rect& parent) const;
 
     RectTransform* parentRect() const;
 

@@ -27,6 +27,8 @@ public:
     void OnLateUpdate() override { ApplyLook(); }
 
     void SetInteractable(bool v) { interactable = v; ApplyLook(); }
+    // The widget's rectangle (added if the object has none).
+    RectTransform& rectTransform() const { return EnsureRect(gameObject()); }
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
 

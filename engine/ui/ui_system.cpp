@@ -89,10 +89,29 @@ void UISystem::DefineSortingLayers(std::vector<std::string> names) {
     if (!names.empty()) SortingLayers() = std::move(names);
 }
 
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    for (auto& h : canvases_)
+        if (h.Get() == canvas) return;
+    canvases_.push_back(Handle<Canvas>(canvas));
+}
+
+std::vector<Canvas*> UISystem::RootCanvases() {
+    if (!scanned_) {
+        scanned_ = true;  // canvases made before this system existed
+        for (Canvas* c : engine_.FindObjectsOfType<Canvas>(true)) RegisterCanvas(c);
+    }
+    std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.Get() || h->IsDestroyRequested(); });
+    std::vector<Canvas*> out;
+    for (auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    }
+    return out;
+}
+
 Canvas* UISystem::mainCanvas() {
-    for (Canvas* c : engine_.FindObjectsOfType<Canvas>())
-        if (c->isRootCanvas()) return c;
-    return nullptr;
+    auto roots = RootCanvases();
+    return roots.empty() ? nullptr : roots.front();
 }
 
 void UISystem::SetSelected(GameObject* object) {
@@ -105,13 +124,13 @@ void UISystem::SetSelected(GameObject* object) {
 
 // --- layout ------------------------------------------------------------------------------------
 
-void UISystem::ArrangeTree(GameObject& o) {
+void UISystem::ArrangeTree(GameObject& o, const Rect& parentRect) {
     if (!o.activeInHierarchy()) return;
     for (auto* g : o.GetComponents<LayoutGroup>())
         if (g->enabled()) g->Arrange();
-    if (auto* rt = o.GetComponent<RectTransform>()) rt->Refresh();
-    const auto children = o.children();  // a copy: nothing should reparent here, but be safe
-    for (GameObject* c : children) ArrangeTree(*c);
+    Rect own = parentRect;
+    if (auto* rt = o.GetComponent<RectTransform>()) own = rt->RefreshIn(parentRect);
+    for (GameObject* c : o.children()) ArrangeTree(*c, own);
 }
 
 void UISystem::Layout() {
@@ -120,12 +139,15 @@ void UISystem::Layout() {
     } else if (auto* rs = engine_.GetSystem<render::RenderSystem>(); rs && rs->ok()) {
         screen_ = {static_cast<float>(rs->graphics().width()), static_cast<float>(rs->graphics().height())};
     }
-    for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
-        if (!c->isRootCanvas()) continue;
+    for (Canvas* c : RootCanvases()) {
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
         c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
-        ArrangeTree(c->gameObject());
+        const Rect root = c->rootRect();
+        for (auto* g : c->gameObject().GetComponents<LayoutGroup>())
+            if (g->enabled()) g->Arrange();
+        for (GameObject* child : c->gameObject().children()) ArrangeTree(*child, root);
     }
+    listDirty_ = true;
 }
 
 void UISystem::OnInput(Engine& engine) {
@@ -180,8 +202,7 @@ void UISystem::Collect(GameObject& o, float alpha, bool blocks, std::optional<re
 void UISystem::RebuildDrawList() {
     items_.clear();
     CanvasBatchList list;
-    for (Canvas* c : engine_.FindObjectsOfType<Canvas>()) {
-        if (!c->isRootCanvas()) continue;
+    for (Canvas* c : RootCanvases()) {
         // Root canvases may sit under plain objects; their groups still count.
         const GroupState above = c->gameObject().parent() ? GroupStateOf(*c->gameObject().parent()) : GroupState{};
         Collect(c->gameObject(), above.alpha, above.blocksRaycasts, std::nullopt, list);
@@ -192,6 +213,18 @@ void UISystem::RebuildDrawList() {
         return a.found < b.found;
     });
     for (auto& b : list.batches) items_.insert(items_.end(), b.items.begin(), b.items.end());
+    listDirty_ = false;
+}
+
+Graphic* UISystem::RaycastCached(Vec2 world) {
+    if (listDirty_) RebuildDrawList();
+    const Vec2 window{world.x, screen_.y - world.y};
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        if (!InClip(it->clip, window)) continue;
+        if (it->graphic->Raycast(world)) return it->graphic;
+    }
+    return nullptr;
 }
 
 // --- raycasts ----------------------------------------------------------------------------------
@@ -233,9 +266,9 @@ void UISystem::UpdateEnter(PointerEventData& data, GameObject* now) {
     GameObject* enterObj = FindHandler<IPointerEnterHandler>(now);
     data.pointerEnter = Handle<GameObject>(now);
     if (exitObj && exitObj != enterObj)
-        if (auto* h = HandlerOn<IPointerExitHandler>(exitObj)) h->OnPointerExit(data);
+        if (auto* h = HandlerOn<IPointerExitHandler>(exitObj)) { h->OnPointerExit(data); listDirty_ = true; }
     if (enterObj && exitObj != enterObj)
-        if (auto* h = HandlerOn<IPointerEnterHandler>(enterObj)) h->OnPointerEnter(data);
+        if (auto* h = HandlerOn<IPointerEnterHandler>(enterObj)) { h->OnPointerEnter(data); listDirty_ = true; }
 }
 
 void UISystem::HandlePointer(const PointerEvent& e) {
@@ -251,7 +284,7 @@ void UISystem::HandlePointer(const PointerEvent& e) {
         d.pointerId = e.id;
         d.position = d.pressPosition = world;
         st.down = true;
-        Graphic* hit = Raycast(world);
+        Graphic* hit = RaycastCached(world);
         GameObject* hitObj = hit ? &hit->gameObject() : nullptr;
         d.rawPointerPress = Handle<GameObject>(hitObj);
         UpdateEnter(d, hitObj);
@@ -265,7 +298,7 @@ void UISystem::HandlePointer(const PointerEvent& e) {
         d.pointerDrag = Handle<GameObject>(FindHandler<IDragHandler>(hitObj));
         if (press) {
             d.pointerPress = Handle<GameObject>(press);
-            if (auto* h = HandlerOn<IPointerDownHandler>(press)) h->OnPointerDown(d);
+            if (auto* h = HandlerOn<IPointerDownHandler>(press)) { h->OnPointerDown(d); listDirty_ = true; }
         } else {
             d.pointerPress = Handle<GameObject>(FindHandler<IPointerClickHandler>(hitObj));
         }
@@ -275,28 +308,28 @@ void UISystem::HandlePointer(const PointerEvent& e) {
     if (e.phase == PointerPhase::Move) {
         if (!st.down) {
             if (e.id == InputSystem::kMouseId) {  // hovering mouse
-                Graphic* hit = Raycast(world);
+                Graphic* hit = RaycastCached(world);
                 UpdateEnter(d, hit ? &hit->gameObject() : nullptr);
             }
             return;
         }
-        Graphic* hit = Raycast(world);
+        Graphic* hit = RaycastCached(world);
         UpdateEnter(d, hit ? &hit->gameObject() : nullptr);
         GameObject* drag = d.pointerDrag.Get();
         if (drag && !d.dragging && Vec2::Distance(world, d.pressPosition) >= dragThreshold) {
             d.dragging = true;
-            if (auto* h = HandlerOn<IBeginDragHandler>(drag)) h->OnBeginDrag(d);
+            if (auto* h = HandlerOn<IBeginDragHandler>(drag)) { h->OnBeginDrag(d); listDirty_ = true; }
             // The drag takes the press away from a button it started on.
             GameObject* press = d.pointerPress.Get();
             if (press && press != drag) {
-                if (auto* h = HandlerOn<IPointerUpHandler>(press)) h->OnPointerUp(d);
+                if (auto* h = HandlerOn<IPointerUpHandler>(press)) { h->OnPointerUp(d); listDirty_ = true; }
                 d.eligibleForClick = false;
                 d.pointerPress.Reset();
             }
         }
         if (d.dragging)
             if (GameObject* dg = d.pointerDrag.Get())
-                if (auto* h = HandlerOn<IDragHandler>(dg)) h->OnDrag(d);
+                if (auto* h = HandlerOn<IDragHandler>(dg)) { h->OnDrag(d); listDirty_ = true; }
         return;
     }
 
@@ -305,15 +338,15 @@ void UISystem::HandlePointer(const PointerEvent& e) {
     st.down = false;
     GameObject* press = d.pointerPress.Get();
     if (press)
-        if (auto* h = HandlerOn<IPointerUpHandler>(press)) h->OnPointerUp(d);
-    Graphic* hit = Raycast(world);
+        if (auto* h = HandlerOn<IPointerUpHandler>(press)) { h->OnPointerUp(d); listDirty_ = true; }
+    Graphic* hit = RaycastCached(world);
     GameObject* hitObj = hit ? &hit->gameObject() : nullptr;
     GameObject* clickObj = FindHandler<IPointerClickHandler>(hitObj);
     if (e.phase == PointerPhase::Up && press && d.eligibleForClick && clickObj == press && d.pointerPress.Get())
-        if (auto* h = HandlerOn<IPointerClickHandler>(clickObj)) h->OnPointerClick(d);
+        if (auto* h = HandlerOn<IPointerClickHandler>(clickObj)) { h->OnPointerClick(d); listDirty_ = true; }
     if (d.dragging)
         if (GameObject* dg = d.pointerDrag.Get())
-            if (auto* h = HandlerOn<IEndDragHandler>(dg)) h->OnEndDrag(d);
+            if (auto* h = HandlerOn<IEndDragHandler>(dg)) { h->OnEndDrag(d); listDirty_ = true; }
     d.dragging = false;
     d.pointerPress.Reset();
     d.pointerDrag.Reset();

@@ -79,6 +79,10 @@ public:
     static void DefineSortingLayers(std::vector<std::string> names);
 
     FontLibrary& fonts() { return fonts_; }
+    // Canvases tell the system they exist when enabled (it also looks once at its first frame).
+    void RegisterCanvas(Canvas* canvas);
+    // Root canvases in the order they were registered (live, enabled, active).
+    std::vector<Canvas*> RootCanvases();
     // The first root canvas (for converting script coordinates), or null.
     Canvas* mainCanvas();
 
@@ -100,7 +104,9 @@ private:
 
     void Collect(GameObject& o, float alpha, bool blocks, std::optional<render::RectI> clip,
                  struct CanvasBatchList& batches);
-    void ArrangeTree(GameObject& o);
+    void ArrangeTree(GameObject& o, const Rect& parentRect);
+    // Raycast over the current list (rebuilt first when handlers may have changed the tree).
+    Graphic* RaycastCached(Vec2 world);
     void UpdateEnter(PointerEventData& data, GameObject* now);
     Vec2 ToWorld(Vec2 window) const { return {window.x, screen_.y - window.y}; }
 
@@ -112,6 +118,9 @@ private:
     std::map<int, PointerState> pointers_;
     Handle<GameObject> selected_;
     bool attached_ = false;
+    bool scanned_ = false;
+    bool listDirty_ = true;
+    std::vector<Handle<Canvas>> canvases_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -2,11 +2,13 @@
 
 #include "engine/core/engine.h"
 #include "game/data/game_data.h"
+#include "game/meta/automation/dump.h"
 #include "game/match/game_controller.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
     doc["scene"] = engine.activeSceneName();
+    doc["ui"] = DumpUi();
     if (GameData* data = GameData::I()) {
         doc["progress"] = data->GetData();
     } else {
