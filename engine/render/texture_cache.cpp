@@ -159,15 +159,19 @@ std::string TextureCache::SizeKey(const std::string& artName, int pixelWidth, in
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& artName, int bw, int bh) {
+    // A picture that failed once fails again: do not reopen it every frame.
+    if (failed_.count(artName)) return nullptr;
     // Names are paths under the art folder; ".." would leave it.
     if (artName.empty() || artName.find("..") != std::string::npos) {
         WarnOnce(artName, "TextureCache: bad art name \"" + artName + "\"");
+        failed_.insert(artName);
         return nullptr;
     }
     std::string path = ArtPath(artName);
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) {
         WarnOnce(artName, "TextureCache: no art \"" + artName + "\" (" + path + ")");
+        failed_.insert(artName);
         return nullptr;
     }
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bw, bh);
@@ -175,6 +179,7 @@ SDL_Surface* TextureCache::Rasterise(const std::string& artName, int bw, int bh)
     if (!surface || surface->w <= 0 || surface->h <= 0) {
         WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + IMG_GetError());
         if (surface) SDL_FreeSurface(surface);
+        failed_.insert(artName);
         return nullptr;
     }
     return surface;
@@ -355,6 +360,7 @@ const Texture& TextureCache::SoftDot() {
 void TextureCache::Clear() {
     frames_.clear();
     pages_.clear();
+    failed_.clear();
     textures_.clear();
     artSizes_.clear();
 }

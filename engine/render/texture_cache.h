@@ -90,7 +90,7 @@ public:
     const Texture& placeholder() const { return placeholder_; }
     bool IsPlaceholder(const Texture& t) const { return &t == &placeholder_; }
 
-    // Forgets every texture (references returned earlier dangle afterwards).
+    // Forgets every texture and every failure (references returned earlier dangle afterwards).
     void Clear();
     size_t textureCount() const { return textures_.size(); }
 
@@ -126,6 +126,7 @@ private:
     std::unordered_map<std::string, SpriteFrame> frames_;
     std::unordered_map<std::string, Vec2> artSizes_;
     std::unordered_set<std::string> warned_;
+    std::unordered_set<std::string> failed_;  // art names that could not be drawn
 };
 
 }  // namespace ng::render
