@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,14 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_id.h"
+#include "engine/platform/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
 #include "game/data/remote_config_service.h"
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
+#include "game/meta/automation/script_driver.h"
 #include "game/meta/game_dump.h"
 #include "game/meta/game_scenes.h"
 #include "options.h"
@@ -85,6 +90,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Systems in frame order: input first, the UI reads it in the same phase.
+    engine.AddSystem<ng::InputSystem>(!options.headless);
+    engine.AddSystem<ng::ui::UISystem>(engine);
+    engine.AddSystem<ng::PhysicsWorld>();
     ng::render::RenderSettings render;
     render.headless = options.headless;
     render.width = options.windowWidth;
@@ -95,6 +104,15 @@ int main(int argc, char** argv) {
     engine.AddSystem<ng::audio::AudioSystem>(options.headless ? ng::audio::DeviceDef::Silent()
                                                               : ng::audio::DeviceDef{});
     if (!renderer->ok()) ng::log::Warning("no renderer: running without drawing");
+
+    std::unique_ptr<ScriptDriver> script;
+    if (!options.script.empty()) {
+        ScriptDriver::Options so;
+        if (!options.screenshotDir.empty()) so.screenshotDir = options.screenshotDir;
+        script = std::make_unique<ScriptDriver>(engine, so);
+        script->dumpProvider = [&engine] { return DumpGame(engine); };
+        script->Begin(options.script);
+    }
 
     engine.LoadSceneNow(kBootScene);
     constexpr float kStep = 1.0f / 60.0f;
@@ -117,6 +135,13 @@ int main(int argc, char** argv) {
         }
         engine.Tick(dt);
         simulated += dt;
+        if (script) {
+            ScriptDriver::Step step = script->OnFrame();
+            if (step.quit) {
+                exitCode = step.exitCode;
+                break;
+            }
+        }
         if (options.maxSeconds > 0 && simulated >= options.maxSeconds - 1e-9) break;
     }
 
