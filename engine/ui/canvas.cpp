@@ -9,7 +9,7 @@
 
 namespace ng::ui {
 
-void Canvas::OnCreate() { EnsureRect(gameObject()); }
+void Canvas::OnCreate() { EnsureRect(gameObject()).AddPart(RectTransform::Part::Canvas, this); }
 
 void Canvas::OnEnable() {
     if (auto* ui = engine().GetSystem<UISystem>()) ui->RegisterCanvas(this);

@@ -5,7 +5,9 @@
 
 namespace ng::ui {
 
-void Graphic::OnCreate() { rectTransform(); }
+void Graphic::OnCreate() { rectTransform().AddPart(RectTransform::Part::Graphic, this); }
+
+void CanvasGroup::OnCreate() { EnsureRect(gameObject()).AddPart(RectTransform::Part::CanvasGroup, this); }
 
 bool Graphic::Raycast(Vec2 world) const { return rectTransform().ContainsWorldPoint(world); }
 

@@ -71,6 +71,7 @@ protected:
 
 class CanvasGroup : public Component {
 public:
+    void OnCreate() override;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -22,6 +22,7 @@ public:
     // Resize the group's own rectangle to its children (a scroll view's content).
     bool fitWidth = false, fitHeight = false;
 
+    void OnCreate() override { EnsureRect(gameObject()).AddPart(RectTransform::Part::LayoutGroup, this); }
     virtual void Arrange() = 0;
 
 protected:

@@ -10,9 +10,34 @@ RectTransform& EnsureRect(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+void RectTransform::AddPart(Part kind, Component* part) {
+    for (auto& [k, h] : parts_)
+        if (h.Get() == part) return;
+    std::erase_if(parts_, [](const auto& e) { return !e.second.Get(); });
+    parts_.emplace_back(kind, Handle<Component>(part));
+}
+
+Component* RectTransform::FirstPart(Part kind) const {
+    for (const auto& [k, h] : parts_)
+        if (k == kind)
+            if (Component* c = h.Get(); c && !c->IsDestroyRequested()) return c;
+    return nullptr;
+}
+
+Canvas* RectTransform::OwnRootCanvas() const {
+    auto* c = static_cast<Canvas*>(FirstPart(Part::Canvas));
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    if (!p) return nullptr;
+    if (p == cachedParentObject_)
+        if (auto* r = static_cast<RectTransform*>(cachedParentRect_.Get()); r && !r->IsDestroyRequested()) return r;
+    RectTransform* r = p->GetComponent<RectTransform>();
+    cachedParentObject_ = r ? p : nullptr;
+    cachedParentRect_ = Handle<Component>(r);
+    return r;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -21,8 +46,7 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
-        return canvas->rootRect();
+    if (Canvas* canvas = OwnRootCanvas()) return canvas->rootRect();
     return RectIn(ParentRect());
 }
 
@@ -33,7 +57,7 @@ Rect RectTransform::RectIn(const Rect& p) const {
 }
 
 void RectTransform::Refresh() {
-    if (auto* canvas = gameObject().GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+    if (Canvas* canvas = OwnRootCanvas()) {
         const Vec2 s = canvas->screenSize();
         const float k = canvas->scaleFactor();
         transform().SetLocalPosition({s.x * 0.5f, s.y * 0.5f, 0});

@@ -14,6 +14,9 @@
 //
 // Tween anchoredPosition and sizeDelta (ng::tween::To with these accessors), not the transform's
 // local position: the UI system rewrites that from the anchors every frame. Owned by its object.
+#include <utility>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -82,7 +85,23 @@ public:
 
     RectTransform* parentRect() const;
 
+    // UI parts on the same object tell their rectangle about themselves when created, so the UI
+    // system's passes need no component search.
+    enum class Part { Canvas, CanvasGroup, RectMask, Graphic, LayoutGroup };
+    void AddPart(Part kind, Component* part);
+    template <class T>
+    void ForEachPart(Part kind, T&& fn) const {
+        for (const auto& [k, h] : parts_)
+            if (k == kind)
+                if (Component* c = h.Get(); c && !c->IsDestroyRequested()) fn(c);
+    }
+    Component* FirstPart(Part kind) const;
+
 private:
+    class Canvas* OwnRootCanvas() const;
+    std::vector<std::pair<Part, Handle<Component>>> parts_;
+    mutable GameObject* cachedParentObject_ = nullptr;
+    mutable Handle<Component> cachedParentRect_;
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};

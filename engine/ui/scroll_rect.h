@@ -11,7 +11,10 @@
 
 namespace ng::ui {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+public:
+    void OnCreate() override { EnsureRect(gameObject()).AddPart(RectTransform::Part::RectMask, this); }
+};
 
 class ScrollRect : public Component, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
                    public IEndDragHandler {

@@ -126,10 +126,13 @@ void UISystem::SetSelected(GameObject* object) {
 
 void UISystem::ArrangeTree(GameObject& o, const Rect& parentRect) {
     if (!o.activeInHierarchy()) return;
-    for (auto* g : o.GetComponents<LayoutGroup>())
-        if (g->enabled()) g->Arrange();
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    if (rt)
+        rt->ForEachPart(RectTransform::Part::LayoutGroup, [](Component* c) {
+            if (c->enabled()) static_cast<LayoutGroup*>(c)->Arrange();
+        });
     Rect own = parentRect;
-    if (auto* rt = o.GetComponent<RectTransform>()) own = rt->RefreshIn(parentRect);
+    if (rt) own = rt->RefreshIn(parentRect);
     for (GameObject* c : o.children()) ArrangeTree(*c, own);
 }
 
@@ -143,8 +146,10 @@ void UISystem::Layout() {
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
         c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
         const Rect root = c->rootRect();
-        for (auto* g : c->gameObject().GetComponents<LayoutGroup>())
-            if (g->enabled()) g->Arrange();
+        if (auto* rt = c->gameObject().GetComponent<RectTransform>())
+            rt->ForEachPart(RectTransform::Part::LayoutGroup, [](Component* g) {
+                if (g->enabled()) static_cast<LayoutGroup*>(g)->Arrange();
+            });
         for (GameObject* child : c->gameObject().children()) ArrangeTree(*child, root);
     }
     listDirty_ = true;
@@ -168,32 +173,41 @@ void UISystem::OnLateUpdate(Engine&) { Layout(); }
 void UISystem::Collect(GameObject& o, float alpha, bool blocks, std::optional<render::RectI> clip,
                        CanvasBatchList& list) {
     if (!o.activeInHierarchy() || o.IsDestroyRequested()) return;
+    // The parts registered on the object's rectangle; an object without one draws nothing itself.
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    Canvas* canvas = rt ? static_cast<Canvas*>(rt->FirstPart(RectTransform::Part::Canvas)) : nullptr;
+    auto* group = rt ? static_cast<CanvasGroup*>(rt->FirstPart(RectTransform::Part::CanvasGroup)) : nullptr;
+    auto* mask = rt ? static_cast<RectMask*>(rt->FirstPart(RectTransform::Part::RectMask)) : nullptr;
+    const size_t firstGraphic = scratchGraphics_.size();
+    if (rt)
+        rt->ForEachPart(RectTransform::Part::Graphic, [&](Component* c) {
+            if (c->enabled()) scratchGraphics_.push_back(static_cast<Graphic*>(c));
+        });
     bool pushed = false;
-    if (auto* canvas = o.GetComponent<Canvas>(); canvas && canvas->enabled() && canvas->sortsOnItsOwn()) {
+    if (canvas && canvas->enabled() && canvas->sortsOnItsOwn()) {
         list.batches.push_back({SortingLayerIndex(canvas->sortingLayerName), canvas->sortingOrder,
                                 static_cast<int>(list.batches.size()), {}});
         list.stack.push_back(list.batches.size() - 1);
         pushed = true;
     }
-    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) {
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    if (group && group->enabled()) {
+        alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+        blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
     }
-    for (auto* gr : o.GetComponents<Graphic>())
-        if (gr->enabled()) list.batches[list.stack.back()].items.push_back({gr, alpha, blocks, clip});
-    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled()) {
-        if (auto* rt = o.GetComponent<RectTransform>()) {
-            Vec3 c[4];
-            rt->GetWorldCorners(c);
-            float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-            for (auto& p : c) {
-                x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-                y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-            }
-            const render::RectI r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(screen_.y - y1)),
-                                  static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
-            clip = Intersect(clip, r);
+    for (size_t i = firstGraphic; i < scratchGraphics_.size(); ++i)
+        list.batches[list.stack.back()].items.push_back({scratchGraphics_[i], alpha, blocks, clip});
+    scratchGraphics_.resize(firstGraphic);
+    if (mask && mask->enabled() && rt) {
+        Vec3 c[4];
+        rt->GetWorldCorners(c);
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (auto& p : c) {
+            x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
         }
+        const render::RectI r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(screen_.y - y1)),
+                              static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
+        clip = Intersect(clip, r);
     }
     for (GameObject* child : o.children()) Collect(*child, alpha, blocks, clip, list);
     if (pushed) list.stack.pop_back();

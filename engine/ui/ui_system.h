@@ -121,6 +121,7 @@ private:
     bool scanned_ = false;
     bool listDirty_ = true;
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Graphic*> scratchGraphics_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
