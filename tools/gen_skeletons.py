@@ -65,51 +65,42 @@ class Anim:
         self.name, self.duration = name, duration
         self.bones, self.slots, self.aims, self.events = {}, {}, {}, []
 
-    def _timeline(self, table, owner, kind):
+    def _add(self, table, owner, kind, keys, fields):
+        """keys are (time, *values[, curve]); a curve of None leaves it out (attachment keys)."""
         tl = table.setdefault(owner, {})
         if kind in tl:
             raise SystemExit("%s: %s.%s keyed twice" % (self.name, owner, kind))
-        tl[kind] = []
-        return tl[kind]
-
-    @staticmethod
-    def _curve(key, default="easeInOut"):
-        return key[0] if key else default
+        out = []
+        for k in keys:
+            key = {"time": r4(k[0])}
+            for f, v in zip(fields, k[1:1 + len(fields)]):
+                key[f] = r4(v) if isinstance(v, (int, float)) else v
+            curve = (list(k[1 + len(fields):]) or ["easeInOut"])[0]
+            if curve is not None:
+                key["curve"] = curve
+            out.append(key)
+        tl[kind] = out
+        return self
 
     def rot(self, bone, *keys):
-        tl = self._timeline(self.bones, bone, "rotate")
-        for t, v, *c in keys:
-            tl.append({"time": r4(t), "value": r4(v), "curve": self._curve(c)})
-        return self
+        return self._add(self.bones, bone, "rotate", keys, ("value",))
 
     def move(self, bone, *keys):
-        tl = self._timeline(self.bones, bone, "translate")
-        for t, x, y, *c in keys:
-            tl.append({"time": r4(t), "x": r4(x), "y": r4(y), "curve": self._curve(c)})
-        return self
+        return self._add(self.bones, bone, "translate", keys, ("x", "y"))
 
     def scale(self, bone, *keys):
-        tl = self._timeline(self.bones, bone, "scale")
-        for t, x, y, *c in keys:
-            tl.append({"time": r4(t), "x": r4(x), "y": r4(y), "curve": self._curve(c)})
-        return self
+        return self._add(self.bones, bone, "scale", keys, ("x", "y"))
 
     def show(self, slot, *keys):
-        tl = self._timeline(self.slots, slot, "attachment")
-        for t, name in keys:
-            tl.append({"time": r4(t), "name": name})
-        return self
+        return self._add(self.slots, slot, "attachment", [(t, n, None) for t, n in keys], ("name",))
 
     def tint(self, slot, *keys):
-        tl = self._timeline(self.slots, slot, "color")
-        for t, col, *c in keys:
-            tl.append({"time": r4(t), "color": col, "curve": self._curve(c)})
-        return self
+        return self._add(self.slots, slot, "color", keys, ("color",))
 
     def aim(self, name, *keys):
-        if name in self.aims:
-            raise SystemExit("%s: aim %s keyed twice" % (self.name, name))
-        self.aims[name] = [{"time": r4(t), "mix": r4(m), "curve": self._curve(c)} for t, m, *c in keys]
+        table = {}
+        self._add(table, name, "mix", keys, ("mix",))
+        self.aims[name] = table[name]["mix"]
         return self
 
     def event(self, *pairs):
@@ -735,6 +726,19 @@ def monster_anims(name, cfg):
 
 
 # ------------------------------------------------------------------ main
+def dump(v, indent=""):
+    """JSON with one line per key, bone, slot or attachment, so diffs stay readable."""
+    flat = json.dumps(v, separators=(", ", ": "))
+    if len(flat) <= 100 or not isinstance(v, (dict, list)) or all(not isinstance(x, (dict, list)) for x in (
+            v.values() if isinstance(v, dict) else v)):
+        return flat
+    inner = indent + "  "
+    if isinstance(v, dict):
+        items = [inner + json.dumps(k) + ": " + dump(x, inner) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + indent + "}"
+    return "[\n" + ",\n".join(inner + dump(x, inner) for x in v) + "\n" + indent + "]"
+
+
 def documents():
     docs = {os.path.join(OUT_SKELETONS, "survivor.json"): survivor_skeleton(),
             os.path.join(OUT_GRAPHS, "survivor.json"): SURVIVOR_GRAPH}
@@ -748,7 +752,7 @@ def main(argv):
     check = "--check" in argv
     stale = []
     for path, doc in documents().items():
-        text = json.dumps(doc, indent=1, sort_keys=False) + "\n"
+        text = dump(doc) + "\n"
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if check:
             if old != text:
