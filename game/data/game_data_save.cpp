@@ -8,28 +8,144 @@ namespace {
 using OJ = nlohmann::ordered_json;
 using J = nlohmann::json;
 
-// --- reading one value -----------------------------------------------------------------------------
+// --- one field list per record drives both writing and reading ------------------------------------
 
-struct Reader {
-    const J& obj;
-    std::string where;
-    std::vector<std::string>& warnings;
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, NightGamePlayData> {
+    v("modeGameType", d.modeGameType);
+    v("NightUnlocked", d.NightUnlocked);
+    v("FirstPlayNights", d.FirstPlayNights);
+    v("FirstDeadNights", d.FirstDeadNights);
+    v("FirstWinNights", d.FirstWinNights);
+    v("FirstReviveNights", d.FirstReviveNights);
+    v("FirstQuitNights", d.FirstQuitNights);
+    v("CountWinNights", d.CountWinNights);
+    v("CountLoseNights", d.CountLoseNights);
+}
 
-    void Bad(const char* key, const char* expected) {
-        warnings.push_back(where + "." + key + ": expected " + expected + ", keeping the default");
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, SkinProgressData> {
+    v("id", d.id);
+    v("progress", d.progress);
+}
+
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, PersonalItemData> {
+    v("id", d.id);
+    v("idRewardType", d.idRewardType);
+    v("rewardType", d.rewardType);
+    v("itemResourceType", d.itemResourceType);
+    v("rewardValue", d.rewardValue);
+    v("progress", d.progress);
+    v("isFlip", d.isFlip);
+    v("isCollected", d.isCollected);
+}
+
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, PersonalCardOpenedRewardCountData> {
+    v("id", d.id);
+    v("count", d.count);
+}
+
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, SkillData> {
+    v("id", d.id);
+    v("level", d.level);
+}
+
+template <class R, class V>
+void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, GameDataSave> {
+    v("FirstOpen", d.FirstOpen);
+    v("FirstPlay", d.FirstPlay);
+    v("Rated", d.Rated);
+    v("RemoveAds", d.RemoveAds);
+    v("GDPR", d.GDPR);
+    v("GDPRShowed", d.GDPRShowed);
+    v("Coin", d.Coin);
+    v("Diamond", d.Diamond);
+    v("CurrentLevel", d.CurrentLevel);
+    v("LevelUnlocked", d.LevelUnlocked);
+    v("CurrentNight", d.CurrentNight);
+    v("CountGamePlay", d.CountGamePlay);
+    v("CountGoBackHome", d.CountGoBackHome);
+    v("CountWinShowMoreDiamond", d.CountWinShowMoreDiamond);
+    v("ListNightGamePlayData", d.ListNightGamePlayData);
+    v("MuteAll", d.MuteAll);
+    v("Music", d.Music);
+    v("SoundFX", d.SoundFX);
+    v("Vibrate", d.Vibrate);
+    v("MasterVolume", d.MasterVolume);
+    v("MusicVolume", d.MusicVolume);
+    v("SoundFXVolume", d.SoundFXVolume);
+    v("skinSelectedID", d.skinSelectedID);
+    v("trySkinSelectedID", d.trySkinSelectedID);
+    v("listSkinUnlocked", d.listSkinUnlocked);
+    v("lastSkinSelectedID", d.lastSkinSelectedID);
+    v("ListSkinAdsProgressData", d.ListSkinAdsProgressData);
+    v("CountRewardLottery", d.CountRewardLottery);
+    v("LevelShowLottery", d.LevelShowLottery);
+    v("indexOfDayDaily", d.indexOfDayDaily);
+    v("dayClamReward", d.dayClamReward);
+    v("day", d.day);
+    v("firstDay", d.firstDay);
+    v("ListPersonalItemData", d.ListPersonalItemData);
+    v("listSkinIDAddedPersonal", d.listSkinIDAddedPersonal);
+    v("ListWeaponSkinIDAddedPersonal", d.ListWeaponSkinIDAddedPersonal);
+    v("ListPersonalCardOpenedRewardCountData", d.ListPersonalCardOpenedRewardCountData);
+    v("timeResetPersonal", d.timeResetPersonal);
+    v("FirstTimeOpenSpin", d.FirstTimeOpenSpin);
+    v("StartAngleSpin", d.StartAngleSpin);
+    v("TimeSpin", d.TimeSpin);
+    v("IdSkinSpin", d.IdSkinSpin);
+    v("IdWeaponSkinSpin", d.IdWeaponSkinSpin);
+    v("ListSkillData", d.ListSkillData);
+    v("PlayerName", d.PlayerName);
+    v("SkillBattleSelected", d.SkillBattleSelected);
+    v("ListSkillBattleUnlocked", d.ListSkillBattleUnlocked);
+    v("ProgressSkinVictoryCurrentCount", d.ProgressSkinVictoryCurrentCount);
+    v("ListIdSkinVictoryProgressDisplayed", d.ListIdSkinVictoryProgressDisplayed);
+    v("CurrentChallengeLevel", d.CurrentChallengeLevel);
+}
+
+template <class T>
+struct IsDeque : std::false_type {};
+template <class T>
+struct IsDeque<std::deque<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+// --- writing ------------------------------------------------------------------------------------------
+
+template <class R>
+OJ WriteRecord(const R& record);
+
+template <class T>
+OJ WriteValue(const T& v) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<int32_t>(v);
+    } else if constexpr (IsDeque<T>::value) {
+        OJ a = OJ::array();
+        for (const auto& x : v) a.push_back(WriteRecord(x));
+        return a;
+    } else if constexpr (IsVector<T>::value) {
+        OJ a = OJ::array();
+        for (const auto& x : v) a.push_back(WriteValue(x));
+        return a;
+    } else {
+        return v;
     }
+}
 
-    template <class T>
-    bool Value(const J& v, T& out, const char* key);
+template <class R>
+OJ WriteRecord(const R& record) {
+    OJ j = OJ::object();
+    Fields(record, [&j](const char* key, const auto& value) { j[key] = WriteValue(value); });
+    return j;
+}
 
-    template <class T>
-    void Field(const char* key, T& out) {
-        auto it = obj.find(key);
-        if (it == obj.end() || it->is_null()) return;  // absent: keep the default
-        T value = out;
-        if (Value(*it, value, key)) out = std::move(value);
-    }
-};
+// --- reading ------------------------------------------------------------------------------------------
 
 bool ReadInt(const J& v, int32_t& out) {
     if (v.is_number_integer() || v.is_number_unsigned()) {
@@ -49,205 +165,78 @@ bool ReadInt(const J& v, int32_t& out) {
     return false;
 }
 
-template <class T>
-bool Reader::Value(const J& v, T& out, const char* key) {
-    if constexpr (std::is_same_v<T, bool>) {
-        if (!v.is_boolean()) return Bad(key, "a boolean"), false;
-        out = v.get<bool>();
-        return true;
-    } else if constexpr (std::is_same_v<T, int32_t>) {
-        if (!ReadInt(v, out)) return Bad(key, "a 32-bit integer"), false;
-        return true;
-    } else if constexpr (std::is_enum_v<T>) {
-        int32_t raw = 0;
-        if (!ReadInt(v, raw)) return Bad(key, "an integer"), false;
-        out = static_cast<T>(raw);
-        return true;
-    } else if constexpr (std::is_same_v<T, float>) {
-        if (!v.is_number()) return Bad(key, "a number"), false;
-        out = v.get<float>();
-        return true;
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!v.is_string()) return Bad(key, "a string"), false;
-        out = v.get<std::string>();
-        return true;
-    } else {
-        static_assert(sizeof(T) == 0, "unsupported field type");
+struct Reader {
+    std::string where;
+    std::vector<std::string>& warnings;
+
+    void Bad(const std::string& key, const char* expected) {
+        warnings.push_back(where + "." + key + ": expected " + expected + ", keeping the default");
     }
-}
 
-// Records --------------------------------------------------------------------------------------------
-
-template <class Fn>
-void Each(const J& arr, const char* key, Reader& r, Fn fn) {
-    if (!arr.is_array()) {
-        r.Bad(key, "an array");
-        return;
+    template <class R>
+    void Record(const J& obj, R& out) {
+        Fields(out, [&](const char* key, auto& value) {
+            auto it = obj.find(key);
+            if (it == obj.end() || it->is_null()) return;  // absent: keep the default
+            std::remove_reference_t<decltype(value)> read = value;
+            if (Value(*it, read, key)) value = std::move(read);
+        });
     }
-    for (size_t i = 0; i < arr.size(); ++i) fn(arr[i], r.where + "." + key + "[" + std::to_string(i) + "]");
-}
 
-template <class T>
-void IntList(Reader& r, const char* key, std::vector<T>& out) {
-    auto it = r.obj.find(key);
-    if (it == r.obj.end() || it->is_null()) return;
-    if (!it->is_array()) return r.Bad(key, "an array");
-    std::vector<T> list;
-    for (const J& v : *it) {
-        T x{};
-        if (!r.Value(v, x, key)) return;  // a bad element keeps the whole default list
-        list.push_back(x);
-    }
-    out = std::move(list);
-}
-
-template <class T, class ReadOne>
-void RecordList(Reader& r, const char* key, std::deque<T>& out, ReadOne readOne) {
-    auto it = r.obj.find(key);
-    if (it == r.obj.end() || it->is_null()) return;
-    std::deque<T> list;
-    bool ok = true;
-    Each(*it, key, r, [&](const J& v, const std::string& where) {
-        if (!v.is_object()) {
-            r.warnings.push_back(where + ": expected an object, skipped");
-            return;
+    // Reads v into out; false (with a warning) when it has the wrong type, out then undefined.
+    template <class T>
+    bool Value(const J& v, T& out, const std::string& key) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!v.is_boolean()) return Bad(key, "a boolean"), false;
+            out = v.get<bool>();
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            if (!ReadInt(v, out)) return Bad(key, "a 32-bit integer"), false;
+        } else if constexpr (std::is_enum_v<T>) {
+            int32_t raw = 0;
+            if (!ReadInt(v, raw)) return Bad(key, "an integer"), false;
+            out = static_cast<T>(raw);
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (!v.is_number()) return Bad(key, "a number"), false;
+            out = v.get<float>();
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            if (!v.is_string()) return Bad(key, "a string"), false;
+            out = v.get<std::string>();
+        } else if constexpr (IsVector<T>::value) {
+            // A bad element keeps the whole default list.
+            if (!v.is_array()) return Bad(key, "an array"), false;
+            T list;
+            for (const J& e : v) {
+                typename T::value_type x{};
+                if (!Value(e, x, key)) return false;
+                list.push_back(x);
+            }
+            out = std::move(list);
+        } else if constexpr (IsDeque<T>::value) {
+            // A bad entry is skipped; the rest of the list is kept.
+            if (!v.is_array()) return Bad(key, "an array"), false;
+            T list;
+            for (size_t i = 0; i < v.size(); ++i) {
+                const std::string entry = where + "." + key + "[" + std::to_string(i) + "]";
+                if (!v[i].is_object()) {
+                    warnings.push_back(entry + ": expected an object, skipped");
+                    continue;
+                }
+                typename T::value_type item;
+                Reader inner{entry, warnings};
+                inner.Record(v[i], item);
+                list.push_back(item);
+            }
+            out = std::move(list);
+        } else {
+            static_assert(sizeof(T) == 0, "unsupported field type");
         }
-        T item;
-        Reader inner{v, where, r.warnings};
-        readOne(inner, item);
-        list.push_back(item);
-    });
-    if (!it->is_array()) ok = false;
-    if (ok) out = std::move(list);
-}
-
-void Read(Reader& r, NightGamePlayData& d) {
-    r.Field("modeGameType", d.modeGameType);
-    r.Field("NightUnlocked", d.NightUnlocked);
-    r.Field("FirstPlayNights", d.FirstPlayNights);
-    r.Field("FirstDeadNights", d.FirstDeadNights);
-    r.Field("FirstWinNights", d.FirstWinNights);
-    r.Field("FirstReviveNights", d.FirstReviveNights);
-    r.Field("FirstQuitNights", d.FirstQuitNights);
-    r.Field("CountWinNights", d.CountWinNights);
-    r.Field("CountLoseNights", d.CountLoseNights);
-}
-OJ Write(const NightGamePlayData& d) {
-    return OJ{{"modeGameType", static_cast<int32_t>(d.modeGameType)},
-              {"NightUnlocked", d.NightUnlocked},
-              {"FirstPlayNights", d.FirstPlayNights},
-              {"FirstDeadNights", d.FirstDeadNights},
-              {"FirstWinNights", d.FirstWinNights},
-              {"FirstReviveNights", d.FirstReviveNights},
-              {"FirstQuitNights", d.FirstQuitNights},
-              {"CountWinNights", d.CountWinNights},
-              {"CountLoseNights", d.CountLoseNights}};
-}
-void Read(Reader& r, SkinProgressData& d) {
-    r.Field("id", d.id);
-    r.Field("progress", d.progress);
-}
-OJ Write(const SkinProgressData& d) { return OJ{{"id", d.id}, {"progress", d.progress}}; }
-void Read(Reader& r, PersonalItemData& d) {
-    r.Field("id", d.id);
-    r.Field("idRewardType", d.idRewardType);
-    r.Field("rewardType", d.rewardType);
-    r.Field("itemResourceType", d.itemResourceType);
-    r.Field("rewardValue", d.rewardValue);
-    r.Field("progress", d.progress);
-    r.Field("isFlip", d.isFlip);
-    r.Field("isCollected", d.isCollected);
-}
-OJ Write(const PersonalItemData& d) {
-    return OJ{{"id", d.id},
-              {"idRewardType", d.idRewardType},
-              {"rewardType", static_cast<int32_t>(d.rewardType)},
-              {"itemResourceType", static_cast<int32_t>(d.itemResourceType)},
-              {"rewardValue", d.rewardValue},
-              {"progress", d.progress},
-              {"isFlip", d.isFlip},
-              {"isCollected", d.isCollected}};
-}
-void Read(Reader& r, PersonalCardOpenedRewardCountData& d) {
-    r.Field("id", d.id);
-    r.Field("count", d.count);
-}
-OJ Write(const PersonalCardOpenedRewardCountData& d) { return OJ{{"id", d.id}, {"count", d.count}}; }
-void Read(Reader& r, SkillData& d) {
-    r.Field("id", d.id);
-    r.Field("level", d.level);
-}
-OJ Write(const SkillData& d) { return OJ{{"id", d.id}, {"level", d.level}}; }
-
-template <class T>
-OJ WriteList(const std::deque<T>& list) {
-    OJ a = OJ::array();
-    for (const T& x : list) a.push_back(Write(x));
-    return a;
-}
-template <class T>
-OJ WriteInts(const std::vector<T>& list) {
-    OJ a = OJ::array();
-    for (const T& x : list) a.push_back(static_cast<int32_t>(x));
-    return a;
-}
+        return true;
+    }
+};
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const GameDataSave& d) {
-    OJ j = OJ::object();
-    j["FirstOpen"] = d.FirstOpen;
-    j["FirstPlay"] = d.FirstPlay;
-    j["Rated"] = d.Rated;
-    j["RemoveAds"] = d.RemoveAds;
-    j["GDPR"] = d.GDPR;
-    j["GDPRShowed"] = d.GDPRShowed;
-    j["Coin"] = d.Coin;
-    j["Diamond"] = d.Diamond;
-    j["CurrentLevel"] = d.CurrentLevel;
-    j["LevelUnlocked"] = d.LevelUnlocked;
-    j["CurrentNight"] = static_cast<int32_t>(d.CurrentNight);
-    j["CountGamePlay"] = d.CountGamePlay;
-    j["CountGoBackHome"] = d.CountGoBackHome;
-    j["CountWinShowMoreDiamond"] = d.CountWinShowMoreDiamond;
-    j["ListNightGamePlayData"] = WriteList(d.ListNightGamePlayData);
-    j["MuteAll"] = d.MuteAll;
-    j["Music"] = d.Music;
-    j["SoundFX"] = d.SoundFX;
-    j["Vibrate"] = d.Vibrate;
-    j["MasterVolume"] = d.MasterVolume;
-    j["MusicVolume"] = d.MusicVolume;
-    j["SoundFXVolume"] = d.SoundFXVolume;
-    j["skinSelectedID"] = d.skinSelectedID;
-    j["trySkinSelectedID"] = d.trySkinSelectedID;
-    j["listSkinUnlocked"] = WriteInts(d.listSkinUnlocked);
-    j["lastSkinSelectedID"] = d.lastSkinSelectedID;
-    j["ListSkinAdsProgressData"] = WriteList(d.ListSkinAdsProgressData);
-    j["CountRewardLottery"] = d.CountRewardLottery;
-    j["LevelShowLottery"] = d.LevelShowLottery;
-    j["indexOfDayDaily"] = d.indexOfDayDaily;
-    j["dayClamReward"] = d.dayClamReward;
-    j["day"] = d.day;
-    j["firstDay"] = d.firstDay;
-    j["ListPersonalItemData"] = WriteList(d.ListPersonalItemData);
-    j["listSkinIDAddedPersonal"] = WriteInts(d.listSkinIDAddedPersonal);
-    j["ListWeaponSkinIDAddedPersonal"] = WriteInts(d.ListWeaponSkinIDAddedPersonal);
-    j["ListPersonalCardOpenedRewardCountData"] = WriteList(d.ListPersonalCardOpenedRewardCountData);
-    j["timeResetPersonal"] = d.timeResetPersonal;
-    j["FirstTimeOpenSpin"] = d.FirstTimeOpenSpin;
-    j["StartAngleSpin"] = d.StartAngleSpin;
-    j["TimeSpin"] = d.TimeSpin;
-    j["IdSkinSpin"] = d.IdSkinSpin;
-    j["IdWeaponSkinSpin"] = d.IdWeaponSkinSpin;
-    j["ListSkillData"] = WriteList(d.ListSkillData);
-    j["PlayerName"] = d.PlayerName;
-    j["SkillBattleSelected"] = static_cast<int32_t>(d.SkillBattleSelected);
-    j["ListSkillBattleUnlocked"] = WriteInts(d.ListSkillBattleUnlocked);
-    j["ProgressSkinVictoryCurrentCount"] = d.ProgressSkinVictoryCurrentCount;
-    j["ListIdSkinVictoryProgressDisplayed"] = WriteInts(d.ListIdSkinVictoryProgressDisplayed);
-    j["CurrentChallengeLevel"] = d.CurrentChallengeLevel;
-    return j;
-}
+nlohmann::ordered_json ToJson(const GameDataSave& data) { return WriteRecord(data); }
 
 bool FromJson(const nlohmann::json& json, GameDataSave& d, std::vector<std::string>& warnings) {
     d = GameDataSave{};
@@ -255,60 +244,6 @@ bool FromJson(const nlohmann::json& json, GameDataSave& d, std::vector<std::stri
         warnings.push_back("GameDataSave: expected a JSON object");
         return false;
     }
-    Reader r{json, "GameDataSave", warnings};
-    r.Field("FirstOpen", d.FirstOpen);
-    r.Field("FirstPlay", d.FirstPlay);
-    r.Field("Rated", d.Rated);
-    r.Field("RemoveAds", d.RemoveAds);
-    r.Field("GDPR", d.GDPR);
-    r.Field("GDPRShowed", d.GDPRShowed);
-    r.Field("Coin", d.Coin);
-    r.Field("Diamond", d.Diamond);
-    r.Field("CurrentLevel", d.CurrentLevel);
-    r.Field("LevelUnlocked", d.LevelUnlocked);
-    r.Field("CurrentNight", d.CurrentNight);
-    r.Field("CountGamePlay", d.CountGamePlay);
-    r.Field("CountGoBackHome", d.CountGoBackHome);
-    r.Field("CountWinShowMoreDiamond", d.CountWinShowMoreDiamond);
-    RecordList(r, "ListNightGamePlayData", d.ListNightGamePlayData,
-               [](Reader& in, NightGamePlayData& x) { Read(in, x); });
-    r.Field("MuteAll", d.MuteAll);
-    r.Field("Music", d.Music);
-    r.Field("SoundFX", d.SoundFX);
-    r.Field("Vibrate", d.Vibrate);
-    r.Field("MasterVolume", d.MasterVolume);
-    r.Field("MusicVolume", d.MusicVolume);
-    r.Field("SoundFXVolume", d.SoundFXVolume);
-    r.Field("skinSelectedID", d.skinSelectedID);
-    r.Field("trySkinSelectedID", d.trySkinSelectedID);
-    IntList(r, "listSkinUnlocked", d.listSkinUnlocked);
-    r.Field("lastSkinSelectedID", d.lastSkinSelectedID);
-    RecordList(r, "ListSkinAdsProgressData", d.ListSkinAdsProgressData,
-               [](Reader& in, SkinProgressData& x) { Read(in, x); });
-    r.Field("CountRewardLottery", d.CountRewardLottery);
-    r.Field("LevelShowLottery", d.LevelShowLottery);
-    r.Field("indexOfDayDaily", d.indexOfDayDaily);
-    r.Field("dayClamReward", d.dayClamReward);
-    r.Field("day", d.day);
-    r.Field("firstDay", d.firstDay);
-    RecordList(r, "ListPersonalItemData", d.ListPersonalItemData,
-               [](Reader& in, PersonalItemData& x) { Read(in, x); });
-    IntList(r, "listSkinIDAddedPersonal", d.listSkinIDAddedPersonal);
-    IntList(r, "ListWeaponSkinIDAddedPersonal", d.ListWeaponSkinIDAddedPersonal);
-    RecordList(r, "ListPersonalCardOpenedRewardCountData", d.ListPersonalCardOpenedRewardCountData,
-               [](Reader& in, PersonalCardOpenedRewardCountData& x) { Read(in, x); });
-    r.Field("timeResetPersonal", d.timeResetPersonal);
-    r.Field("FirstTimeOpenSpin", d.FirstTimeOpenSpin);
-    r.Field("StartAngleSpin", d.StartAngleSpin);
-    r.Field("TimeSpin", d.TimeSpin);
-    r.Field("IdSkinSpin", d.IdSkinSpin);
-    r.Field("IdWeaponSkinSpin", d.IdWeaponSkinSpin);
-    RecordList(r, "ListSkillData", d.ListSkillData, [](Reader& in, SkillData& x) { Read(in, x); });
-    r.Field("PlayerName", d.PlayerName);
-    r.Field("SkillBattleSelected", d.SkillBattleSelected);
-    IntList(r, "ListSkillBattleUnlocked", d.ListSkillBattleUnlocked);
-    r.Field("ProgressSkinVictoryCurrentCount", d.ProgressSkinVictoryCurrentCount);
-    IntList(r, "ListIdSkinVictoryProgressDisplayed", d.ListIdSkinVictoryProgressDisplayed);
-    r.Field("CurrentChallengeLevel", d.CurrentChallengeLevel);
+    Reader{"GameDataSave", warnings}.Record(json, d);
     return true;
 }
