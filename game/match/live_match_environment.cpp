@@ -2,10 +2,29 @@
 // are not in the game yet answer with a neutral value and a debug line, so a match still runs.
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "game/characters/monsters/boss_manager.h"
+#include "game/characters/survivors/character_manager.h"
 #include "game/foundation/runtime.h"
+#include "game/match/camera_controller.h"
+#include "game/match/level_controller.h"
 #include "game/match/match_environment.h"
+#include "game/match/match_hud.h"
+#include "game/match/target_key_level.h"
+#include "game/match/target_move_end_level.h"
 
 namespace {
+
+// The level of the running match: the one this environment made, else the scene's.
+LevelController* Level(const ng::Handle<LevelController>& made) {
+    if (LevelController* l = made.Get()) return l;
+    if (!HasGameEngine()) return nullptr;
+    return LevelController::Exists() ? LevelController::Instance() : GameEngine().FindObjectOfType<LevelController>(true);
+}
+
+CameraController* Camera() {
+    if (!HasGameEngine()) return nullptr;
+    return CameraController::Exists() ? CameraController::Instance() : GameEngine().FindObjectOfType<CameraController>(true);
+}
 
 class LiveMatchEnvironment : public MatchEnvironment {
 public:
@@ -25,28 +44,78 @@ public:
         if (level) {
             level->transform().SetPosition({0, 0, 0});
             level->transform().SetRotation(0);
+            level_ = level->GetComponent<LevelController>();
         }
         return level;
     }
-    bool IsTargetEndActive() override { return false; }
-    void SetTargetEndActive(bool) override {}
-    void RefreshTargetEndMarker() override {}
-    void ShakeTrain() override {}
-    void SetStateHolepipe() override {}
-    std::vector<MatchActor*> Survivors() override { return {}; }
-    std::vector<MatchActor*> Monsters() override { return {}; }
-    ng::Vec3 StartPointPosition() override { return {}; }
-    void PlayStartPointVictoryEffect() override {}
-    void ClearFollow() override {}
-    void MoveCameraToPos(ng::Vec3, float, float, ng::Ease, std::function<void()> onArrived) override {
+    bool IsTargetEndActive() override {
+        LevelController* l = Level(level_);
+        TargetMoveEndLevel* end = l ? l->targetMoveEnd.Get() : nullptr;
+        return end && end->gameObject().activeSelf();
+    }
+    void SetTargetEndActive(bool active) override {
+        LevelController* l = Level(level_);
+        if (TargetMoveEndLevel* end = l ? l->targetMoveEnd.Get() : nullptr) end->gameObject().SetActive(active);
+    }
+    void RefreshTargetEndMarker() override {
+        LevelController* l = Level(level_);
+        if (TargetMoveEndLevel* end = l ? l->targetMoveEnd.Get() : nullptr) end->CheckWaypoint();
+    }
+    void ShakeTrain() override {
+        if (LevelController* l = Level(level_)) l->ShakeTrain();
+    }
+    void SetStateHolepipe() override {
+        if (LevelController* l = Level(level_)) l->SetStateHolepipe();
+    }
+    std::vector<MatchActor*> Survivors() override {
+        std::vector<MatchActor*> out;
+        if (LevelController* l = Level(level_))
+            for (auto& h : l->listCharacter)
+                if (CharacterManager* c = h.Get()) out.push_back(c);
+        return out;
+    }
+    std::vector<MatchActor*> Monsters() override {
+        std::vector<MatchActor*> out;
+        if (LevelController* l = Level(level_))
+            for (auto& h : l->listMonster)
+                if (BossManager* m = h.Get()) out.push_back(m);
+        return out;
+    }
+    ng::Vec3 StartPointPosition() override {
+        LevelController* l = Level(level_);
+        TargetKeyLevel* start = l ? l->startPoint.Get() : nullptr;
+        return start ? start->transform().position() : ng::Vec3{};
+    }
+    void PlayStartPointVictoryEffect() override {
+        LevelController* l = Level(level_);
+        if (TargetKeyLevel* start = l ? l->startPoint.Get() : nullptr) start->WinVFXStartPoint();
+    }
+    void ClearFollow() override {
+        if (CameraController* c = Camera()) c->ClearFollow();
+    }
+    void MoveCameraToPos(ng::Vec3 position, float speed, float delay, ng::Ease ease,
+                         std::function<void()> onArrived) override {
+        if (CameraController* c = Camera()) {
+            c->MoveCameraToPos(position, speed, delay, ease, std::move(onArrived));
+            return;
+        }
+        ng::log::Debug("match: no camera to move");
         if (onArrived) onArrived();
     }
-    void ShakeCamera(int) override {}
-    int CurrentTimeCountdown() override { return 0; }
+    void ShakeCamera(int preset) override {
+        if (CameraController* c = Camera()) c->ShakeCamera(preset);
+    }
+    int CurrentTimeCountdown() override {
+        MatchHud* hud = CurrentMatchHud();
+        return hud ? static_cast<int>(hud->currentTimeCountdown()) : 0;
+    }
     void HideCollectedItemsPanel() override {}
     void ContinueCountDownTime() override {}
     void AddMoreTimeBooster() override {}
     void ReloadMatchScene() override { GameEngine().LoadScene("GamePlayMenu"); }
+
+private:
+    ng::Handle<LevelController> level_;
 };
 
 std::function<std::shared_ptr<MatchEnvironment>()>& Factory() {

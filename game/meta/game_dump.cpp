@@ -4,6 +4,7 @@
 #include "game/data/game_data.h"
 #include "game/meta/automation/dump.h"
 #include "game/match/game_controller.h"
+#include "game/meta/match_dump.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
@@ -31,6 +32,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
         m["listSkillAdded"] = skills;
         doc["match"] = m;
         doc["level"] = gc->levelNumber;
+        AppendMatchDump(doc);
     }
     return doc;
 }

@@ -2,10 +2,15 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_rig.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/foundation/pooling_manager.h"
+#include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
+#include "game/match/level_template.h"
 #include "game/meta/audio_manager.h"
 
 namespace {
@@ -41,8 +46,14 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     });
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) { e.CreateObject("SplashScene")->AddComponent<SplashWait>(); });
     engine.RegisterScene(kHomeScene, [](ng::Engine& e) { e.CreateObject("HomeScene"); });
+    RegisterMatchTemplates(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
-        e.CreateObject("PoolingManager")->AddComponent<PoolingManager>();
+        if (!e.GetSystem<ng::PhysicsWorld>()) e.AddSystem<ng::PhysicsWorld>();
+        ng::GameObject* camera = e.CreateObject("Main Camera");
+        camera->AddComponent<ng::render::Camera>()->orthographicSize = 7.2f;
+        camera->AddComponent<ng::render::CameraRig>();
+        camera->AddComponent<CameraController>();
+        ConfigureMatchPool(*e.CreateObject("PoolingManager")->AddComponent<PoolingManager>());
         e.CreateObject("GameController")->AddComponent<GameController>();
     });
 }
