@@ -301,13 +301,13 @@ def s_idle(name, dur=1.6, arms=0.0, mouth="mouth_smile", eyes="eyes_open"):
 
 
 def s_run(name, dur=0.6, legs=38, arms=32, arm_off=(0, 0), lean=-7, bob=0.025, mouth=None, eyes=None,
-          hands=None, steps=True):
+          hands=None, steps=True, sink=0.0):
     a = Anim(name, dur)
     a.swing("leg_left", legs, 0, 0)
     a.swing("leg_right", legs, 0, 0.5)
     a.swing("arm_left", arms, arm_off[0], 0.5)
     a.swing("arm_right", arms, arm_off[1], 0)
-    a.swing("hip", bob / 2, bob / 2, 0.25, cycles=2, kind="move")
+    a.swing("hip", bob / 2, bob / 2 - sink, 0.25, cycles=2, kind="move")
     a.swing("head", 2.5, -lean * 0.4, 0.1, cycles=2)
     a.hold("hip", lean)
     a.swing("shadow", 0.06, -0.03, 0.25, cycles=2, kind="scale", axis="x")
@@ -385,9 +385,11 @@ def survivor_anims():
     A = []
     A.append(s_idle("idle"))
     A.append(s_idle("idle_item", arms=12))
+    # Crouching: the body sinks over the legs (drawn behind it), so they look bent.
     ib = Anim("idle_box", 1.2)  # crouched small under the arms, peeking
-    ib.scale("hip", (0, 1.14, 0.62), (0.6, 1.16, 0.6), (1.2, 1.14, 0.62))
-    ib.move("hip", (0, 0, -0.06, "linear"))
+    ib.scale("hip", (0, 1.05, 0.93), (0.6, 1.06, 0.91), (1.2, 1.05, 0.93))
+    ib.move("hip", (0, 0, -0.13, "linear"))
+    ib.hold("leg_left", -12).hold("leg_right", 14)
     ib.swing("arm_left", 4, 150, 0).swing("arm_right", 4, 156, 0.5)
     ib.swing("head", 6, -6, 0)
     A.append(face(ib, "eyes_scared", "mouth_wobbly", blink=(0.8, 0.12), closed="eyes_closed"))
@@ -405,8 +407,8 @@ def survivor_anims():
     A.append(s_run("run_item2", dur=0.55, legs=38, arms=6, arm_off=(64, 72), lean=-5, bob=0.035,
                    mouth="mouth_open"))
     box_run = s_run("run_box", dur=0.45, legs=30, arms=6, arm_off=(150, 155), lean=0, bob=0.015,
-                    eyes="eyes_scared", steps=True)
-    box_run.scale("hip", (0, 1.14, 0.62, "linear"))
+                    eyes="eyes_scared", steps=True, sink=0.1)
+    box_run.scale("hip", (0, 1.05, 0.93, "linear"))
     A.append(box_run)
     A.append(s_run("battle_run", arms=22, arm_off=(60, 70), mouth="mouth_flat"))
     A.append(s_run("battle_run2", arms=44, bob=0.03, mouth="mouth_open"))
@@ -475,21 +477,23 @@ def survivor_anims():
     spin.rot("arm_right", (0, 0), (0.1, 90), (0.5, 90), (0.6, 0)).rot("arm_left", (0, 0), (0.1, -90), (0.5, -90), (0.6, 0))
     A.append(face(spin, "eyes_closed", "mouth_open"))
 
-    squash = {"hip_sy": [(0, 1), (0.12, 1.05), (0.35, 0.6, "easeOut"), (0.4, 0.62)],
-              "hip_y": [(0, 0), (0.35, -0.06), (0.4, -0.06)],
+    squash = {"hip_sy": [(0, 1), (0.12, 1.04), (0.35, 0.9, "easeOut"), (0.4, 0.92)],
+              "hip_y": [(0, 0), (0.12, 0.02), (0.35, -0.14, "easeOut"), (0.4, -0.13)],
+              "leg_left": [(0, 0), (0.35, -12), (0.4, -12)], "leg_right": [(0, 0), (0.35, 14), (0.4, 14)],
               "arm_left": [(0, 0), (0.3, 150), (0.4, 150)], "arm_right": [(0, 0), (0.3, 155), (0.4, 155)],
               "head": [(0, 0), (0.35, -8), (0.4, -8)]}
     A.append(s_oneshot("box", 0.4, squash, "eyes_closed", "mouth_wobbly"))
     revert = {k: [(0.4 - t, v) for t, v, *_ in reversed(ks)] for k, ks in squash.items()}
     A.append(s_oneshot("box_revert", 0.4, revert, "eyes_open", "mouth_smile"))
     hide = Anim("hide", 0.5)
-    hide.scale("hip", (0, 1, 1), (0.3, 1.15, 0.55, "easeOut"), (0.5, 1.12, 0.58))
-    hide.move("hip", (0, 0, 0), (0.3, 0, -0.08), (0.5, 0, -0.08))
+    hide.scale("hip", (0, 1, 1), (0.3, 1.06, 0.9, "easeOut"), (0.5, 1.05, 0.92))
+    hide.move("hip", (0, 0, 0), (0.3, 0, -0.15, "easeOut"), (0.5, 0, -0.14))
+    hide.rot("leg_left", (0, 0), (0.3, -14), (0.5, -14)).rot("leg_right", (0, 0), (0.3, 16), (0.5, 16))
     hide.rot("arm_left", (0, 0), (0.3, 160), (0.5, 158)).rot("arm_right", (0, 0), (0.3, 165), (0.5, 162))
     hide.tint("shadow", (0, "ffffffff"), (0.5, "ffffff66"))
     A.append(face(hide, "eyes_closed", "mouth_wobbly"))
     revive = Anim("revive", 0.9)
-    revive.scale("hip", (0, 1.2, 0.5), (0.3, 0.9, 1.18, "easeOut"), (0.5, 1.04, 0.96), (0.7, 1, 1))
+    revive.scale("hip", (0, 1.08, 0.88), (0.3, 0.94, 1.1, "easeOut"), (0.5, 1.03, 0.97), (0.7, 1, 1))
     revive.move("hip", (0, 0, -0.08), (0.3, 0, 0.12, "easeOut"), (0.55, 0, 0, "easeIn"), (0.9, 0, 0))
     revive.rot("arm_left", (0, 150), (0.3, 140), (0.6, 0)).rot("arm_right", (0, 155), (0.3, 145), (0.6, 0))
     for slot in ("body", "head", "arm_left", "arm_right", "leg_left", "leg_right", "backpack"):

@@ -7,6 +7,7 @@
 //   <figure>_anims_<page>.png   one row per animation (ten to a page), six moments across its length
 //   survivor_skins.png   every "Char/B" and "Char/A" skin in the idle pose, then carried objects
 //   survivor_mirror.png  run and carry facing left, with the afterimage look
+//   monster_aim.png      each monster's attack reaching for targets, facing right and left
 // and prints which row is which animation.
 #include <SDL2/SDL.h>
 
@@ -161,6 +162,39 @@ bool MirrorSheet(int cell, const std::string& out) {
     return s.g->SavePng(out);
 }
 
+// Each monster at the height of its attack, reaching for targets (red squares) ahead of it, then
+// facing left.
+bool AimSheet(int cell, const std::string& out) {
+    const char* monsters[] = {"grabbo", "stilta", "clanko"};
+    const Vec2 targets[] = {{1.4f, 0.2f}, {2.2f, 0.3f}, {1.8f, 1.2f}, {1.2f, 2.0f}, {-1.8f, 0.3f}, {-1.4f, 1.4f}};
+    Sheet s = MakeSheet(6, 3, cell);
+    if (!s.g) return false;
+    Backdrop(s, 6, 3);
+    for (int r = 0; r < 3; ++r) {
+        auto data = anim::AnimAssets::Shared().Skeleton(monsters[r]);
+        if (!data) return false;
+        anim::SkeletonPlayer p;
+        p.SetData(data);
+        const anim::Animation* attack = data->FindAnimation("attack");
+        if (!attack) return false;
+        for (int c = 0; c < 6; ++c) {
+            Vec2 t = targets[c];
+            float face = t.x < 0 ? -1.0f : 1.0f;
+            p.skeleton()->scaleX = face;
+            p.skeleton()->SetAimTarget("aim_attack", t);
+            p.state().ClearTracks();
+            p.state().SetAnimation(0, attack, false);
+            p.Update(attack->duration * 0.5f);
+            float ppu = s.cell * 0.3f / data->height;
+            float ox = c * s.cell + s.cell * (face > 0 ? 0.3f : 0.7f), oy = (r + 1) * s.cell - s.cell * 0.1f;
+            p.Pose();
+            anim::DrawSkeleton(*s.g, *s.textures, *p.skeleton(), Affine2{ppu, 0, 0, -ppu, ox, oy});
+            s.g->FillRect({ox + t.x * ppu - 3, oy - t.y * ppu - 3, 6, 6}, Color::Hex(0xff2040));
+        }
+    }
+    return s.g->SavePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,6 +226,7 @@ int main(int argc, char** argv) {
     if (only.empty()) {
         ok &= SkinSheet(cell, outDir + "/survivor_skins.png");
         ok &= MirrorSheet(cell, outDir + "/survivor_mirror.png");
+        ok &= AimSheet(cell * 2, outDir + "/monster_aim.png");
     }
     for (const char* m : {"grabbo", "stilta", "clanko"})
         ok &= AnimationSheets(m, {}, cell * 3 / 2, outDir + "/" + m + "_anims", only);

@@ -45,6 +45,11 @@ public:
         }
         return it->get<float>();
     }
+    // A whole number, clamped to the int range (a float cast out of range is undefined).
+    int Int(const json& o, const char* key, int def, const std::string& path) {
+        float v = Num(o, key, static_cast<float>(def), path);
+        return static_cast<int>(std::clamp(v, -2.0e9f, 2.0e9f));
+    }
     std::string Str(const json& o, const char* key, const std::string& path) {
         auto it = o.find(key);
         if (it == o.end() || it->is_null()) return {};

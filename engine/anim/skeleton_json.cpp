@@ -183,7 +183,7 @@ bool ReadEvents(Reader& r, const json& doc, SkeletonData& d) {
         EventData ed;
         ed.name = name;
         if (e.is_object()) {
-            ed.intValue = static_cast<int>(r.Num(e, "int", 0, path));
+            ed.intValue = r.Int(e, "int", 0, path);
             ed.floatValue = r.Num(e, "float", 0, path);
             ed.stringValue = r.Str(e, "string", path);
         } else if (!e.is_null()) {

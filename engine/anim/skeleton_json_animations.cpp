@@ -163,7 +163,7 @@ void ReadEventKeys(Reader& r, const json& events, const SkeletonData& d, Animati
             r.Warn(kp + ".name", "no event \"" + name + "\" in events; key skipped");
             continue;
         }
-        k.intValue = static_cast<int>(r.Num(events[i], "int", static_cast<float>(k.data->intValue), kp));
+        k.intValue = r.Int(events[i], "int", k.data->intValue, kp);
         k.floatValue = r.Num(events[i], "float", k.data->floatValue, kp);
         k.stringValue = events[i].contains("string") ? r.Str(events[i], "string", kp) : k.data->stringValue;
         a.events.push_back(std::move(k));
