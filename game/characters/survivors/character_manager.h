@@ -48,6 +48,7 @@ public:
     ng::Vec2 radiusDetect{15, 12};
     bool isMove = false, isCarry = false, isDead = false, isWin = false, isLose = false;
     float currentSpeed = 8;
+    bool isAttack = false;  // both hands are out; cleared when a rope comes home
     int32_t totalBox = 1;  // how many target objects the hands hold
     ng::Handle<KeyLevel> keyDrop;
     int32_t currentBox = 0;
