@@ -137,10 +137,19 @@ void UISystem::ArrangeTree(GameObject& o, const Rect& parentRect) {
 }
 
 void UISystem::Layout() {
-    if (auto* input = engine_.GetSystem<InputSystem>()) {
+    // The window (in points) or the headless surface decides the size; touches are measured
+    // against the same size, so the input system is told too.
+    auto* input = engine_.GetSystem<InputSystem>();
+    auto* rs = engine_.GetSystem<render::RenderSystem>();
+    if (rs && rs->ok()) {
+        int w = rs->graphics().width(), h = rs->graphics().height();
+        if (SDL_Window* win = rs->window()) SDL_GetWindowSize(win, &w, &h);
+        if (w > 0 && h > 0) {
+            screen_ = {static_cast<float>(w), static_cast<float>(h)};
+            if (input) input->SetWindowSize(w, h);
+        }
+    } else if (input) {
         screen_ = {static_cast<float>(input->windowWidth()), static_cast<float>(input->windowHeight())};
-    } else if (auto* rs = engine_.GetSystem<render::RenderSystem>(); rs && rs->ok()) {
-        screen_ = {static_cast<float>(rs->graphics().width()), static_cast<float>(rs->graphics().height())};
     }
     for (Canvas* c : RootCanvases()) {
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();

@@ -51,7 +51,7 @@ public:
     void AttachTo(render::RenderSystem& renderSystem);
     static constexpr int kOverlayOrder = 100;
 
-    // Window size in pixels when there is no InputSystem to ask (tests, headless tools).
+    // Window size in pixels when there is neither a RenderSystem nor an InputSystem to ask.
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
     Vec2 screenSize() const { return screen_; }
     void SetSafeArea(Insets insets) { safeArea_ = insets; }
