@@ -31,16 +31,19 @@ struct Hud {
         ng::GameObject* canvas = engine.CreateObject("Canvas");
         canvas->AddComponent<ng::ui::Canvas>();
         canvas->AddComponent<ng::ui::CanvasScaler>();
-        auto add = [&](ng::GameObject* parent, const char* name, ng::Vec2 anchor, ng::Vec2 pos, ng::Vec2 size) {
+        auto add = [&](ng::GameObject* parent, const char* name, ng::Vec2 anchor, ng::Vec2 pos,
+                       ng::Vec2 size) {
             ng::GameObject* o = engine.CreateObject(name, parent);
             ng::ui::EnsureRect(*o).Place(anchor, {0.5f, 0.5f}, pos, size);
             return o;
         };
         ng::GameObject* stick = add(canvas, "joystick", {0, 0}, {200, 200}, {220, 220});
         stick->AddComponent<ng::ui::Image>()->sprite = "ui/stick_base";
-        add(stick, "knob", {0.5f, 0.5f}, {}, {90, 90})->AddComponent<ng::ui::Image>()->sprite = "ui/stick_knob";
+        add(stick, "knob", {0.5f, 0.5f}, {}, {90, 90})->AddComponent<ng::ui::Image>()->sprite =
+            "ui/stick_knob";
         for (int i = 0; i < 3; ++i) {
-            ng::GameObject* b = add(canvas, "btn", {1, 0}, {-120.0f - 150.0f * static_cast<float>(i), 140}, {130, 130});
+            ng::GameObject* b =
+                add(canvas, "btn", {1, 0}, {-120.0f - 150.0f * static_cast<float>(i), 140}, {130, 130});
             b->AddComponent<ng::ui::Image>()->sprite = "ui/button_round";
             b->AddComponent<ng::ui::Button>();
         }
@@ -49,14 +52,16 @@ struct Hud {
         for (int i = 0; i < 9; ++i) {
             ng::GameObject* s = add(slots, "slot", {0.5f, 0.5f}, {}, {70, 70});
             s->AddComponent<ng::ui::Image>()->sprite = "ui/panel";
-            add(s, "tick", {0.5f, 0.5f}, {}, {40, 40})->AddComponent<ng::ui::Image>()->sprite = "ui/icon_tick";
+            add(s, "tick", {0.5f, 0.5f}, {}, {40, 40})->AddComponent<ng::ui::Image>()->sprite =
+                "ui/icon_tick";
         }
         ng::GameObject* avatars = add(canvas, "avatars", {0, 1}, {120, -200}, {200, 500});
         avatars->AddComponent<ng::ui::VerticalLayoutGroup>()->spacing = 6;
         for (int i = 0; i < 6; ++i) {
             ng::GameObject* a = add(avatars, "avatar", {0.5f, 0.5f}, {}, {180, 70});
             a->AddComponent<ng::ui::Image>()->sprite = "ui/avatar_border_alive";
-            add(a, "count", {0.5f, 0.5f}, {30, 0}, {80, 40})->AddComponent<ng::ui::Text>()->text = std::to_string(i);
+            add(a, "count", {0.5f, 0.5f}, {30, 0}, {80, 40})->AddComponent<ng::ui::Text>()->text =
+                std::to_string(i);
         }
         auto* timer = add(canvas, "time", {0.5f, 1}, {0, -140}, {200, 60})->AddComponent<ng::ui::Text>();
         timer->text = "00:45";

@@ -11,14 +11,28 @@ namespace ng {
 namespace {
 constexpr float kStickDeadZone = 0.2f;
 
-int ActionIndex(InputAction a) { return static_cast<int>(a); }
+int ActionIndex(InputAction a) {
+    return static_cast<int>(a);
+}
 
 // Keyboard shortcuts for the on-screen controls (a desktop player has no thumb on the buttons).
 bool KeyAction(const std::string& key, InputAction& out) {
-    if (key == "space") { out = InputAction::Hand; return true; }
-    if (key == "e") { out = InputAction::Cabinet; return true; }
-    if (key == "f") { out = InputAction::Mission; return true; }
-    if (key == "escape") { out = InputAction::Back; return true; }
+    if (key == "space") {
+        out = InputAction::Hand;
+        return true;
+    }
+    if (key == "e") {
+        out = InputAction::Cabinet;
+        return true;
+    }
+    if (key == "f") {
+        out = InputAction::Mission;
+        return true;
+    }
+    if (key == "escape") {
+        out = InputAction::Back;
+        return true;
+    }
     return false;
 }
 }  // namespace
@@ -100,7 +114,9 @@ void InputSystem::InjectAction(InputAction action, bool down) {
     e.down = down;
     queue_.push_back(e);
 }
-void InputSystem::InjectQuit() { queue_.push_back(Event{Event::Quit}); }
+void InputSystem::InjectQuit() {
+    queue_.push_back(Event{Event::Quit});
+}
 
 void InputSystem::SetWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -160,32 +176,51 @@ void InputSystem::OpenController(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
     if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex)) {
         controllers_.push_back(c);
-        log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+        log::Info(std::string("Gamepad connected: ") +
+                  (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
     }
 }
 
 void InputSystem::Translate(const SDL_Event& e) {
     Event ev{Event::Pointer};
     switch (e.type) {
-        case SDL_QUIT: queue_.push_back(Event{Event::Quit}); return;
+        case SDL_QUIT:
+            queue_.push_back(Event{Event::Quit});
+            return;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: InjectForeground(false); return;
+        case SDL_APP_DIDENTERBACKGROUND:
+            InjectForeground(false);
+            return;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: InjectForeground(true); return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            InjectForeground(true);
+            return;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: InjectFocus(true); return;
-                case SDL_WINDOWEVENT_FOCUS_LOST: InjectFocus(false); return;
-                case SDL_WINDOWEVENT_MINIMIZED: InjectForeground(false); return;
-                case SDL_WINDOWEVENT_RESTORED: InjectForeground(true); return;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: InjectResize(e.window.data1, e.window.data2); return;
-                default: return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    InjectFocus(true);
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    InjectFocus(false);
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    InjectForeground(false);
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    InjectForeground(true);
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    InjectResize(e.window.data1, e.window.data2);
+                    return;
+                default:
+                    return;
             }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             ev.pointer.id = TouchId(e.tfinger.fingerId);
-            ev.pointer.position = {e.tfinger.x * static_cast<float>(windowW_), e.tfinger.y * static_cast<float>(windowH_)};
+            ev.pointer.position = {e.tfinger.x * static_cast<float>(windowW_),
+                                   e.tfinger.y * static_cast<float>(windowH_)};
             ev.pointer.phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                         : PointerPhase::Move;
@@ -196,13 +231,16 @@ void InputSystem::Translate(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            ev.pointer = {kMouseId, e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+            ev.pointer = {kMouseId,
+                          e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
                           {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}};
             queue_.push_back(ev);
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            ev.pointer = {kMouseId, PointerPhase::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}};
+            ev.pointer = {kMouseId,
+                          PointerPhase::Move,
+                          {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}};
             queue_.push_back(ev);
             return;
         case SDL_KEYDOWN:
@@ -210,13 +248,20 @@ void InputSystem::Translate(const SDL_Event& e) {
             if (e.key.repeat) return;
             InjectKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return;
-        case SDL_TEXTINPUT: InjectText(e.text.text); return;
-        case SDL_TEXTEDITING: InjectComposition(e.edit.text); return;
-        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return;
+        case SDL_TEXTINPUT:
+            InjectText(e.text.text);
+            return;
+        case SDL_TEXTEDITING:
+            InjectComposition(e.edit.text);
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenController(e.cdevice.which);
+            return;
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which);
             if (c) {
-                controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c), controllers_.end());
+                controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), c),
+                                   controllers_.end());
                 SDL_GameControllerClose(c);
             }
             InjectStick({});
@@ -236,15 +281,25 @@ void InputSystem::Translate(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: InjectAction(InputAction::Hand, down); return;
-                case SDL_CONTROLLER_BUTTON_X: InjectAction(InputAction::Cabinet, down); return;
-                case SDL_CONTROLLER_BUTTON_Y: InjectAction(InputAction::Mission, down); return;
+                case SDL_CONTROLLER_BUTTON_A:
+                    InjectAction(InputAction::Hand, down);
+                    return;
+                case SDL_CONTROLLER_BUTTON_X:
+                    InjectAction(InputAction::Cabinet, down);
+                    return;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    InjectAction(InputAction::Mission, down);
+                    return;
                 case SDL_CONTROLLER_BUTTON_B:
-                case SDL_CONTROLLER_BUTTON_BACK: InjectKey("Escape", down); return;
-                default: return;
+                case SDL_CONTROLLER_BUTTON_BACK:
+                    InjectKey("Escape", down);
+                    return;
+                default:
+                    return;
             }
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -268,7 +323,8 @@ void InputSystem::Handle(Engine& engine, const Event& e) {
     switch (e.kind) {
         case Event::Pointer: {
             const PointerEvent& p = e.pointer;
-            auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == p.id; });
+            auto it =
+                std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == p.id; });
             if (p.id == kMouseId) mousePosition_ = p.position;
             if (p.phase == PointerPhase::Down) {
                 if (it != fingers_.end()) {
@@ -291,20 +347,38 @@ void InputSystem::Handle(Engine& engine, const Event& e) {
             pointerEvents_.push_back(p);
             return;
         }
-        case Event::Key: SetKey(e.text, e.down); return;
-        case Event::Text: text_ += e.text; composition_.clear(); return;
-        case Event::Composition: composition_ = e.text; return;
-        case Event::Focus: focused_ = e.down; return;
-        case Event::Resize: SetWindowSize(e.w, e.h); return;
-        case Event::Stick: stick_ = e.stick; return;
-        case Event::Action: SetAction(e.action, e.down); return;
-        case Event::Quit: engine.Quit(); return;
+        case Event::Key:
+            SetKey(e.text, e.down);
+            return;
+        case Event::Text:
+            text_ += e.text;
+            composition_.clear();
+            return;
+        case Event::Composition:
+            composition_ = e.text;
+            return;
+        case Event::Focus:
+            focused_ = e.down;
+            return;
+        case Event::Resize:
+            SetWindowSize(e.w, e.h);
+            return;
+        case Event::Stick:
+            stick_ = e.stick;
+            return;
+        case Event::Action:
+            SetAction(e.action, e.down);
+            return;
+        case Event::Quit:
+            engine.Quit();
+            return;
         case Event::Foreground: {
             if (foreground_ == e.down) return;
             foreground_ = e.down;
             if (!foreground_) {
                 // Fingers do not survive a trip to the background: release them.
-                for (const Finger& f : fingers_) pointerEvents_.push_back({f.id, PointerPhase::Cancel, f.position});
+                for (const Finger& f : fingers_)
+                    pointerEvents_.push_back({f.id, PointerPhase::Cancel, f.position});
                 fingers_.clear();
                 keys_.clear();
                 for (bool& b : actions_) b = false;
@@ -328,11 +402,21 @@ void InputSystem::Handle(Engine& engine, const Event& e) {
 
 // --- queries -----------------------------------------------------------------------------------
 
-bool InputSystem::GetKey(const std::string& name) const { return keys_.count(NormaliseKey(name)) > 0; }
-bool InputSystem::GetKeyDown(const std::string& name) const { return keysDown_.count(NormaliseKey(name)) > 0; }
-bool InputSystem::GetKeyUp(const std::string& name) const { return keysUp_.count(NormaliseKey(name)) > 0; }
-bool InputSystem::GetAction(InputAction action) const { return actions_[ActionIndex(action)]; }
-bool InputSystem::GetActionDown(InputAction action) const { return actionsDown_[ActionIndex(action)]; }
+bool InputSystem::GetKey(const std::string& name) const {
+    return keys_.count(NormaliseKey(name)) > 0;
+}
+bool InputSystem::GetKeyDown(const std::string& name) const {
+    return keysDown_.count(NormaliseKey(name)) > 0;
+}
+bool InputSystem::GetKeyUp(const std::string& name) const {
+    return keysUp_.count(NormaliseKey(name)) > 0;
+}
+bool InputSystem::GetAction(InputAction action) const {
+    return actions_[ActionIndex(action)];
+}
+bool InputSystem::GetActionDown(InputAction action) const {
+    return actionsDown_[ActionIndex(action)];
+}
 
 float InputSystem::GetAxisRaw(const std::string& axis) const {
     auto held = [this](const char* a, const char* b) { return keys_.count(a) || keys_.count(b); };

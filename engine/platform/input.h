@@ -46,7 +46,7 @@ struct Finger {
 enum class InputAction { Hand, Cabinet, Mission, Back };
 
 class InputSystem : public System {
-public:
+  public:
     static constexpr int kMouseId = -1;
 
     // pollSdl false: only injected events (tests); true polls SDL when it is initialised.
@@ -106,7 +106,7 @@ public:
 
     static std::string NormaliseKey(const std::string& name);
 
-private:
+  private:
     struct Event {
         enum Kind { Pointer, Key, Text, Composition, Focus, Foreground, Resize, Stick, Action, Quit } kind;
         PointerEvent pointer;

@@ -9,7 +9,9 @@ std::vector<std::function<void(Button&)>>& Button::globalClickHooks() {
     return hooks;
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

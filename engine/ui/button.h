@@ -10,7 +10,7 @@
 namespace ng::ui {
 
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<> onClick;
 
     void OnPointerClick(PointerEventData& e) override;
@@ -22,7 +22,7 @@ public:
 
 // A two-state switch; `graphic` (the tick) shows while on.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Graphic* graphic = nullptr;
     UiEvent<bool> onValueChanged;
 
@@ -32,7 +32,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
     void OnLateUpdate() override;
 
-private:
+  private:
     bool isOn_ = false;
 };
 

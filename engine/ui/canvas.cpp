@@ -9,7 +9,9 @@
 
 namespace ng::ui {
 
-void Canvas::OnCreate() { EnsureRect(gameObject()).AddPart(RectTransform::Part::Canvas, this); }
+void Canvas::OnCreate() {
+    EnsureRect(gameObject()).AddPart(RectTransform::Part::Canvas, this);
+}
 
 void Canvas::OnEnable() {
     if (auto* ui = engine().GetSystem<UISystem>()) ui->RegisterCanvas(this);
@@ -44,8 +46,10 @@ float CanvasScaler::ScaleFor(Vec2 window) const {
     const float sx = window.x / referenceResolution.x;
     const float sy = window.y / referenceResolution.y;
     switch (screenMatchMode) {
-        case ScreenMatchMode::Expand: return std::min(sx, sy);
-        case ScreenMatchMode::Shrink: return std::max(sx, sy);
+        case ScreenMatchMode::Expand:
+            return std::min(sx, sy);
+        case ScreenMatchMode::Shrink:
+            return std::max(sx, sy);
         case ScreenMatchMode::MatchWidthOrHeight: {
             // Blend in log space so that doubling and halving weigh the same.
             const float t = math::Clamp01(matchWidthOrHeight);

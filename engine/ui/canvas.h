@@ -26,7 +26,7 @@ struct Insets {
 };
 
 class Canvas : public Component {
-public:
+  public:
     bool overrideSorting = false;
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
@@ -52,7 +52,7 @@ public:
     Vec2 WindowToWorld(Vec2 window) const { return {window.x, screen_.y - window.y}; }
     Vec2 WorldToWindow(Vec2 world) const { return {world.x, screen_.y - world.y}; }
 
-private:
+  private:
     Vec2 screen_{1280, 720};
     float scale_ = 1;
     Insets safe_;
@@ -60,7 +60,7 @@ private:
 
 // Chooses the root canvas's scale factor.
 class CanvasScaler : public Component {
-public:
+  public:
     enum class ScreenMatchMode {
         MatchWidthOrHeight,  // blend of width and height matching by `match` (0 width, 1 height)
         Expand,              // the whole reference area stays visible (smaller scale wins)
@@ -75,7 +75,7 @@ public:
 
 // Keeps its rectangle inside the root canvas's safe area (anchors follow the area every frame).
 class SafeAreaFitter : public Component {
-public:
+  public:
     void OnLateUpdate() override { Apply(); }
     void Apply();
 };

@@ -70,7 +70,10 @@ std::vector<char32_t> Decode(const std::string& s) {
         bool ok = true;
         for (int k = 1; k <= n; ++k) {
             const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
@@ -85,8 +88,8 @@ std::vector<char32_t> Decode(const std::string& s) {
 }
 
 bool IsCjk(char32_t cp) {
-    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x3000 && cp <= 0x303F);
 }
 
 }  // namespace
@@ -137,8 +140,16 @@ std::vector<FontLibrary::Glyph> FontLibrary::ParseRich(const std::string& rich) 
             return true;
         };
         if (cps[i] == '<') {
-            if (tagAt("<s>")) { ++strike; i += 2; continue; }
-            if (tagAt("</s>")) { strike = std::max(0, strike - 1); i += 3; continue; }
+            if (tagAt("<s>")) {
+                ++strike;
+                i += 2;
+                continue;
+            }
+            if (tagAt("</s>")) {
+                strike = std::max(0, strike - 1);
+                i += 3;
+                continue;
+            }
         }
         out.push_back({cps[i], strike > 0});
     }
@@ -273,7 +284,8 @@ TextLayout FontLibrary::Layout(const std::string& rich, const TextStyle& style, 
     return layout;
 }
 
-int FontLibrary::BestFitSize(const std::string& rich, TextStyle style, Vec2 box, int minSize, int maxSize, bool wrap) {
+int FontLibrary::BestFitSize(const std::string& rich, TextStyle style, Vec2 box, int minSize, int maxSize,
+                             bool wrap) {
     minSize = std::max(1, minSize);
     maxSize = std::max(minSize, maxSize);
     int lo = minSize, hi = maxSize, best = minSize;
@@ -293,7 +305,8 @@ int FontLibrary::BestFitSize(const std::string& rich, TextStyle style, Vec2 box,
 
 SDL_Surface* FontLibrary::Render(const TextLayout& layout, const TextStyle& style, Color color, int outlinePx,
                                  Vec2 shadow, Color effectColor, int alignX) {
-    const int pad = outlinePx + static_cast<int>(std::ceil(std::max(std::fabs(shadow.x), std::fabs(shadow.y))));
+    const int pad =
+        outlinePx + static_cast<int>(std::ceil(std::max(std::fabs(shadow.x), std::fabs(shadow.y))));
     const int w = static_cast<int>(std::ceil(layout.width)) + 2 * pad;
     const int h = static_cast<int>(std::ceil(layout.height)) + 2 * pad;
     if (w <= 2 * pad || h <= 2 * pad) return nullptr;
@@ -306,7 +319,8 @@ SDL_Surface* FontLibrary::Render(const TextLayout& layout, const TextStyle& styl
     auto pass = [&](SDL_Color c, int outline, Vec2 offset) {
         float y = static_cast<float>(pad);
         for (const TextLine& line : layout.lines) {
-            float x = static_cast<float>(pad) + (layout.width - line.width) * 0.5f * static_cast<float>(alignX);
+            float x =
+                static_cast<float>(pad) + (layout.width - line.width) * 0.5f * static_cast<float>(alignX);
             for (const TextSegment& s : line.segments) {
                 TTF_Font* f = Font(s.face, style.size);
                 if (f && !s.utf8.empty()) {
@@ -319,7 +333,8 @@ SDL_Surface* FontLibrary::Render(const TextLayout& layout, const TextStyle& styl
                         // Faces differ in ascent: sit every run on the line's baseline.
                         const int base = static_cast<int>(layout.ascent) - TTF_FontAscent(f);
                         SDL_Rect dst{static_cast<int>(std::lround(x + offset.x)) - outline,
-                                     static_cast<int>(std::lround(y + offset.y)) + base - outline, g->w, g->h};
+                                     static_cast<int>(std::lround(y + offset.y)) + base - outline, g->w,
+                                     g->h};
                         SDL_BlitSurface(g, nullptr, out, &dst);
                         SDL_FreeSurface(g);
                     }

@@ -23,7 +23,7 @@
 namespace ng::render {
 class Graphics;
 class Texture;
-}
+}  // namespace ng::render
 
 namespace ng::ui {
 
@@ -56,7 +56,7 @@ struct TextLayout {
 };
 
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -70,7 +70,8 @@ public:
     // Lays the text out; wrapWidth <= 0 means no wrapping.
     TextLayout Layout(const std::string& richText, const TextStyle& style, float wrapWidth);
     // The largest size in [minSize, maxSize] whose layout fits the box (minSize if none does).
-    int BestFitSize(const std::string& richText, TextStyle style, Vec2 box, int minSize, int maxSize, bool wrap);
+    int BestFitSize(const std::string& richText, TextStyle style, Vec2 box, int minSize, int maxSize,
+                    bool wrap);
 
     // Renders a layout into a new RGBA surface (caller frees): glyphs in `color`, with an outline of
     // outlinePx pixels or a shadow offset (pixels, y down) in effectColor when given.
@@ -85,7 +86,7 @@ public:
     static std::vector<Glyph> ParseRich(const std::string& richText);
     static std::string StripTags(const std::string& richText);
 
-private:
+  private:
     FontFace FaceFor(char32_t cp, bool bold);
     float Measure(const TextSegment& s, int size);
 

@@ -5,11 +5,17 @@
 
 namespace ng::ui {
 
-void Graphic::OnCreate() { rectTransform().AddPart(RectTransform::Part::Graphic, this); }
+void Graphic::OnCreate() {
+    rectTransform().AddPart(RectTransform::Part::Graphic, this);
+}
 
-void CanvasGroup::OnCreate() { EnsureRect(gameObject()).AddPart(RectTransform::Part::CanvasGroup, this); }
+void CanvasGroup::OnCreate() {
+    EnsureRect(gameObject()).AddPart(RectTransform::Part::CanvasGroup, this);
+}
 
-bool Graphic::Raycast(Vec2 world) const { return rectTransform().ContainsWorldPoint(world); }
+bool Graphic::Raycast(Vec2 world) const {
+    return rectTransform().ContainsWorldPoint(world);
+}
 
 void DrawContext::Quad(const RectTransform& rt, Rect r, const render::Texture* texture, Color c, Vec2 uvMin,
                        Vec2 uvMax) const {

@@ -15,7 +15,7 @@ namespace ng::render {
 class Graphics;
 class Texture;
 class TextureCache;
-}
+}  // namespace ng::render
 
 namespace ng::ui {
 
@@ -42,7 +42,7 @@ struct DrawContext {
 };
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
     // Multiplied over color when drawn; buttons show their pressed and disabled looks through it.
@@ -65,12 +65,12 @@ public:
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
 
-protected:
+  protected:
     mutable RectTransform* rect_ = nullptr;
 };
 
 class CanvasGroup : public Component {
-public:
+  public:
     void OnCreate() override;
     float alpha = 1;
     bool interactable = true;

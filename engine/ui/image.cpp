@@ -40,8 +40,10 @@ const ArtInfo& LoadArtInfo(const std::string& name) {
             SDL_LockSurface(s);
             for (int y = 0; y < info.maskH; ++y)
                 for (int x = 0; x < info.maskW; ++x) {
-                    const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y * step) * s->pitch;
-                    info.alpha[static_cast<size_t>(y) * info.maskW + x] = row[static_cast<size_t>(x * step) * 4 + 3];
+                    const auto* row =
+                        static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y * step) * s->pitch;
+                    info.alpha[static_cast<size_t>(y) * info.maskW + x] =
+                        row[static_cast<size_t>(x * step) * 4 + 3];
                 }
             SDL_UnlockSurface(s);
             SDL_FreeSurface(s);

@@ -18,7 +18,7 @@
 namespace ng::ui {
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
@@ -47,7 +47,7 @@ public:
     // Where the picture is drawn inside the rectangle (preserveAspect shrinks it), local units.
     Rect DrawRect(Vec2 artSize) const;
 
-private:
+  private:
     void DrawSliced(const DrawContext& ctx, Rect r, Vec2 artSize, Color c);
 };
 

@@ -58,12 +58,15 @@ void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
     if (auto* input = engine().GetSystem<InputSystem>()) input->StopTextInput();
-    if (auto* ui = engine().GetSystem<UISystem>(); ui && ui->selected() == &gameObject()) ui->SetSelected(nullptr);
+    if (auto* ui = engine().GetSystem<UISystem>(); ui && ui->selected() == &gameObject())
+        ui->SetSelected(nullptr);
     Show();
     onEndEdit.Invoke(text_);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+    ActivateInputField();
+}
 
 void InputField::OnDisable() {
     DeactivateInputField();

@@ -12,7 +12,7 @@
 namespace ng::ui {
 
 class InputField : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Text* textComponent = nullptr;
     Graphic* placeholder = nullptr;
     int characterLimit = 0;
@@ -33,7 +33,7 @@ public:
     static std::string Truncate(const std::string& utf8, size_t maxChars);
     static void PopChar(std::string& utf8);
 
-private:
+  private:
     void Show();
     std::string text_;
     bool focused_ = false;

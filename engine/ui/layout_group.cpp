@@ -8,8 +8,12 @@
 namespace ng::ui {
 
 namespace {
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}
 }  // namespace
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
@@ -87,7 +91,8 @@ void GridLayoutGroup::GridShape(int n, float width, int& columns, int& rows) con
         columns = std::max(1, (n + r - 1) / r);
     } else {
         const float inner = width - padding.left - padding.right;
-        columns = std::max(1, static_cast<int>(std::floor((inner + cellSpacing.x) / (cellSize.x + cellSpacing.x))));
+        columns =
+            std::max(1, static_cast<int>(std::floor((inner + cellSpacing.x) / (cellSize.x + cellSpacing.x))));
     }
     rows = n > 0 ? (n + columns - 1) / columns : 0;
     if (constraint == Constraint::FixedRowCount) rows = std::max(1, constraintCount);
@@ -101,8 +106,9 @@ void GridLayoutGroup::Arrange() {
     int columns = 1, rows = 0;
     GridShape(n, rt->size().x, columns, rows);
     const int usedCols = std::min(columns, std::max(1, n));
-    const Vec2 content{padding.left + padding.right + usedCols * cellSize.x + (usedCols - 1) * cellSpacing.x,
-                       padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * cellSpacing.y};
+    const Vec2 content{
+        padding.left + padding.right + usedCols * cellSize.x + (usedCols - 1) * cellSpacing.x,
+        padding.top + padding.bottom + rows * cellSize.y + std::max(0, rows - 1) * cellSpacing.y};
     Fit(content);
     const Vec2 box = rt->size();
     const float x0 = padding.left + (box.x - content.x) * 0.5f * static_cast<float>(Column(childAlignment));
@@ -110,7 +116,8 @@ void GridLayoutGroup::Arrange() {
     for (int i = 0; i < n; ++i) {
         const int c = i % columns, r = i / columns;
         PlaceTopLeft(*kids[static_cast<size_t>(i)],
-                     {x0 + c * (cellSize.x + cellSpacing.x), y0 + r * (cellSize.y + cellSpacing.y)}, cellSize);
+                     {x0 + c * (cellSize.x + cellSpacing.x), y0 + r * (cellSize.y + cellSpacing.y)},
+                     cellSize);
     }
 }
 

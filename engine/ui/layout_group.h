@@ -10,12 +10,12 @@
 namespace ng::ui {
 
 class LayoutElement : public Component {
-public:
+  public:
     bool ignoreLayout = false;
 };
 
 class LayoutGroup : public Component {
-public:
+  public:
     Insets padding;  // canvas units
     float spacing = 0;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -25,7 +25,7 @@ public:
     void OnCreate() override { EnsureRect(gameObject()).AddPart(RectTransform::Part::LayoutGroup, this); }
     virtual void Arrange() = 0;
 
-protected:
+  protected:
     std::vector<RectTransform*> Children() const;
     // Puts a child's top-left corner at (x, -y) from the group's top-left, size kept.
     static void PlaceTopLeft(RectTransform& child, Vec2 topLeftOffset, Vec2 size);
@@ -33,17 +33,17 @@ protected:
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
-public:
+  public:
     void Arrange() override;
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     void Arrange() override;
 };
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
     Vec2 cellSize{100, 100};
     Vec2 cellSpacing{0, 0};

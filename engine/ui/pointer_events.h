@@ -31,50 +31,50 @@ struct PointerEventData {
     Vec2 pressPosition;  // where it went down
     bool dragging = false;
     bool eligibleForClick = false;
-    Handle<GameObject> pointerPress;  // got the down
-    Handle<GameObject> pointerDrag;   // gets the drags
-    Handle<GameObject> pointerEnter;  // under the finger now
+    Handle<GameObject> pointerPress;     // got the down
+    Handle<GameObject> pointerDrag;      // gets the drags
+    Handle<GameObject> pointerEnter;     // under the finger now
     Handle<GameObject> rawPointerPress;  // the hit object at press
     bool used = false;
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(PointerEventData& e) = 0;
 };
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(PointerEventData& e) = 0;
 };
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void OnBeginDrag(PointerEventData& e) = 0;
 };
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& e) = 0;
 };
 class IPointerEnterHandler {
-public:
+  public:
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(PointerEventData& e) = 0;
 };
 class IPointerExitHandler {
-public:
+  public:
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(PointerEventData& e) = 0;
 };

@@ -33,7 +33,8 @@ RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
     if (!p) return nullptr;
     if (p == cachedParentObject_)
-        if (auto* r = static_cast<RectTransform*>(cachedParentRect_.Get()); r && !r->IsDestroyRequested()) return r;
+        if (auto* r = static_cast<RectTransform*>(cachedParentRect_.Get()); r && !r->IsDestroyRequested())
+            return r;
     RectTransform* r = p->GetComponent<RectTransform>();
     cachedParentObject_ = r ? p : nullptr;
     cachedParentRect_ = Handle<Component>(r);
@@ -101,7 +102,8 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 
 void RectTransform::SetSize(Vec2 size) {
     const Rect p = ParentRect();
-    sizeDelta_ = {size.x - p.width * (anchorMax_.x - anchorMin_.x), size.y - p.height * (anchorMax_.y - anchorMin_.y)};
+    sizeDelta_ = {size.x - p.width * (anchorMax_.x - anchorMin_.x),
+                  size.y - p.height * (anchorMax_.y - anchorMin_.y)};
     Refresh();
 }
 

@@ -28,31 +28,54 @@ struct Rect {
     constexpr Vec2 max() const { return {x + width, y + height}; }
     constexpr Vec2 size() const { return {width, height}; }
     constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    constexpr bool Contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 
 class RectTransform : public Component {
-public:
+  public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
     Vec2 anchoredPosition() const { return anchoredPosition_; }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    Vec2 offsetMin() const { return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y}; }
+    Vec2 offsetMin() const {
+        return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    }
     Vec2 offsetMax() const {
         return anchoredPosition_ + Vec2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
     }
 
-    void SetAnchorMin(Vec2 v) { anchorMin_ = v; Refresh(); }
-    void SetAnchorMax(Vec2 v) { anchorMax_ = v; Refresh(); }
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; Refresh(); }
+    void SetAnchorMin(Vec2 v) {
+        anchorMin_ = v;
+        Refresh();
+    }
+    void SetAnchorMax(Vec2 v) {
+        anchorMax_ = v;
+        Refresh();
+    }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        anchorMin_ = min;
+        anchorMax_ = max;
+        Refresh();
+    }
     // Changes the pivot without moving the rectangle (adjusts anchoredPosition).
     void SetPivotKeepPlace(Vec2 pivot);
     // Changes the pivot and leaves anchoredPosition as it is (the rectangle moves).
-    void SetPivot(Vec2 v) { pivot_ = v; Refresh(); }
-    void SetAnchoredPosition(Vec2 v) { anchoredPosition_ = v; Refresh(); }
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; Refresh(); }
+    void SetPivot(Vec2 v) {
+        pivot_ = v;
+        Refresh();
+    }
+    void SetAnchoredPosition(Vec2 v) {
+        anchoredPosition_ = v;
+        Refresh();
+    }
+    void SetSizeDelta(Vec2 v) {
+        sizeDelta_ = v;
+        Refresh();
+    }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
     // Size along the axes whatever the anchors (sizeDelta adjusted).
@@ -97,7 +120,7 @@ public:
     }
     Component* FirstPart(Part kind) const;
 
-private:
+  private:
     class Canvas* OwnRootCanvas() const;
     std::vector<std::pair<Part, Handle<Component>>> parts_;
     mutable GameObject* cachedParentObject_ = nullptr;

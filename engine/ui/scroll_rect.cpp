@@ -65,7 +65,9 @@ void ScrollRect::SetNormalizedPosition(Vec2 p) {
     MoveContent({mn.x + (1 - p.x) * (mx.x - mn.x), mn.y + (1 - p.y) * (mx.y - mn.y)});
 }
 
-void ScrollRect::OnPointerDown(PointerEventData&) { velocity_ = {}; }
+void ScrollRect::OnPointerDown(PointerEventData&) {
+    velocity_ = {};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData&) {
     dragging_ = true;

@@ -12,13 +12,16 @@
 namespace ng::ui {
 
 class RectMask : public Component {
-public:
+  public:
     void OnCreate() override { EnsureRect(gameObject()).AddPart(RectTransform::Part::RectMask, this); }
 };
 
-class ScrollRect : public Component, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
+class ScrollRect : public Component,
+                   public IPointerDownHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     RectTransform* content = nullptr;
     RectTransform* viewport = nullptr;  // defaults to this object's rectangle
     bool horizontal = false;
@@ -39,7 +42,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnLateUpdate() override;
 
-private:
+  private:
     RectTransform* View() const;
     // How far content may travel from where it is on each axis (in viewport units): min and max shifts.
     void Bounds(Vec2& minShift, Vec2& maxShift) const;

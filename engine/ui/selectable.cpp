@@ -14,7 +14,9 @@ void Selectable::OnDisable() {
     ApplyLook();
 }
 
-bool Selectable::IsInteractable() const { return interactable && GroupStateOf(gameObject()).interactable; }
+bool Selectable::IsInteractable() const {
+    return interactable && GroupStateOf(gameObject()).interactable;
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
@@ -47,7 +49,7 @@ void Selectable::ApplyLook() {
                 normalSprite_ = img->sprite;
                 haveNormalSprite_ = true;
             }
-            const std::string& want = !on && !disabledSprite.empty() ? disabledSprite
+            const std::string& want = !on && !disabledSprite.empty()   ? disabledSprite
                                       : down && !pressedSprite.empty() ? pressedSprite
                                                                        : normalSprite_;
             img->sprite = want;

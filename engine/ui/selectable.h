@@ -9,9 +9,12 @@
 
 namespace ng::ui {
 
-class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler,
-                   public IPointerEnterHandler, public IPointerExitHandler {
-public:
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
+  public:
     enum class Transition { None, ColorTint, SpriteSwap };
 
     bool interactable = true;
@@ -26,7 +29,10 @@ public:
     void OnDisable() override;
     void OnLateUpdate() override { ApplyLook(); }
 
-    void SetInteractable(bool v) { interactable = v; ApplyLook(); }
+    void SetInteractable(bool v) {
+        interactable = v;
+        ApplyLook();
+    }
     // The widget's rectangle (added if the object has none).
     RectTransform& rectTransform() const { return EnsureRect(gameObject()); }
     bool IsInteractable() const;
@@ -39,7 +45,7 @@ public:
 
     void ApplyLook();
 
-protected:
+  protected:
     bool pressed_ = false;
     bool inside_ = false;
     std::string normalSprite_;

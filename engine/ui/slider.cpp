@@ -40,17 +40,26 @@ void Slider::OnDrag(PointerEventData& e) {
 
 void Slider::FromPointer(Vec2 world) {
     // Measured along the fill's parent (the fill area) when there is one, else the slider itself.
-    RectTransform* area = fillRect && fillRect->parentRect() ? fillRect->parentRect() : gameObject().GetComponent<RectTransform>();
+    RectTransform* area = fillRect && fillRect->parentRect() ? fillRect->parentRect()
+                                                             : gameObject().GetComponent<RectTransform>();
     if (!area) return;
     Vec2 local;
     if (!area->WorldToLocal(world, local)) return;
     const Rect r = area->rect();
     float t = 0;
     switch (direction) {
-        case Direction::LeftToRight: t = r.width > 0 ? (local.x - r.x) / r.width : 0; break;
-        case Direction::RightToLeft: t = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0; break;
-        case Direction::BottomToTop: t = r.height > 0 ? (local.y - r.y) / r.height : 0; break;
-        case Direction::TopToBottom: t = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0; break;
+        case Direction::LeftToRight:
+            t = r.width > 0 ? (local.x - r.x) / r.width : 0;
+            break;
+        case Direction::RightToLeft:
+            t = r.width > 0 ? 1 - (local.x - r.x) / r.width : 0;
+            break;
+        case Direction::BottomToTop:
+            t = r.height > 0 ? (local.y - r.y) / r.height : 0;
+            break;
+        case Direction::TopToBottom:
+            t = r.height > 0 ? 1 - (local.y - r.y) / r.height : 0;
+            break;
     }
     SetNormalizedValue(math::Clamp01(t));
 }
@@ -62,9 +71,15 @@ void Slider::UpdateVisuals() {
     if (fillRect) {
         Vec2 mn{0, 0}, mx{1, 1};
         if (horizontal) {
-            if (reversed) mn.x = 1 - t; else mx.x = t;
+            if (reversed)
+                mn.x = 1 - t;
+            else
+                mx.x = t;
         } else {
-            if (reversed) mn.y = 1 - t; else mx.y = t;
+            if (reversed)
+                mn.y = 1 - t;
+            else
+                mx.y = t;
         }
         fillRect->SetAnchors(mn, mx);
     }

@@ -7,7 +7,7 @@
 namespace ng::ui {
 
 class Slider : public Selectable, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     RectTransform* fillRect = nullptr;
@@ -27,7 +27,7 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnLateUpdate() override;
 
-private:
+  private:
     float Clean(float v) const;
     void FromPointer(Vec2 world);
     void UpdateVisuals();

@@ -11,11 +11,17 @@
 namespace ng::ui {
 
 namespace {
-int Column(TextAnchor a) { return static_cast<int>(a) % 3; }  // 0 left, 1 centre, 2 right
-int Row(TextAnchor a) { return static_cast<int>(a) / 3; }     // 0 upper, 1 middle, 2 lower
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
 }  // namespace
 
-Text::Text() { raycastTarget = false; }
+Text::Text() {
+    raycastTarget = false;
+}
 Text::~Text() = default;
 
 Vec2 Text::PreferredSize(FontLibrary& fonts, int* usedSize) const {
@@ -40,21 +46,23 @@ void Text::Draw(const DrawContext& ctx) {
     TextStyle pixelStyle = style;
     pixelStyle.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.size) * px)));
     const float wrapPx = wrap ? r.width * px : 0;
-    const int outline = effect == Effect::Outline ? std::max(1, static_cast<int>(std::lround(effectDistance * px))) : 0;
+    const int outline =
+        effect == Effect::Outline ? std::max(1, static_cast<int>(std::lround(effectDistance * px))) : 0;
     const Vec2 shadow = effect == Effect::Shadow ? Vec2{effectDistance * px, effectDistance * px} : Vec2{};
     const int alignX = Column(alignment);
 
     std::ostringstream key;
     key << text << '\x1f' << pixelStyle.size << ',' << bold << ',' << lineSpacing << ',' << wrapPx << ','
         << outline << ',' << shadow.x << ',' << alignX << ',' << render::ToByte(color.r) << ','
-        << render::ToByte(color.g) << ',' << render::ToByte(color.b) << ',' << render::ToByte(effectColor.r) << ','
-        << render::ToByte(effectColor.g) << ',' << render::ToByte(effectColor.b);
+        << render::ToByte(color.g) << ',' << render::ToByte(color.b) << ',' << render::ToByte(effectColor.r)
+        << ',' << render::ToByte(effectColor.g) << ',' << render::ToByte(effectColor.b);
     if (!texture_ || textureKey_ != key.str() || textureRenderer_ != ctx.graphics.renderer()) {
         texture_.reset();
         textureKey_ = key.str();
         textureRenderer_ = ctx.graphics.renderer();
         const TextLayout layout = ctx.fonts.Layout(text, pixelStyle, wrapPx);
-        if (SDL_Surface* s = ctx.fonts.Render(layout, pixelStyle, color, outline, shadow, effectColor, alignX)) {
+        if (SDL_Surface* s =
+                ctx.fonts.Render(layout, pixelStyle, color, outline, shadow, effectColor, alignX)) {
             texture_ = std::make_unique<render::Texture>(render::Texture::FromSurface(ctx.graphics, s));
             texturePixels_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
             SDL_FreeSurface(s);
@@ -70,7 +78,8 @@ void Text::Draw(const DrawContext& ctx) {
     if (Row(alignment) == 1) y = r.y + (r.height - size.y) * 0.5f;
     if (Row(alignment) == 2) y = r.y;
     // Colour is baked into the glyphs; only the opacity is left to the tint.
-    ctx.Quad(rt, {x, y, size.x, size.y}, tex, Color{stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a});
+    ctx.Quad(rt, {x, y, size.x, size.y}, tex,
+             Color{stateTint.r, stateTint.g, stateTint.b, color.a * stateTint.a});
 }
 
 }  // namespace ng::ui

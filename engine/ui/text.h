@@ -13,10 +13,20 @@
 
 namespace ng::ui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
-public:
+  public:
     enum class Effect { None, Outline, Shadow };
 
     Text();
@@ -41,7 +51,7 @@ public:
     // Size in canvas units the text would take at its settings (and the size best fit chose).
     Vec2 PreferredSize(FontLibrary& fonts, int* usedSize = nullptr) const;
 
-private:
+  private:
     std::unique_ptr<render::Texture> texture_;
     SDL_Renderer* textureRenderer_ = nullptr;
     std::string textureKey_;

@@ -14,7 +14,9 @@ void UIAnimator::AddClip(Clip clip) {
     clips_.push_back(std::move(clip));
 }
 
-bool UIAnimator::HasClip(const std::string& name) const { return Find(name) != nullptr; }
+bool UIAnimator::HasClip(const std::string& name) const {
+    return Find(name) != nullptr;
+}
 
 const UIAnimator::Clip* UIAnimator::Find(const std::string& name) const {
     for (const Clip& c : clips_)

@@ -12,7 +12,7 @@
 namespace ng::ui {
 
 class UIAnimator : public Component {
-public:
+  public:
     struct Clip {
         std::string name;
         float duration = 0.25f;
@@ -33,7 +33,7 @@ public:
 
     void OnUpdate() override;
 
-private:
+  private:
     const Clip* Find(const std::string& name) const;
     std::vector<Clip> clips_;
     std::string state_;

@@ -9,7 +9,7 @@ namespace ng::ui {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
     int AddListener(Fn fn) {
         listeners_.push_back({++nextId_, std::move(fn)});
@@ -26,7 +26,7 @@ public:
             if (fn) fn(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Fn>> listeners_;
     int nextId_ = 0;
 };

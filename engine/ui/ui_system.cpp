@@ -49,7 +49,8 @@ std::optional<render::RectI> Intersect(std::optional<render::RectI> a, render::R
 bool InClip(const std::optional<render::RectI>& clip, Vec2 window) {
     if (!clip) return true;
     return window.x >= static_cast<float>(clip->x) && window.y >= static_cast<float>(clip->y) &&
-           window.x < static_cast<float>(clip->x + clip->w) && window.y < static_cast<float>(clip->y + clip->h);
+           window.x < static_cast<float>(clip->x + clip->w) &&
+           window.y < static_cast<float>(clip->y + clip->h);
 }
 
 }  // namespace
@@ -67,7 +68,9 @@ struct CanvasBatchList {
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
 // The render system may be gone already (systems die in any order): the pass checks our flag.
-UISystem::~UISystem() { *alive_ = false; }
+UISystem::~UISystem() {
+    *alive_ = false;
+}
 
 void UISystem::AttachTo(render::RenderSystem& rs) {
     if (attached_) return;
@@ -175,7 +178,9 @@ void UISystem::OnInput(Engine& engine) {
     if (GameObject* s = selected_.Get(); s && !s->activeInHierarchy()) SetSelected(nullptr);
 }
 
-void UISystem::OnLateUpdate(Engine&) { Layout(); }
+void UISystem::OnLateUpdate(Engine&) {
+    Layout();
+}
 
 // --- draw list ---------------------------------------------------------------------------------
 
@@ -194,8 +199,10 @@ void UISystem::Collect(GameObject& o, float alpha, bool blocks, std::optional<re
         });
     bool pushed = false;
     if (canvas && canvas->enabled() && canvas->sortsOnItsOwn()) {
-        list.batches.push_back({SortingLayerIndex(canvas->sortingLayerName), canvas->sortingOrder,
-                                static_cast<int>(list.batches.size()), {}});
+        list.batches.push_back({SortingLayerIndex(canvas->sortingLayerName),
+                                canvas->sortingOrder,
+                                static_cast<int>(list.batches.size()),
+                                {}});
         list.stack.push_back(list.batches.size() - 1);
         pushed = true;
     }
@@ -211,8 +218,10 @@ void UISystem::Collect(GameObject& o, float alpha, bool blocks, std::optional<re
         rt->GetWorldCorners(c);
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
         for (auto& p : c) {
-            x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
         }
         const render::RectI r{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(screen_.y - y1)),
                               static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))};
@@ -227,7 +236,8 @@ void UISystem::RebuildDrawList() {
     CanvasBatchList list;
     for (Canvas* c : RootCanvases()) {
         // Root canvases may sit under plain objects; their groups still count.
-        const GroupState above = c->gameObject().parent() ? GroupStateOf(*c->gameObject().parent()) : GroupState{};
+        const GroupState above =
+            c->gameObject().parent() ? GroupStateOf(*c->gameObject().parent()) : GroupState{};
         Collect(c->gameObject(), above.alpha, above.blocksRaycasts, std::nullopt, list);
     }
     std::stable_sort(list.batches.begin(), list.batches.end(), [](const auto& a, const auto& b) {
@@ -289,9 +299,15 @@ void UISystem::UpdateEnter(PointerEventData& data, GameObject* now) {
     GameObject* enterObj = FindHandler<IPointerEnterHandler>(now);
     data.pointerEnter = Handle<GameObject>(now);
     if (exitObj && exitObj != enterObj)
-        if (auto* h = HandlerOn<IPointerExitHandler>(exitObj)) { h->OnPointerExit(data); listDirty_ = true; }
+        if (auto* h = HandlerOn<IPointerExitHandler>(exitObj)) {
+            h->OnPointerExit(data);
+            listDirty_ = true;
+        }
     if (enterObj && exitObj != enterObj)
-        if (auto* h = HandlerOn<IPointerEnterHandler>(enterObj)) { h->OnPointerEnter(data); listDirty_ = true; }
+        if (auto* h = HandlerOn<IPointerEnterHandler>(enterObj)) {
+            h->OnPointerEnter(data);
+            listDirty_ = true;
+        }
 }
 
 void UISystem::HandlePointer(const PointerEvent& e) {
@@ -321,7 +337,10 @@ void UISystem::HandlePointer(const PointerEvent& e) {
         d.pointerDrag = Handle<GameObject>(FindHandler<IDragHandler>(hitObj));
         if (press) {
             d.pointerPress = Handle<GameObject>(press);
-            if (auto* h = HandlerOn<IPointerDownHandler>(press)) { h->OnPointerDown(d); listDirty_ = true; }
+            if (auto* h = HandlerOn<IPointerDownHandler>(press)) {
+                h->OnPointerDown(d);
+                listDirty_ = true;
+            }
         } else {
             d.pointerPress = Handle<GameObject>(FindHandler<IPointerClickHandler>(hitObj));
         }
@@ -341,18 +360,27 @@ void UISystem::HandlePointer(const PointerEvent& e) {
         GameObject* drag = d.pointerDrag.Get();
         if (drag && !d.dragging && Vec2::Distance(world, d.pressPosition) >= dragThreshold) {
             d.dragging = true;
-            if (auto* h = HandlerOn<IBeginDragHandler>(drag)) { h->OnBeginDrag(d); listDirty_ = true; }
+            if (auto* h = HandlerOn<IBeginDragHandler>(drag)) {
+                h->OnBeginDrag(d);
+                listDirty_ = true;
+            }
             // The drag takes the press away from a button it started on.
             GameObject* press = d.pointerPress.Get();
             if (press && press != drag) {
-                if (auto* h = HandlerOn<IPointerUpHandler>(press)) { h->OnPointerUp(d); listDirty_ = true; }
+                if (auto* h = HandlerOn<IPointerUpHandler>(press)) {
+                    h->OnPointerUp(d);
+                    listDirty_ = true;
+                }
                 d.eligibleForClick = false;
                 d.pointerPress.Reset();
             }
         }
         if (d.dragging)
             if (GameObject* dg = d.pointerDrag.Get())
-                if (auto* h = HandlerOn<IDragHandler>(dg)) { h->OnDrag(d); listDirty_ = true; }
+                if (auto* h = HandlerOn<IDragHandler>(dg)) {
+                    h->OnDrag(d);
+                    listDirty_ = true;
+                }
         return;
     }
 
@@ -361,15 +389,25 @@ void UISystem::HandlePointer(const PointerEvent& e) {
     st.down = false;
     GameObject* press = d.pointerPress.Get();
     if (press)
-        if (auto* h = HandlerOn<IPointerUpHandler>(press)) { h->OnPointerUp(d); listDirty_ = true; }
+        if (auto* h = HandlerOn<IPointerUpHandler>(press)) {
+            h->OnPointerUp(d);
+            listDirty_ = true;
+        }
     Graphic* hit = RaycastCached(world);
     GameObject* hitObj = hit ? &hit->gameObject() : nullptr;
     GameObject* clickObj = FindHandler<IPointerClickHandler>(hitObj);
-    if (e.phase == PointerPhase::Up && press && d.eligibleForClick && clickObj == press && d.pointerPress.Get())
-        if (auto* h = HandlerOn<IPointerClickHandler>(clickObj)) { h->OnPointerClick(d); listDirty_ = true; }
+    if (e.phase == PointerPhase::Up && press && d.eligibleForClick && clickObj == press &&
+        d.pointerPress.Get())
+        if (auto* h = HandlerOn<IPointerClickHandler>(clickObj)) {
+            h->OnPointerClick(d);
+            listDirty_ = true;
+        }
     if (d.dragging)
         if (GameObject* dg = d.pointerDrag.Get())
-            if (auto* h = HandlerOn<IEndDragHandler>(dg)) { h->OnEndDrag(d); listDirty_ = true; }
+            if (auto* h = HandlerOn<IEndDragHandler>(dg)) {
+                h->OnEndDrag(d);
+                listDirty_ = true;
+            }
     d.dragging = false;
     d.pointerPress.Reset();
     d.pointerDrag.Reset();
@@ -395,7 +433,8 @@ void UISystem::Draw(render::Graphics& g, render::TextureCache& textures) {
             if (item.clip) {
                 const render::RectI c = *item.clip;
                 g.PushClip({static_cast<int>(c.x * ratio), static_cast<int>(c.y * ratio),
-                            static_cast<int>(std::ceil(c.w * ratio)), static_cast<int>(std::ceil(c.h * ratio))});
+                            static_cast<int>(std::ceil(c.w * ratio)),
+                            static_cast<int>(std::ceil(c.h * ratio))});
                 clipped = true;
             }
             current = item.clip;

@@ -31,13 +31,13 @@ struct PointerEvent;
 namespace render {
 class RenderSystem;
 class TextureCache;
-}
+}  // namespace render
 }  // namespace ng
 
 namespace ng::ui {
 
 class UISystem : public System {
-public:
+  public:
     explicit UISystem(Engine& engine);
     ~UISystem() override;
 
@@ -96,7 +96,7 @@ public:
     const std::vector<DrawItem>& drawList() const { return items_; }
     void RebuildDrawList();
 
-private:
+  private:
     struct PointerState {
         PointerEventData data;
         bool down = false;

@@ -17,7 +17,7 @@ constexpr int kUILayerCount = 4;
 const char* ToString(eUILayer layer);
 
 class BaseUIMenu : public ng::Component {
-public:
+  public:
     eUILayer _UILayer = eUILayer::Menu;
     std::string UIIdentifier;
     float MenuActiveTime = 0;

@@ -63,7 +63,8 @@ void CanvasManager::OnCreate() {
     _UIRectTrans = FullScreenChild(engine(), self, "UI");
     _AdsRectTrans = FullScreenChild(engine(), self, "Ads");
     for (int i = 0; i < kUILayerCount; ++i)
-        layerHolders[static_cast<size_t>(i)] = FullScreenChild(engine(), _UIRectTrans->gameObject(), kLayerNames[i]);
+        layerHolders[static_cast<size_t>(i)] =
+            FullScreenChild(engine(), _UIRectTrans->gameObject(), kLayerNames[i]);
 }
 
 BaseUIMenu* CanvasManager::Init(const std::string& dataPath, const std::string& defaultMenuIdentifier,
@@ -82,7 +83,8 @@ BaseUIMenu* CanvasManager::Push(const std::string& identifier, const std::vector
     ScreenList& cached = UICached()[identifier];
     if (cached.empty()) {
         const std::string path = DefaultDataPath + identifier;
-        ng::GameObject* root = self->engine().Instantiate(path, &self->LayerHolder(eUILayer::Menu)->gameObject());
+        ng::GameObject* root =
+            self->engine().Instantiate(path, &self->LayerHolder(eUILayer::Menu)->gameObject());
         if (!root) {
             ng::log::Error("CanvasManager: cannot open \"" + identifier + "\": no template \"" + path + "\"");
             return nullptr;
@@ -94,7 +96,8 @@ BaseUIMenu* CanvasManager::Push(const std::string& identifier, const std::vector
             return nullptr;
         }
         if (screen->_UILayer != eUILayer::Menu)
-            root->transform().SetParent(&self->LayerHolder(screen->_UILayer)->gameObject().transform(), false);
+            root->transform().SetParent(&self->LayerHolder(screen->_UILayer)->gameObject().transform(),
+                                        false);
         screen->UIIdentifier = identifier;
         cached.push_back(ng::Handle<BaseUIMenu>(screen));
     }

@@ -23,10 +23,10 @@
 namespace ng::ui {
 class Canvas;
 class RectTransform;
-}
+}  // namespace ng::ui
 
 class CanvasManager : public SingletonMono<CanvasManager> {
-public:
+  public:
     static constexpr float kBackKeyRepeat = 0.15f;
 
     ng::ui::Canvas* _UICanvas = nullptr;
@@ -64,9 +64,11 @@ public:
     // Forgets every table and callback (tests).
     static void ResetForTests();
 
-    ng::ui::RectTransform* LayerHolder(eUILayer layer) const { return layerHolders[static_cast<size_t>(layer)]; }
+    ng::ui::RectTransform* LayerHolder(eUILayer layer) const {
+        return layerHolders[static_cast<size_t>(layer)];
+    }
 
-private:
+  private:
     using ScreenList = std::vector<ng::Handle<BaseUIMenu>>;
     static std::map<std::string, ScreenList>& UICached();
     static std::array<ScreenList, kUILayerCount>& OpenedUIStack();

@@ -7,10 +7,14 @@
 
 const char* ToString(TYPE_BUTTONCONTROL t) {
     switch (t) {
-        case TYPE_BUTTONCONTROL::NONE: return "NONE";
-        case TYPE_BUTTONCONTROL::HANDSHOOT: return "HANDSHOOT";
-        case TYPE_BUTTONCONTROL::CABINET: return "CABINET";
-        case TYPE_BUTTONCONTROL::MISSION: return "MISSION";
+        case TYPE_BUTTONCONTROL::NONE:
+            return "NONE";
+        case TYPE_BUTTONCONTROL::HANDSHOOT:
+            return "HANDSHOOT";
+        case TYPE_BUTTONCONTROL::CABINET:
+            return "CABINET";
+        case TYPE_BUTTONCONTROL::MISSION:
+            return "MISSION";
     }
     return "?";
 }
@@ -25,17 +29,26 @@ bool ControlButtonPlayer::InTutorialScene(const ng::Engine& engine) {
     return s == "TutorialScene" || s == "TutorialMode3Scene";
 }
 
-void ControlButtonPlayer::OnPointerDown(ng::ui::PointerEventData&) { Press(); }
+void ControlButtonPlayer::OnPointerDown(ng::ui::PointerEventData&) {
+    Press();
+}
 
 void ControlButtonPlayer::OnUpdate() {
     auto* input = engine().GetSystem<ng::InputSystem>();
     if (!input) return;
     ng::InputAction a;
     switch (type_buttoncontrol) {
-        case TYPE_BUTTONCONTROL::HANDSHOOT: a = ng::InputAction::Hand; break;
-        case TYPE_BUTTONCONTROL::CABINET: a = ng::InputAction::Cabinet; break;
-        case TYPE_BUTTONCONTROL::MISSION: a = ng::InputAction::Mission; break;
-        default: return;
+        case TYPE_BUTTONCONTROL::HANDSHOOT:
+            a = ng::InputAction::Hand;
+            break;
+        case TYPE_BUTTONCONTROL::CABINET:
+            a = ng::InputAction::Cabinet;
+            break;
+        case TYPE_BUTTONCONTROL::MISSION:
+            a = ng::InputAction::Mission;
+            break;
+        default:
+            return;
     }
     if (!input->GetActionDown(a)) return;
     // A greyed-out button does not answer its key either.
@@ -52,18 +65,24 @@ void ControlButtonPlayer::Press() {
     GameController* gc = engine().FindObjectOfType<GameController>();
     const bool monster = gc && IsMonster(gc->typeCharacter);
     switch (type_buttoncontrol) {
-        case TYPE_BUTTONCONTROL::NONE: return;
+        case TYPE_BUTTONCONTROL::NONE:
+            return;
         case TYPE_BUTTONCONTROL::HANDSHOOT:
-            if (tutorial) call(h.tutorialHandAttack);
-            else if (monster) call(h.monsterSetAttack);
-            else call(h.survivorHandAttack);
+            if (tutorial)
+                call(h.tutorialHandAttack);
+            else if (monster)
+                call(h.monsterSetAttack);
+            else
+                call(h.survivorHandAttack);
             return;
         case TYPE_BUTTONCONTROL::CABINET:
             if (!monster) call(h.survivorCabinetHide);
             return;
         case TYPE_BUTTONCONTROL::MISSION:
-            if (tutorial) call(h.tutorialShowMission);
-            else if (gc) gc->ShowMission();
+            if (tutorial)
+                call(h.tutorialShowMission);
+            else if (gc)
+                gc->ShowMission();
             return;
     }
 }

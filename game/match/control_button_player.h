@@ -18,7 +18,7 @@ enum class TYPE_BUTTONCONTROL : int32_t { NONE = 0, HANDSHOOT = 1, CABINET = 2, 
 const char* ToString(TYPE_BUTTONCONTROL t);
 
 class ControlButtonPlayer : public ng::Component, public ng::ui::IPointerDownHandler {
-public:
+  public:
     TYPE_BUTTONCONTROL type_buttoncontrol = TYPE_BUTTONCONTROL::NONE;
 
     struct Hooks {

@@ -56,7 +56,8 @@ void SingleJoystick::OnDrag(ng::ui::PointerEventData& e) {
     unNormalizedInput = {2 * uv.x + 1, 2 * uv.y - 1, 0};
     inputVector = unNormalizedInput.Length() > 1 ? unNormalizedInput.Normalized() : unNormalizedInput;
     const float d = joystickHandleDistance != 0 ? static_cast<float>(joystickHandleDistance) : 1.0f;
-    joystickKnobImage->rectTransform().SetAnchoredPosition({inputVector.x * size.x / d, inputVector.y * size.y / d});
+    joystickKnobImage->rectTransform().SetAnchoredPosition(
+        {inputVector.x * size.x / d, inputVector.y * size.y / d});
 
     if (joystickStaysInFixedPosition || unNormalizedInput.Length() <= inputVector.Length()) return;
     // The finger left the circle: the background follows it, staying on screen. Limits are in
@@ -80,7 +81,9 @@ void SingleJoystick::OnPointerDown(ng::ui::PointerEventData& e) {
     if (canDrag) OnDrag(e);
 }
 
-void SingleJoystick::OnPointerUp(ng::ui::PointerEventData&) { SetPointerUp(); }
+void SingleJoystick::OnPointerUp(ng::ui::PointerEventData&) {
+    SetPointerUp();
+}
 
 void SingleJoystick::SetPointerUp() {
     inputVector = {};

@@ -14,9 +14,11 @@ namespace ng::ui {
 class Image;
 }
 
-class SingleJoystick : public ng::Component, public ng::ui::IPointerDownHandler, public ng::ui::IDragHandler,
+class SingleJoystick : public ng::Component,
+                       public ng::ui::IPointerDownHandler,
+                       public ng::ui::IDragHandler,
                        public ng::ui::IPointerUpHandler {
-public:
+  public:
     bool joystickStaysInFixedPosition = false;
     int32_t joystickHandleDistance = 4;
     ng::ui::Image* bgImage = nullptr;
@@ -38,6 +40,6 @@ public:
 
     bool ready() const { return ready_; }
 
-private:
+  private:
     bool ready_ = false;
 };

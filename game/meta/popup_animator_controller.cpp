@@ -35,11 +35,15 @@ void PopupAnimatorController::OnCreate() {
     AddDefaultClips();
     animator->onEvent = [this](const std::string& state, bool atEnd) {
         if (state == kOpenState) {
-            if (atEnd) EndEventAnimOpenPopup();
-            else StartEventAnimOpenPopup();
+            if (atEnd)
+                EndEventAnimOpenPopup();
+            else
+                StartEventAnimOpenPopup();
         } else if (state == kCloseState) {
-            if (atEnd) EndEventAnimClosePopup();
-            else StartEventAnimClosePopup();
+            if (atEnd)
+                EndEventAnimClosePopup();
+            else
+                StartEventAnimClosePopup();
         }
     };
     animator->SetEnabled(false);
@@ -151,7 +155,8 @@ void PopupAnimatorController::EndEventAnimClosePopup() {
     if (token->alive) isCloseAnimRuning = false;
 }
 
-void PopupAnimatorController::Shake(float duration, Vec2 strength, int vibratio, float randomness, ng::Ease easeMove) {
+void PopupAnimatorController::Shake(float duration, Vec2 strength, int vibratio, float randomness,
+                                    ng::Ease easeMove) {
     ng::ui::RectTransform* body = mainContentRect;
     if (!body) return;
     engine().tweens().Kill(body);
@@ -166,13 +171,14 @@ void PopupAnimatorController::Shake(float duration, Vec2 strength, int vibratio,
         offsets->push_back({dir.x * strength.x * fade, dir.y * strength.y * fade});
     }
     offsets->push_back({0, 0});
-    ng::tween::Value(engine(), 0, 1, duration,
-                     [body, offsets](float p) {
-                         const float f = ng::math::Clamp01(p) * static_cast<float>(offsets->size() - 1);
-                         const size_t i = std::min(static_cast<size_t>(f), offsets->size() - 1);
-                         const size_t j = std::min(i + 1, offsets->size() - 1);
-                         body->SetAnchoredPosition(Vec2::Lerp((*offsets)[i], (*offsets)[j], f - static_cast<float>(i)));
-                     })
+    ng::tween::Value(
+        engine(), 0, 1, duration,
+        [body, offsets](float p) {
+            const float f = ng::math::Clamp01(p) * static_cast<float>(offsets->size() - 1);
+            const size_t i = std::min(static_cast<size_t>(f), offsets->size() - 1);
+            const size_t j = std::min(i + 1, offsets->size() - 1);
+            body->SetAnchoredPosition(Vec2::Lerp((*offsets)[i], (*offsets)[j], f - static_cast<float>(i)));
+        })
         .SetEase(easeMove)
         .SetUpdate(true)
         .SetTarget(body, body->Token());

@@ -18,10 +18,10 @@ namespace ng::ui {
 class CanvasGroup;
 class RectTransform;
 class UIAnimator;
-}
+}  // namespace ng::ui
 
 class PopupAnimatorController : public ng::Component {
-public:
+  public:
     static constexpr const char* kOpenState = "OpenPopup";
     static constexpr const char* kCloseState = "ClosePopup";
 
@@ -58,7 +58,7 @@ public:
     static constexpr float kOpenSeconds = 0.3f;
     static constexpr float kCloseSeconds = 0.2f;
 
-private:
+  private:
     enum class Pending { None, Open, Close, Resume };
     void Request(Pending p);
     void SetOpacity(float a);

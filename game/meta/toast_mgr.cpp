@@ -48,7 +48,8 @@ void ToastMgr::BuildPanel() {
     canvas->overrideSorting = true;
     canvas->sortingLayerName = "Top";
     canvas->sortingOrder = 1000;
-    if (canvas->isRootCanvas() && !self.GetComponent<ng::ui::CanvasScaler>()) self.AddComponent<ng::ui::CanvasScaler>();
+    if (canvas->isRootCanvas() && !self.GetComponent<ng::ui::CanvasScaler>())
+        self.AddComponent<ng::ui::CanvasScaler>();
     ng::ui::EnsureRect(self).Stretch();
 
     panel = engine().CreateObject("ToastPanel", &self);
@@ -93,8 +94,10 @@ void ToastMgr::OnUpdate() {
     if (shownFor_ < 0 || !panel) return;
     shownFor_ += engine().time().unscaledDeltaTime;
     float a = 1;
-    if (shownFor_ < kFadeIn) a = shownFor_ / kFadeIn;
-    else if (shownFor_ > kFadeIn + kHold) a = 1 - (shownFor_ - kFadeIn - kHold) / kFadeOut;
+    if (shownFor_ < kFadeIn)
+        a = shownFor_ / kFadeIn;
+    else if (shownFor_ > kFadeIn + kHold)
+        a = 1 - (shownFor_ - kFadeIn - kHold) / kFadeOut;
     if (group_) group_->alpha = ng::math::Clamp01(a);
     if (shownFor_ >= kFadeIn + kHold + kFadeOut) {
         shownFor_ = -1;

@@ -14,10 +14,10 @@
 namespace ng::ui {
 class CanvasGroup;
 class Text;
-}
+}  // namespace ng::ui
 
 class ToastMgr : public SceneSingleton<ToastMgr> {
-public:
+  public:
     static constexpr float kFadeIn = 0.2f, kHold = 1.6f, kFadeOut = 0.4f;
 
     ng::GameObject* panel = nullptr;
@@ -35,7 +35,7 @@ public:
 
     float shownFor() const { return shownFor_; }
 
-private:
+  private:
     void BuildPanel();
     void Display(const std::string& mess);
 

@@ -48,7 +48,8 @@ const nlohmann::ordered_json* DumpLookup(const nlohmann::ordered_json& dump, con
     size_t start = 0;
     while (start <= path.size()) {
         const size_t dot = path.find('.', start);
-        const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string part =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         start = dot == std::string::npos ? path.size() + 1 : dot + 1;
         if (part.empty()) return nullptr;
         if (node->is_object() && node->contains(part)) {

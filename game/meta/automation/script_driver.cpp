@@ -60,7 +60,9 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
         const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
         if (line.empty()) continue;
         const auto w = Split(line);
-        auto error = [&](const std::string& m) { r.errors.push_back(fileName + ":" + std::to_string(lineNo) + ": " + m); };
+        auto error = [&](const std::string& m) {
+            r.errors.push_back(fileName + ":" + std::to_string(lineNo) + ": " + m);
+        };
         ScriptCommand c;
         c.line = lineNo;
         // Reads `count` numbers from word 1 on; false (and an error) if any is missing or bad.
@@ -83,10 +85,16 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
         if (cmd == "wait") {
             c.kind = Kind::Wait;
             if (!numbers(1, "wait SECONDS")) continue;
-            if (c.numbers[0] < 0) { error("wait needs a time of 0 or more seconds"); continue; }
+            if (c.numbers[0] < 0) {
+                error("wait needs a time of 0 or more seconds");
+                continue;
+            }
         } else if (cmd == "click") {
             c.kind = Kind::Click;
-            if (w.size() != 2) { error("expected click WIDGET-NAME"); continue; }
+            if (w.size() != 2) {
+                error("expected click WIDGET-NAME");
+                continue;
+            }
             c.text = w[1];
         } else if (cmd == "tap") {
             c.kind = Kind::Tap;
@@ -94,7 +102,10 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
         } else if (cmd == "drag") {
             c.kind = Kind::Drag;
             if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS")) continue;
-            if (c.numbers[4] < 0) { error("drag needs a time of 0 or more seconds"); continue; }
+            if (c.numbers[4] < 0) {
+                error("drag needs a time of 0 or more seconds");
+                continue;
+            }
         } else if (cmd == "stick") {
             if (w.size() == 2 && w[1] == "release") {
                 c.kind = Kind::StickRelease;
@@ -108,21 +119,33 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
             }
         } else if (cmd == "key") {
             c.kind = Kind::Key;
-            if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) { error("expected key NAME down|up"); continue; }
+            if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) {
+                error("expected key NAME down|up");
+                continue;
+            }
             c.text = w[1];
             c.down = w[2] == "down";
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
-            if (w.size() != 2) { error("expected " + cmd + (cmd == "dump" ? " FILE" : " NAME")); continue; }
+            if (w.size() != 2) {
+                error("expected " + cmd + (cmd == "dump" ? " FILE" : " NAME"));
+                continue;
+            }
             c.text = w[1];
         } else if (cmd == "expect") {
             c.kind = Kind::Expect;
-            if (w.size() < 3) { error("expected expect PATH VALUE"); continue; }
+            if (w.size() < 3) {
+                error("expected expect PATH VALUE");
+                continue;
+            }
             c.text = w[1];
             c.value = Trim(line.substr(line.find(w[1], line.find("expect") + 6) + w[1].size()));
         } else if (cmd == "quit") {
             c.kind = Kind::Quit;
-            if (w.size() != 1) { error("quit takes nothing after it"); continue; }
+            if (w.size() != 1) {
+                error("quit takes nothing after it");
+                continue;
+            }
         } else {
             error("unknown command \"" + cmd + "\"");
             continue;
@@ -136,7 +159,8 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
 
 ScriptDriver::ScriptDriver(ng::Engine& engine) : ScriptDriver(engine, Options{}) {}
 
-ScriptDriver::ScriptDriver(ng::Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+ScriptDriver::ScriptDriver(ng::Engine& engine, Options options)
+    : engine_(engine), options_(std::move(options)) {
     dumpProvider = [] {
         nlohmann::ordered_json d;
         d["ui"] = DumpUi();
@@ -209,8 +233,8 @@ ScriptDriver::Step ScriptDriver::OnFrame() {
         ++pc_;
         phase_ = 0;
         // Injected input is handled in the next frame's input phase: let it land before going on.
-        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::Stick || k == Kind::StickRelease ||
-            k == Kind::Key)
+        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::Stick ||
+            k == Kind::StickRelease || k == Kind::Key)
             return {};
     }
     done_ = true;
@@ -286,7 +310,9 @@ bool ScriptDriver::StickTarget(Vec2 input, Vec2& centreWin, Vec2& targetWin) con
     return false;
 }
 
-nlohmann::ordered_json ScriptDriver::Dump() const { return dumpProvider ? dumpProvider() : nlohmann::ordered_json{}; }
+nlohmann::ordered_json ScriptDriver::Dump() const {
+    return dumpProvider ? dumpProvider() : nlohmann::ordered_json{};
+}
 
 bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
     auto* input = engine_.GetSystem<ng::InputSystem>();
@@ -315,8 +341,9 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 ng::GameObject* target = FindClickable(c.text);
                 if (!target) {
                     if (now - since_ > options_.clickTimeout)
-                        out = Fail(c, "click " + c.text + ": no visible, interactable widget named \"" + c.text +
-                                          "\" after " + std::to_string(static_cast<int>(options_.clickTimeout)) + " s");
+                        out = Fail(c, "click " + c.text + ": no visible, interactable widget named \"" +
+                                          c.text + "\" after " +
+                                          std::to_string(static_cast<int>(options_.clickTimeout)) + " s");
                     return false;
                 }
                 const Vec2 world = target->GetComponent<ng::ui::RectTransform>()->WorldCenter();
@@ -350,7 +377,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             }
             if (phase_ == 1) {
                 const double t = c.numbers[4] > 0 ? (now - since_) / c.numbers[4] : 1.0;
-                input->InjectPointer(kDragFinger, ng::PointerPhase::Move, Vec2::Lerp(a, b, static_cast<float>(std::min(1.0, t))));
+                input->InjectPointer(kDragFinger, ng::PointerPhase::Move,
+                                     Vec2::Lerp(a, b, static_cast<float>(std::min(1.0, t))));
                 if (t >= 1) phase_ = 2;
                 return false;
             }
@@ -365,7 +393,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             }
             Vec2 centre, target;
             if (!StickTarget({c.numbers[0], c.numbers[1]}, centre, target)) {
-                if (now - since_ > options_.clickTimeout) out = Fail(c, "stick: no on-screen stick is active");
+                if (now - since_ > options_.clickTimeout)
+                    out = Fail(c, "stick: no on-screen stick is active");
                 return false;
             }
             if (!stickDown_) {
@@ -402,7 +431,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             if (!p.has_extension()) p += ".png";
             std::error_code ec;
             if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-            if (!screenshotter || !screenshotter(p.string())) out = Fail(c, "screenshot " + c.text + ": could not write " + p.string());
+            if (!screenshotter || !screenshotter(p.string()))
+                out = Fail(c, "screenshot " + c.text + ": could not write " + p.string());
             return true;
         }
 
@@ -429,8 +459,10 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             if (want.is_discarded()) want = c.value;  // bare text
             bool same = *got == want;
             if (!same && got->is_number() && want.is_number())
-                same = std::fabs(got->get<double>() - want.get<double>()) <= 1e-4 * std::max(1.0, std::fabs(want.get<double>()));
-            if (!same) out = Fail(c, "expect " + c.text + ": got " + got->dump() + ", expected " + want.dump());
+                same = std::fabs(got->get<double>() - want.get<double>()) <=
+                       1e-4 * std::max(1.0, std::fabs(want.get<double>()));
+            if (!same)
+                out = Fail(c, "expect " + c.text + ": got " + got->dump() + ", expected " + want.dump());
             return true;
         }
 

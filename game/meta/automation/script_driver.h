@@ -49,7 +49,7 @@ struct ScriptParseResult {
 ScriptParseResult ParseScript(const std::string& source, const std::string& fileName);
 
 class ScriptDriver {
-public:
+  public:
     struct Options {
         std::string screenshotDir = ".";
         float clickTimeout = 5;
@@ -82,7 +82,7 @@ public:
     // Window pixels of a reference point (top-left origin, y down).
     ng::Vec2 ReferenceToWindow(ng::Vec2 reference) const;
 
-private:
+  private:
     Step Fail(const ScriptCommand& c, const std::string& message);
     bool RunCommand(const ScriptCommand& c, Step& out);  // true when the command is done
     nlohmann::ordered_json Dump() const;

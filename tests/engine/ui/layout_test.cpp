@@ -155,8 +155,10 @@ TEST(ImageFill, PolygonsCoverTheFilledShare) {
     for (float amount : {0.125f, 0.25f, 0.625f, 1.0f})
         for (int origin = 0; origin < 4; ++origin)
             for (bool cw : {true, false})
-                EXPECT_NEAR(area(ng::ui::Image::FillPolygon(F::Radial360, origin, cw, amount)), amount, 1e-4f);
-    auto last = ng::ui::Image::FillPolygon(F::Radial360, 1, false, 0.1f).back();  // from the right, anticlockwise
+                EXPECT_NEAR(area(ng::ui::Image::FillPolygon(F::Radial360, origin, cw, amount)), amount,
+                            1e-4f);
+    auto last =
+        ng::ui::Image::FillPolygon(F::Radial360, 1, false, 0.1f).back();  // from the right, anticlockwise
     EXPECT_NEAR(ng::math::AngleDeg(last - Vec2{0.5f, 0.5f}), 36.0f, 1e-3f);
     EXPECT_TRUE(ng::ui::Image::FillPolygon(F::Radial360, 0, true, 0).empty());
     // A quarter from the top going clockwise covers the upper-right quadrant.

@@ -16,7 +16,8 @@ struct PointerRoutingTest : ngtest::UiFixture {
         int clicks = 0;
     };
     // A button made of a coloured image; counts its clicks.
-    ng::ui::Button* MakeButton(const std::string& name, ng::GameObject* parent, Vec2 pos, Vec2 size, int* clicks) {
+    ng::ui::Button* MakeButton(const std::string& name, ng::GameObject* parent, Vec2 pos, Vec2 size,
+                               int* clicks) {
         ng::ui::Image* img = Img(name, parent, pos, size);
         auto* b = img->gameObject().AddComponent<ng::ui::Button>();
         b->onClick.AddListener([clicks] { ++*clicks; });
@@ -118,8 +119,8 @@ TEST_F(PointerRoutingTest, ADragInAScrollViewTakesThePressFromItsButtonAndGlides
     crt.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {400, 1200});  // top edge at the view's top
     scroll->content = &crt;
     int clicks = 0, hidden = 0;
-    MakeButton("row", content, {0, 500}, {300, 100}, &clicks);   // canvas y 50, inside the view
-    MakeButton("far", content, {0, 200}, {300, 100}, &hidden);   // canvas y -250, below the view
+    MakeButton("row", content, {0, 500}, {300, 100}, &clicks);  // canvas y 50, inside the view
+    MakeButton("far", content, {0, 200}, {300, 100}, &hidden);  // canvas y -250, below the view
     Frame();
 
     // Outside the mask nothing is hit, even though the button is there.

@@ -53,8 +53,9 @@ TEST_F(TextTest, StrikeThroughMarksOnlyTheTaggedPart) {
 
 TEST_F(TextTest, WrapsAtSpacesBetweenCjkCharactersAndInsideOverlongWords) {
     const float width = 200;
-    for (const char* text : {"Carry six objects back to the start point before dawn",
-                             "完成首先完成首先完成首先完成首先完成首先", "Supercalifragilisticexpialidocious"}) {
+    for (const char* text :
+         {"Carry six objects back to the start point before dawn", "完成首先完成首先完成首先完成首先完成首先",
+          "Supercalifragilisticexpialidocious"}) {
         SCOPED_TRACE(text);
         auto layout = fonts->Layout(text, TextStyle{24}, width);
         EXPECT_GT(layout.lines.size(), 1u);

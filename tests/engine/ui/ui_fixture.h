@@ -14,7 +14,7 @@
 namespace ngtest {
 
 class UiFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         input = engine.AddSystem<ng::InputSystem>(false);
@@ -40,10 +40,22 @@ protected:
     // Window pixels (y down) of a canvas point given from the window's centre, y up.
     static ng::Vec2 Win(ng::Vec2 fromCentre) { return {640 + fromCentre.x, 360 - fromCentre.y}; }
 
-    void Down(ng::Vec2 c, int id = 0) { input->InjectPointer(id, ng::PointerPhase::Down, Win(c)); Frame(); }
-    void Move(ng::Vec2 c, int id = 0) { input->InjectPointer(id, ng::PointerPhase::Move, Win(c)); Frame(); }
-    void Up(ng::Vec2 c, int id = 0) { input->InjectPointer(id, ng::PointerPhase::Up, Win(c)); Frame(); }
-    void Tap(ng::Vec2 c, int id = 0) { Down(c, id); Up(c, id); }
+    void Down(ng::Vec2 c, int id = 0) {
+        input->InjectPointer(id, ng::PointerPhase::Down, Win(c));
+        Frame();
+    }
+    void Move(ng::Vec2 c, int id = 0) {
+        input->InjectPointer(id, ng::PointerPhase::Move, Win(c));
+        Frame();
+    }
+    void Up(ng::Vec2 c, int id = 0) {
+        input->InjectPointer(id, ng::PointerPhase::Up, Win(c));
+        Frame();
+    }
+    void Tap(ng::Vec2 c, int id = 0) {
+        Down(c, id);
+        Up(c, id);
+    }
 
     ng::InputSystem* input = nullptr;
     ng::ui::UISystem* ui = nullptr;

@@ -1,10 +1,10 @@
 // The UI layer stack: opening, caching, closing, the current screen and the back key.
 #include <gtest/gtest.h>
 
+#include "engine/platform/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/canvas.h"
-#include "engine/platform/input.h"
 #include "game/foundation/canvas_manager.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
@@ -32,7 +32,8 @@ struct CanvasManagerTest : ngtest::EngineFixture {
         Screen("Popup/SettingPopup", eUILayer::Popup);
         Screen("Popup/WinPopup", eUILayer::Popup);
         Screen("Banner", eUILayer::Background);
-        engine.RegisterTemplate("Prefabs/UI/NotAScreen", [](ng::Engine& e) { return e.CreateObject("plain"); });
+        engine.RegisterTemplate("Prefabs/UI/NotAScreen",
+                                [](ng::Engine& e) { return e.CreateObject("plain"); });
         manager = CanvasManager::CreateSceneCanvas(engine);
         CanvasManager::DefaultDataPath = GlobalUIInfo::UIDefaultPath;
     }
@@ -71,7 +72,8 @@ TEST_F(CanvasManagerTest, BuildsTheLayerHoldersInDrawingOrder) {
 }
 
 TEST_F(CanvasManagerTest, InitOpensTheMainMenuAndScreensGoUnderTheirLayer) {
-    TestScreen* home = static_cast<TestScreen*>(CanvasManager::Init("Prefabs/UI/", GlobalUIInfo::HomeMenu, {std::any(7)}));
+    TestScreen* home =
+        static_cast<TestScreen*>(CanvasManager::Init("Prefabs/UI/", GlobalUIInfo::HomeMenu, {std::any(7)}));
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->UIIdentifier, "MainUI/HomeMenu");
     EXPECT_EQ(home->inits, 1);
@@ -105,7 +107,8 @@ TEST_F(CanvasManagerTest, AClosedScreenIsReusedAndInitialisedAgain) {
     TestScreen* second = Push(GlobalUIInfo::SettingPopup);
     EXPECT_NE(second, first);
     EXPECT_EQ(Ids(eUILayer::Popup).size(), 2u);
-    EXPECT_EQ(second->transform().GetSiblingIndex(), manager->LayerHolder(eUILayer::Popup)->transform().childCount() - 1);
+    EXPECT_EQ(second->transform().GetSiblingIndex(),
+              manager->LayerHolder(eUILayer::Popup)->transform().childCount() - 1);
 }
 
 TEST_F(CanvasManagerTest, ClosingWhatIsNotOpenChangesNothing) {

@@ -3,8 +3,8 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_fixture.h"
+#include "engine/ui/ui_system.h"
 #include "game/match/control_button_player.h"
 #include "game/match/game_controller.h"
 #include "game/match/single_joystick.h"
@@ -27,7 +27,9 @@ struct JoystickTest : ngtest::UiFixture {
         Frame();  // start
         return s;
     }
-    Vec2 Knob() const { return stickObject->children().front()->GetComponent<ng::ui::RectTransform>()->anchoredPosition(); }
+    Vec2 Knob() const {
+        return stickObject->children().front()->GetComponent<ng::ui::RectTransform>()->anchoredPosition();
+    }
     static void ExpectNear(Vec3 a, Vec3 b) {
         EXPECT_NEAR(a.x, b.x, 1e-3f);
         EXPECT_NEAR(a.y, b.y, 1e-3f);
@@ -75,10 +77,10 @@ TEST_F(JoystickTest, DragMapsTheBackgroundToUnitInputAndLimitsTheKnob) {
     };
     const float d = 0.70710678f;
     const Case cases[] = {
-        {{100, 0}, {1, 0}},      // right edge, vertical centre
+        {{100, 0}, {1, 0}},  // right edge, vertical centre
         {{-50, 50}, {-0.5f, 0.5f}},
-        {{100, 100}, {d, d}},    // a corner: normalised, not (1, 1)
-        {{0, -300}, {0, -1}},    // far outside: still length 1
+        {{100, 100}, {d, d}},  // a corner: normalised, not (1, 1)
+        {{0, -300}, {0, -1}},  // far outside: still length 1
     };
     Down(centre);
     for (const Case& c : cases) {
@@ -112,7 +114,7 @@ TEST_F(JoystickTest, AFingerOutsideTheCirclePullsTheBackgroundAlongButNotOffScre
     auto& rt = *stickObject->GetComponent<ng::ui::RectTransform>();
     const Vec2 start = rt.transform().position().xy();
     Down(centre);
-    Move(centre + Vec2{0, 60});   // inside the circle: the stick stays
+    Move(centre + Vec2{0, 60});  // inside the circle: the stick stays
     EXPECT_EQ(rt.transform().position().xy(), start);
     Move(centre + Vec2{0, 160});  // outside: moves by the finger's last step
     Frame();

@@ -29,7 +29,7 @@ struct TestPopup : BaseUIMenu {
 };
 
 class MetaUiFixture : public UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         CanvasManager::ResetForTests();
@@ -40,7 +40,9 @@ protected:
             ng::ui::EnsureRect(*o).Stretch();
             o->AddComponent<BaseUIMenu>();
             Label(e, o, "title", "NIGHT 1", {0, 250});
-            ButtonOn(e, o, "btnSetting", {500, 280})->onClick.AddListener([] { CanvasManager::Push("Popup/SettingPopup"); });
+            ButtonOn(e, o, "btnSetting", {500, 280})->onClick.AddListener([] {
+                CanvasManager::Push("Popup/SettingPopup");
+            });
             ButtonOn(e, o, "closeButton", {-500, 280});  // same name as the popup's
             return o;
         });
@@ -68,13 +70,15 @@ protected:
         CanvasManager::ResetForTests();
         UiFixture::TearDown();
     }
-    static ng::ui::Button* ButtonOn(ng::Engine& e, ng::GameObject* parent, const std::string& name, ng::Vec2 pos) {
+    static ng::ui::Button* ButtonOn(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                                    ng::Vec2 pos) {
         ng::GameObject* b = e.CreateObject(name, parent);
         ng::ui::EnsureRect(*b).Place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {120, 80});
         b->AddComponent<ng::ui::Image>()->sprite = "ui/button_round";
         return b->AddComponent<ng::ui::Button>();
     }
-    static void Label(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& text, ng::Vec2 pos) {
+    static void Label(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& text,
+                      ng::Vec2 pos) {
         ng::GameObject* t = e.CreateObject(name, parent);
         ng::ui::EnsureRect(*t).Place({0.5f, 0.5f}, {0.5f, 0.5f}, pos, {400, 60});
         t->AddComponent<ng::ui::Text>()->text = text;

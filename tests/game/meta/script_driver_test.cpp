@@ -39,7 +39,8 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
         EXPECT_EQ(r.errors[0], std::string("t.script:4: ") + c.message);
     }
     auto all = ParseScript("bogus\nwait 1\nbogus 2\n", "s");
-    EXPECT_EQ(all.errors, (std::vector<std::string>{"s:1: unknown command \"bogus\"", "s:3: unknown command \"bogus\""}));
+    EXPECT_EQ(all.errors,
+              (std::vector<std::string>{"s:1: unknown command \"bogus\"", "s:3: unknown command \"bogus\""}));
 }
 
 TEST(ScriptParse, ReadsEveryCommand) {
@@ -87,7 +88,11 @@ TEST_F(ScriptRunTest, ClicksOpenAndCloseAPopupAndExpectsSeeTheStack) {
         "wait 0.5\n"
         "expect ui.Popup.length 0\n");
     EXPECT_EQ(code, 0) << driver->failure();
-    auto* popup = manager->LayerHolder(eUILayer::Popup)->gameObject().children().front()->GetComponent<ngtest::TestPopup>();
+    auto* popup = manager->LayerHolder(eUILayer::Popup)
+                      ->gameObject()
+                      .children()
+                      .front()
+                      ->GetComponent<ngtest::TestPopup>();
     EXPECT_EQ(popup->closedCallbacks, 1);
 }
 
@@ -98,8 +103,9 @@ TEST_F(ScriptRunTest, AFailedExpectOrAMissingWidgetEndsTheRunWithItsLine) {
     EXPECT_EQ(driver->failure(), "run.script:1: expect match.isWin: no such value in the dump");
     ngtest::LogCapture log;
     EXPECT_EQ(RunScript("click btnNowhere\nquit\n"), 1);
-    EXPECT_EQ(driver->failure(),
-              "run.script:1: click btnNowhere: no visible, interactable widget named \"btnNowhere\" after 5 s");
+    EXPECT_EQ(
+        driver->failure(),
+        "run.script:1: click btnNowhere: no visible, interactable widget named \"btnNowhere\" after 5 s");
     EXPECT_EQ(RunScript("wait x\n"), 2);
 }
 
@@ -115,15 +121,22 @@ TEST_F(ScriptRunTest, AWidgetCoveredByAPopupIsNotClickableButItsIdentifierPathWa
     EXPECT_EQ(c->parent()->name(), "Main");
     delete driverNow;
     // Once the popup is gone the home's own close button is the one found.
-    EXPECT_EQ(RunScript("click Popup/SettingPopup/closeButton\nwait 0.5\nclick MainUI/HomeMenu/closeButton\n"), 0)
+    EXPECT_EQ(
+        RunScript("click Popup/SettingPopup/closeButton\nwait 0.5\nclick MainUI/HomeMenu/closeButton\n"), 0)
         << driver->failure();
 }
 
 TEST_F(ScriptRunTest, KeysReachTheBackKeyAndQuitStopsAtOnce) {
     CanvasManager::Push("Popup/SettingPopup");
-    EXPECT_EQ(RunScript("wait 0.4\nkey Escape down\nwait 0.05\nkey Escape up\nwait 0.5\nquit\nexpect ui.Popup.length 5\n"), 0)
+    EXPECT_EQ(RunScript("wait 0.4\nkey Escape down\nwait 0.05\nkey Escape up\nwait 0.5\nquit\nexpect "
+                        "ui.Popup.length 5\n"),
+              0)
         << driver->failure();
-    auto* popup = manager->LayerHolder(eUILayer::Popup)->gameObject().children().front()->GetComponent<ngtest::TestPopup>();
+    auto* popup = manager->LayerHolder(eUILayer::Popup)
+                      ->gameObject()
+                      .children()
+                      .front()
+                      ->GetComponent<ngtest::TestPopup>();
     EXPECT_EQ(popup->backs, 1);
     EXPECT_TRUE(CanvasManager::OpenScreens(eUILayer::Popup).empty());
 }
