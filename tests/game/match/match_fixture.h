@@ -124,6 +124,7 @@ inline LevelData OpenLevel(int w, int h) {
     l.cellSize = 2;
     l.viewRadius = 1.2f;
     l.startPoint = LevelArea{1, LevelBox{{-1, -1}, {1, 1}}, {0, 0}};
+    l.monsterSpawns = {{2, {w * 0.5f - 2, h * 0.5f - 2}}};
     return l;
 }
 
