@@ -77,7 +77,9 @@ public:
     bool SetSkin(const std::string& name);
     const SkinPtr& skin() const { return skin_; }
     const Attachment* GetAttachment(int slot, const std::string& name) const;
-    // Shows the named attachment on the slot (empty name: nothing).
+    // Shows the named attachment on the slot (empty name: nothing). An AnimationState rebuilds the
+    // pose from the setup pose at every Apply, so on an animated skeleton this lasts until the next
+    // pose: show things from code with a skin (or an animation) instead.
     void SetAttachment(Slot& slot, const std::string& name);
     bool SetAttachment(const std::string& slotName, const std::string& name);
 
