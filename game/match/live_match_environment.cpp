@@ -4,13 +4,16 @@
 #include "engine/core/log.h"
 #include "game/characters/monsters/boss_manager.h"
 #include "game/characters/survivors/character_manager.h"
+#include "game/foundation/canvas_manager.h"
 #include "game/foundation/runtime.h"
 #include "game/match/camera_controller.h"
 #include "game/match/level_controller.h"
 #include "game/match/match_environment.h"
+#include "game/match/game_play_menu.h"
 #include "game/match/match_hud.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
+#include "game/services/api.h"
 
 namespace {
 
@@ -26,14 +29,17 @@ CameraController* Camera() {
     return CameraController::Exists() ? CameraController::Instance() : GameEngine().FindObjectOfType<CameraController>(true);
 }
 
+// The match screen, when it is up (never made on demand).
+GamePlayMenu* Hud() { return GamePlayMenu::IsInstanceValid() ? GamePlayMenu::I() : nullptr; }
+
 class LiveMatchEnvironment : public MatchEnvironment {
 public:
-    void HideBanner() override { ng::log::Debug("match: no banner to hide"); }
-    void InitUi(const std::string& prefix, const std::string& mainMenu) override {
-        ng::log::Debug("match: UI stack " + prefix + mainMenu);
+    void HideBanner() override {
+        if (API::Exists()) API::Instance()->HideBanner();
     }
-    void PushMenu(const std::string& identifier) override { ng::log::Info("match: open " + identifier); }
-    void CloseAllOnLayer(MatchUiLayer) override {}
+    void InitUi(const std::string& prefix, const std::string& mainMenu) override { CanvasManager::Init(prefix, mainMenu); }
+    void PushMenu(const std::string& identifier) override { CanvasManager::Push(identifier); }
+    void CloseAllOnLayer(MatchUiLayer layer) override { CanvasManager::PopAllLayer(static_cast<eUILayer>(layer)); }
     ng::GameObject* CreateLevel(const std::string& templateName) override {
         ng::Engine& e = GameEngine();
         if (!e.HasTemplate(templateName)) {
@@ -109,9 +115,15 @@ public:
         MatchHud* hud = CurrentMatchHud();
         return hud ? static_cast<int>(hud->currentTimeCountdown()) : 0;
     }
-    void HideCollectedItemsPanel() override {}
-    void ContinueCountDownTime() override {}
-    void AddMoreTimeBooster() override {}
+    void HideCollectedItemsPanel() override {
+        if (GamePlayMenu* hud = Hud()) hud->HideCollectedItemsPanel();
+    }
+    void ContinueCountDownTime() override {
+        if (GamePlayMenu* hud = Hud()) hud->ContinueCountDownTime();
+    }
+    void AddMoreTimeBooster() override {
+        if (GamePlayMenu* hud = Hud()) hud->SetMoreTimeCountdown();
+    }
     void ReloadMatchScene() override { GameEngine().LoadScene("GamePlayMenu"); }
 
 private:

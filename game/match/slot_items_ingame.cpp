@@ -14,7 +14,7 @@ SlotItemsIngame* SlotItemsIngame::Create(ng::Engine& e, ng::GameObject* parent) 
     auto* frame = hud::Picture(e, root, "frame", "ui/panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {75, 75}},
                                ng::Color::Hex(0xfff1d6, 0.85f));
     frame->type = ng::ui::Image::Type::Sliced;
-    frame->border = {24, 24, 24, 24};
+    frame->border = {36, 36, 36, 36};
     frame->preserveAspect = false;
     auto* slot = root->AddComponent<SlotItemsIngame>();
     slot->icon = hud::Picture(e, root, "icon", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {62, 62}});

@@ -23,14 +23,14 @@ BoosterItemShopController* BoosterItemShopController::Create(ng::Engine& e, ng::
     bg->border = {40, 40, 40, 40};
     bg->raycastTarget = false;
     auto* offer = card->AddComponent<BoosterItemShopController>();
-    offer->titleText = hud::Label(e, card, "titleText", "", 26, {{0.5f, 1}, {0.5f, 1}, {0, -14}, {196, 64}});
+    offer->titleText = hud::Label(e, card, "titleText", "", 26, {{0.5f, 1}, {0.5f, 1}, {0, -14}, {180, 64}});
     offer->titleText->bestFit = true;
     offer->titleText->minSize = 16;
     offer->titleText->maxSize = 26;
     offer->titleText->color = hud::kInk;
     offer->titleText->effect = ng::ui::Text::Effect::None;
     offer->skillIconImage = hud::Picture(e, card, "skillIconImage", "", {kCentre, kCentre, {0, 24}, {124, 124}});
-    offer->valueItemText = hud::Label(e, card, "valueItemText", "", 30, {kCentre, kCentre, {48, -30}, {110, 44}});
+    offer->valueItemText = hud::Label(e, card, "valueItemText", "", 34, {kCentre, kCentre, {52, -30}, {110, 48}});
     offer->valueItemText->color = hud::kDoneYellow;
     offer->tryButton = hud::PillButton(e, card, "tryButton", "blue", "TRY", {{0.5f, 0}, kCentre, {0, 52}, {176, 70}});
     offer->equipButton = hud::PillButton(e, card, "equipButton", "green", "EQUIP", {{0.5f, 0}, kCentre, {0, 52}, {176, 70}});
