@@ -116,7 +116,7 @@ void AppendMatchDump(Json& doc) {
         j["id_Player"] = c.id_Player;
         j["id_Skin"] = c.id_Skin;
         j["botHasSkin"] = c.botHasSkin;
-        j["nameDisplay"] = c.nameDisplay;
+        j["nameDisplay"] = c.DisplayName();
         j["stateAnim"] = ToString(c.stateAnim);
         j["isCarry"] = c.isCarry;
         j["isDead"] = c.isDead;

@@ -46,7 +46,7 @@ TEST(Placement, SurvivorMatchOnTheFirstNightOverManySeeds) {
             auto* bot = dynamic_cast<CountingSurvivor*>(lc->listCharacter[static_cast<size_t>(a)].Get());
             ASSERT_NE(bot, nullptr);
             EXPECT_EQ(bot->id_Player, a);
-            EXPECT_EQ(bot->nameDisplay, w.hud.names[static_cast<size_t>(a - 1)]);
+            EXPECT_EQ(bot->DisplayName(), w.hud.names[static_cast<size_t>(a - 1)]);
             // Bots 1 and 2 wear plain bot skins, 3 to 5 skins of the player's set.
             EXPECT_EQ(bot->botHasSkin, a >= 3);
             EXPECT_GE(bot->id_Skin, 0);
