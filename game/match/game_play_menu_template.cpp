@@ -35,7 +35,11 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     ng::GameObject* timer = hud::Node(e, safe, "TimerPanel", {kTop, kTop, {0, -12}, {236, 80}});
     DarkPill(e, timer);
     hud::Picture(e, timer, "clock", "ui/icon_clock", {{0, 0.5f}, {0, 0.5f}, {16, 0}, {54, 54}});
-    m->txtTimeGame = hud::Label(e, timer, "txtTimeGame", "00:45", 46, {kCentre, kCentre, {30, 2}, {150, 66}});
+    m->txtTimeGame = hud::Label(e, timer, "txtTimeGame", "00:45", 46, {kCentre, kCentre, {30, 2}, {160, 66}});
+    m->txtTimeGame->wrap = false;  // "TIME UP!!!" shrinks onto one line
+    m->txtTimeGame->bestFit = true;
+    m->txtTimeGame->minSize = 24;
+    m->txtTimeGame->maxSize = 46;
 
     // Goals hang under the avatars, clear of the task list on the left.
     m->ItemCollectPanel = hud::Node(e, safe, "ItemCollectPanel", {kTopRight, kTopRight, {-14, -100}, {120, 91}});
