@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/match/control_button_player.h"
 #include "game/match/game_play_menu.h"
@@ -71,11 +72,20 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
 
 void BuildTaskList(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     // Slid out by 500 units the rows leave the screen and the tab stays in reach at the left edge.
-    ng::GameObject* panel = hud::Node(e, safe, "taskPanel", {kTopLeft, kTopLeft, {0, -112}, {570, 260}});
+    ng::GameObject* panel = hud::Node(e, safe, "taskPanel", {kTopLeft, kTopLeft, {0, -112}, {570, 232}});
     m->taskPanel = panel->GetComponent<ng::ui::RectTransform>();
-    m->scrollTask = hud::Node(e, panel, "scrollTask", {kTopLeft, kTopLeft, {14, 0}, {480, 260}});
+    // Seven mini-tasks do not fit above the stick: the rows scroll inside their view.
+    ng::GameObject* view = hud::Node(e, panel, "taskView", {kTopLeft, kTopLeft, {14, 0}, {480, 232}});
+    view->AddComponent<ng::ui::Image>()->color = ng::Color::Clear();  // takes the drags
+    view->AddComponent<ng::ui::RectMask>();
+    auto* scroll = view->AddComponent<ng::ui::ScrollRect>();
+    m->scrollTask = hud::Node(e, view, "scrollTask", {kTopLeft, kTopLeft, {0, 0}, {480, 232}});
     auto* column = m->scrollTask->AddComponent<ng::ui::VerticalLayoutGroup>();
-    column->spacing = 6;
+    column->spacing = 5;
+    column->fitHeight = true;
+    scroll->content = m->scrollTask->GetComponent<ng::ui::RectTransform>();
+    scroll->vertical = true;
+    scroll->horizontal = false;
     m->btnTaskClick = hud::PressButton(e, panel, "btnTaskClick", "ui/button_round_green", "ui/button_round_green_pressed",
                                        {kTopLeft, kTopLeft, {504, 0}, {60, 60}});
     m->txtTaskClick = hud::Label(e, &m->btnTaskClick->gameObject(), "label", "<", 34, {kCentre, kCentre, {0, 4}, {56, 56}});

@@ -16,16 +16,16 @@ std::string Progress(const std::string& stem, int32_t current, int32_t total) {
 }  // namespace
 
 TaskSlot* TaskSlot::Create(ng::Engine& e, ng::GameObject* parent) {
-    ng::GameObject* root = hud::Node(e, parent, "TaskSlot", {{0, 1}, {0, 1}, {}, {470, 46}});
+    ng::GameObject* root = hud::Node(e, parent, "TaskSlot", {{0, 1}, {0, 1}, {}, {470, 40}});
     auto* bg = root->AddComponent<ng::ui::Image>();
     bg->color = ng::Color::Hex(0x2b2340, 0.55f);
     bg->raycastTarget = false;
     auto* row = root->AddComponent<TaskSlot>();
-    row->txtTaskDes = hud::Label(e, root, "txtTaskDes", "", 24, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {446, 42}},
+    row->txtTaskDes = hud::Label(e, root, "txtTaskDes", "", 22, {{0, 0.5f}, {0, 0.5f}, {14, 0}, {446, 38}},
                                  ng::ui::TextAnchor::MiddleLeft);
     row->txtTaskDes->bestFit = true;
     row->txtTaskDes->minSize = 14;
-    row->txtTaskDes->maxSize = 24;
+    row->txtTaskDes->maxSize = 22;
     row->txtTaskDes->wrap = false;
     return row;
 }

@@ -292,7 +292,7 @@ TEST_P(HudLayoutTest, EveryControlSitsInsideTheSafeAreaWithoutCoveringAnother) {
     const float x0 = s.safe.left, x1 = static_cast<float>(s.width) - s.safe.right;
     const float y0 = s.safe.bottom, y1 = static_cast<float>(s.height) - s.safe.top;
     std::vector<std::pair<std::string, ng::ui::Rect>> boxes;
-    for (const char* name : {"TimerPanel", "ItemCollectPanel", "alivePanel", "settingButton", "btnTaskClick", "scrollTask",
+    for (const char* name : {"TimerPanel", "ItemCollectPanel", "alivePanel", "settingButton", "btnTaskClick", "taskView",
                              "joystick", "attackHandBtn", "cabinetHideBtn", "missionButton"}) {
         ng::GameObject* o = FindDeep(hud->gameObject(), name);
         ASSERT_NE(o, nullptr) << name;
