@@ -1,8 +1,13 @@
 #include "game/match/level_template.h"
 
+#include <cmath>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <regex>
 
+#include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
@@ -49,6 +54,9 @@ constexpr WallLook kWallLooks[] = {
     {"train_platform", 0x585a70, 0xdcd6c5}, {"train_carriage", 0x4f6478, 0xbec9d4},
 };
 constexpr float kWallFace = 0.45f;
+// A prop at least this long, whose picture would be stretched this many times, is a row.
+constexpr float kRowLength = 3.0f;
+constexpr float kRowStretch = 2.5f;
 
 GameObject* Child(ng::Engine& e, const std::string& name, GameObject* parent, Vec2 at = {}) {
     GameObject* o = e.CreateObject(name, parent);
@@ -130,12 +138,44 @@ void BuildWalls(ng::Engine& e, GameObject* root, const LevelData& l) {
     }
 }
 
+// Width over height of a picture, read from its SVG's size (0 when unknown); kept per name.
+float ArtAspect(const std::string& art) {
+    static std::map<std::string, float> known;
+    auto it = known.find(art);
+    if (it != known.end()) return it->second;
+    float aspect = 0;
+    std::ifstream in(ng::content::Path("art/" + art + ".svg"));
+    std::string head(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    static const std::regex size(R"re(<svg[^>]*?width="([0-9.]+)"[^>]*?height="([0-9.]+)")re");
+    std::smatch m;
+    if (std::regex_search(head, m, size)) {
+        const float w = std::stof(m[1].str()), h = std::stof(m[2].str());
+        if (w > 0 && h > 0) aspect = w / h;
+    }
+    known[art] = aspect;
+    return aspect;
+}
+
 void BuildProps(ng::Engine& e, GameObject* root, const LevelData& l) {
     GameObject* group = Child(e, "Props", root);
     for (const LevelProp& p : l.props) {
         GameObject* o = Child(e, Id("Prop", p.id), group, p.position);
         o->transform().SetRotation(p.rotation);
-        Picture(o, p.picture, p.size)->ySortOffset = -p.size.y * 0.5f;
+        SpriteRenderer* s = Picture(o, p.picture, p.size);
+        s->ySortOffset = -p.size.y * 0.5f;
+        // A long row of one piece of furniture (shelves, lockers) repeats the picture along it
+        // instead of stretching it thin; a tiled picture cannot turn, so only unrotated ones.
+        const float art = ArtAspect(p.picture);
+        const bool wide = p.size.x >= p.size.y;
+        const float longSide = wide ? p.size.x : p.size.y, shortSide = wide ? p.size.y : p.size.x;
+        if (art <= 0 || shortSide <= 0 || longSide < kRowLength || std::fmod(std::fabs(p.rotation), 180.0f) != 0) continue;
+        const float stretch = wide ? (p.size.x / p.size.y) / art : (p.size.y / p.size.x) * art;
+        if (stretch < kRowStretch) continue;
+        const float count = std::round(stretch);
+        s->drawMode = ng::render::SpriteDrawMode::Tiled;
+        s->tileSize = wide ? Vec2{p.size.x / count, p.size.y} : Vec2{p.size.x, p.size.y / count};
     }
 }
 

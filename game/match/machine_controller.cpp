@@ -110,16 +110,16 @@ void MachineController::RegisterTemplate(ng::Engine& engine) {
         body->pivot = {0.5f, 0.0f};
         body->ySort = true;
 
-        // The lever stands beside the body and sinks one step a stage.
+        // The lever stands out of the top of the body and sinks into it one step a stage, until
+        // its knob is flush with the top; it is drawn behind everything standing in the level.
         ng::GameObject* mount = e.CreateObject("LeverMount", o);
-        mount->transform().SetLocalPosition({1.05f, 2.3f, 0});
+        mount->transform().SetLocalPosition({0.45f, 2.6f, 0});
         ng::GameObject* lever = e.CreateObject("Lever", mount);
         lever->transform().SetLocalPosition({0, -0.95f, 0});
         auto* leverArt = lever->AddComponent<ng::render::SpriteRenderer>();
         leverArt->SetArt("objects/machine_lever");
         leverArt->SetSize({0.9f, 1.0f});
-        leverArt->ySort = true;
-        leverArt->ySortOffset = -1.3f;
+        leverArt->sortingOrder = -1;
 
         auto* smokeFx = Effect(e, o, "Smoke", {-0.4f, 2.0f}, "fx/smoke");
         smokeFx->settings.looping = false;
