@@ -104,7 +104,7 @@ void API::CallbackRewardVideo(bool success) {
     const int32_t bonus = FirebaseRemote::Instance() ? FirebaseRemote::Instance()->GetGameRemote().BonusDiamondRewardAds : 0;
     if (bonus >= 1) {
         if (GameData* data = GameData::I()) data->SetDiamond(data->Diamond() + bonus);
-        LogAnalyticsEvent("earn_diamond", {{"value", std::to_string(bonus)}, {"placement", "reward_ads"}});
+        LogAnalyticsEvent("diamond_earn", {{"value", std::to_string(bonus)}, {"placement", "reward_ads"}});
     }
     if (caller) caller(true);
     ToastMgr::Show(kRewardToast);
