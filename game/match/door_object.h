@@ -28,7 +28,7 @@ public:
     static constexpr const char* kArmedTag = "ItemActivated";
     static constexpr const char* kOpenTag = "Untagged";
     static constexpr float kMoveSeconds = 0.5f;
-    static constexpr ng::Color kOpenTint{1, 0, 0, 1};
+    static constexpr ng::Color kOpenTint{1, 0.4f, 0.4f, 1};  // red, the picture still readable
 
     std::vector<ng::Handle<ng::render::SpriteRenderer>> switchDoor;
     ng::Handle<ng::GameObject> door;  // the panel

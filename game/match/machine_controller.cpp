@@ -36,7 +36,11 @@ void MachineController::UpdateProcess() {
     if (ng::GameObject* lever = control.Get()) {
         ng::Transform& t = lever->transform();
         ng::Vec3 p = t.localPosition();
-        if (p.y > kLeverFloor) ng::tween::LocalMove(t, {p.x, p.y - kLeverStep, p.z}, kLeverSeconds);
+        ng::Handle<MachineController> self(this);
+        if (p.y > kLeverFloor)
+            ng::tween::LocalMove(t, {p.x, p.y - kLeverStep, p.z}, kLeverSeconds).OnUpdate([self] {
+                if (MachineController* m = self.Get()) m->KeepLeverBehindBody();
+            });
     }
     if (numberActive == 0) {
         if (LevelAnimator* a = electric.Get()) a->Play(kElectricClip);
@@ -44,6 +48,14 @@ void MachineController::UpdateProcess() {
         for (size_t i = 0; i < spr_original.size() && i < spr_done.size(); ++i)
             if (auto* s = spr_original[i].Get()) s->SetArt(spr_done[i]);
     }
+}
+
+void MachineController::KeepLeverBehindBody() {
+    ng::GameObject* lever = control.Get();
+    auto* art = lever ? lever->GetComponent<ng::render::SpriteRenderer>() : nullptr;
+    if (!art) return;
+    // Sorted just behind the body's feet wherever the lever stands, so it sinks into the body.
+    art->ySortOffset = transform().position().y + kLeverSortBehind - lever->transform().position().y;
 }
 
 void MachineController::CheckPointMachine() {
@@ -111,7 +123,7 @@ void MachineController::RegisterTemplate(ng::Engine& engine) {
         body->ySort = true;
 
         // The lever stands out of the top of the body and sinks into it one step a stage, until
-        // its knob is flush with the top; it is drawn behind everything standing in the level.
+        // its knob is flush with the top.
         ng::GameObject* mount = e.CreateObject("LeverMount", o);
         mount->transform().SetLocalPosition({0.45f, 2.6f, 0});
         ng::GameObject* lever = e.CreateObject("Lever", mount);
@@ -119,7 +131,7 @@ void MachineController::RegisterTemplate(ng::Engine& engine) {
         auto* leverArt = lever->AddComponent<ng::render::SpriteRenderer>();
         leverArt->SetArt("objects/machine_lever");
         leverArt->SetSize({0.9f, 1.0f});
-        leverArt->sortingOrder = -1;
+        leverArt->ySort = true;
 
         auto* smokeFx = Effect(e, o, "Smoke", {-0.4f, 2.0f}, "fx/smoke");
         smokeFx->settings.looping = false;
@@ -164,6 +176,7 @@ void MachineController::RegisterTemplate(ng::Engine& engine) {
         m->smoke = {smoke};
         m->electric = electric;
         m->audioSource = audio;
+        m->KeepLeverBehindBody();
         return o;
     });
 }

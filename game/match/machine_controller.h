@@ -32,6 +32,7 @@ public:
     static constexpr float kLeverFloor = -1.55f;  // the lever sinks while it is above this height
     static constexpr float kLeverStep = 0.2f;
     static constexpr float kLeverSeconds = 0.2f;
+    static constexpr float kLeverSortBehind = 0.01f;
 
     ng::Handle<ng::GameObject> control;  // the lever
     int32_t numberActive = 0;            // stages still to do
@@ -48,6 +49,8 @@ public:
     void UpdateProcess();
     void CheckPointMachine();
     void ActiveWayPoint(bool shown);
+    // Keeps the lever drawn just behind the body as it moves.
+    void KeepLeverBehindBody();
 
     void OnStart() override;
     void OnDestroy() override;
