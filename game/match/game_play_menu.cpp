@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/anim/skeleton_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/characters/character_names.h"
+#include "game/characters/mix_skin_manager.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/foundation/canvas_manager.h"
@@ -72,9 +75,7 @@ void GamePlayMenu::OnDestroy() {
 
 void GamePlayMenu::OnStart() {
     GameData* data = GameData::I();
-    // The choice panel shows the player's own skin. The skin's portrait stands in for the UI
-    // skeleton figure: swap characterPipkin for an animated one here when it is wanted.
-    if (characterPipkin) characterPipkin->sprite = "portraits/skin_" + std::to_string(data ? data->SkinSelectedID() : 0);
+    ShowPlayerSkin(data ? data->SkinSelectedID() : 0);
     if (chooseCharacterPopup) chooseCharacterPopup->SetActive(true);
     StartRoutine(DrawNames(), "Names");
     SetActiveMissionButton(false);
@@ -89,6 +90,27 @@ void GamePlayMenu::OnStart() {
     EventDispatcherExtension::RegisterListener(this, EventID::MissionCompleled,
                                                EventListener(this, &GamePlayMenu::OnMissionCompleted));
     listeningMissions_ = true;
+}
+
+namespace {
+// The survivor figure, read once per run (null, logged once, when the content is broken).
+ng::anim::SkeletonDataPtr SurvivorSkeleton() {
+    static const ng::anim::SkeletonDataPtr data = ng::anim::LoadSkeletonData(GamePlayMenu::kSurvivorSkeleton);
+    return data;
+}
+}  // namespace
+
+void GamePlayMenu::ShowPlayerSkin(int32_t skinId) {
+    const ng::anim::SkeletonDataPtr data = characterPipkin && characterPipkin->skeleton ? SurvivorSkeleton() : nullptr;
+    if (data) {
+        MixSkinManager::SetSkeletonDataAsset(characterPipkin->skeleton, data,
+                                             {CharacterSkinPath::SkinCharacterPath + std::to_string(skinId)});
+        MixSkinManager::SetAnimation(characterPipkin->skeleton, CharacterState::Idle, true);
+    }
+    if (characterPortrait) {
+        characterPortrait->sprite = "portraits/skin_" + std::to_string(skinId);
+        characterPortrait->gameObject().SetActive(!data);
+    }
 }
 
 void GamePlayMenu::Wire() {

@@ -25,6 +25,9 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace ng::ui
+namespace hud {
+class SkeletonPicture;
+}
 class AvatarSlotController;
 class SingleJoystick;
 class SlotItemsIngame;
@@ -59,6 +62,7 @@ public:
     static constexpr float kPulseScale = 1.2f;
     static constexpr const char* kTimeUp = "TIME UP!!!";
     static constexpr const char* kWarningSound = "WarningTime";
+    static constexpr const char* kSurvivorSkeleton = "skeletons/survivor.json";
 
     // --- widgets (made by the template; each object is named after its field) ---
     ng::ui::Button* settingButton = nullptr;
@@ -70,8 +74,10 @@ public:
     ng::GameObject* chooseCharacterPopup = nullptr;
     ng::ui::Button* btnChoosePipkin = nullptr;
     ng::ui::Button* btnChooseGrabboMonster = nullptr;
-    // The player's survivor in the choice panel: the skin's portrait (a UI skeleton can take over).
-    ng::ui::Image* characterPipkin = nullptr;
+    // The player's survivor on the choice card, in its skin; the skin's portrait stands in when the
+    // figure cannot be loaded.
+    hud::SkeletonPicture* characterPipkin = nullptr;
+    ng::ui::Image* characterPortrait = nullptr;
     ng::ui::Image* iconAttack = nullptr;
     std::string iconPipkin = "ui/icon_attack_pipkin";
     std::string iconGrabbo = "ui/icon_attack_grabbo";
@@ -159,6 +165,7 @@ public:
 
 private:
     void Wire();
+    void ShowPlayerSkin(int32_t skinId);
     void ShowTimeLeft();
     void ResetClockLook();
     void WarnLastSeconds();

@@ -155,8 +155,11 @@ void BuildChoicePanel(ng::Engine& e, ng::GameObject* root, GamePlayMenu* m) {
     hud::Label(e, frame, "title", "CHOOSE YOUR SIDE", 40, {kTop, kCentre, {0, -48}, {700, 60}});
 
     m->btnChoosePipkin = ChoiceCard(e, frame, "btnChoosePipkin", -185, "SURVIVOR");
+    ng::GameObject* card = &m->btnChoosePipkin->gameObject();
+    hud::Picture(e, card, "halo", "ui/button_round", {kCentre, kCentre, {0, 40}, {180, 180}}, ng::Color::Hex(0xffffff, 0.35f));
+    m->characterPortrait = hud::Picture(e, card, "characterPortrait", "portraits/skin_0", {kCentre, kCentre, {0, 34}, {190, 190}});
     m->characterPipkin =
-        hud::Picture(e, &m->btnChoosePipkin->gameObject(), "characterPipkin", "portraits/skin_0", {kCentre, kCentre, {0, 34}, {190, 190}});
+        hud::Node(e, card, "characterPipkin", {kCentre, kCentre, {0, 30}, {200, 210}})->AddComponent<hud::SkeletonPicture>();
 
     m->btnChooseGrabboMonster = ChoiceCard(e, frame, "btnChooseGrabboMonster", 185, "MONSTER");
     ng::GameObject* monsters = &m->btnChooseGrabboMonster->gameObject();

@@ -1,5 +1,6 @@
 #include "game/match/hud_builder.h"
 
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -71,6 +72,25 @@ ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::str
     t->maxSize = 34;
     t->minSize = 16;
     return b;
+}
+
+void SkeletonPicture::OnCreate() {
+    Graphic::OnCreate();
+    if (!skeleton) skeleton = gameObject().GetComponent<ng::anim::SkeletonGraphic>();
+    if (!skeleton) skeleton = gameObject().AddComponent<ng::anim::SkeletonGraphic>();
+    skeleton->useUnscaledTime = true;
+}
+
+void SkeletonPicture::Draw(const ng::ui::DrawContext& ctx) {
+    if (!skeleton || !skeleton->valid()) return;
+    ng::Vec3 c[4];
+    rectTransform().GetWorldCorners(c);  // window pixels, y up
+    const float pr = ctx.pixelRatio;
+    const ng::render::RectF rect{c[0].x * pr, (ctx.screenHeight - c[2].y) * pr, (c[2].x - c[0].x) * pr,
+                                 (c[2].y - c[0].y) * pr};
+    const ng::Color tint = drawColor();
+    skeleton->color = {tint.r, tint.g, tint.b, tint.a * ctx.alpha};
+    skeleton->Draw(ctx.graphics, ctx.textures, rect);
 }
 
 }  // namespace hud

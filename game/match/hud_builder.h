@@ -5,11 +5,15 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 
 namespace ng {
 class Engine;
 class GameObject;
+namespace anim {
+class SkeletonGraphic;
+}
 namespace ui {
 class Button;
 class Image;
@@ -41,6 +45,18 @@ ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::st
 // A pill button with a caption.
 ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& colour,
                            const std::string& caption, const Place& place);
+
+// A UI skeleton figure drawn in its rectangle, in the UI's order (the player's survivor on the role
+// card). The figure is the SkeletonGraphic on the same object, made at creation; it animates on
+// real time. Draws nothing until the skeleton has data. Takes no touches.
+class SkeletonPicture : public ng::ui::Graphic {
+public:
+    ng::anim::SkeletonGraphic* skeleton = nullptr;
+
+    SkeletonPicture() { raycastTarget = false; }
+    void OnCreate() override;
+    void Draw(const ng::ui::DrawContext& ctx) override;
+};
 
 // Palette of the screens.
 inline constexpr ng::Color kInk = ng::Color::Hex(0x2b2340);

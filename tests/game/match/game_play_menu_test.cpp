@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/ui/button.h"
+#include "engine/anim/skeleton_graphic.h"
 #include "engine/ui/image.h"
 #include "game/match/hud_builder.h"
 #include "game/match/task_slot.h"
@@ -219,8 +220,15 @@ TEST_F(GamePlayMenuTest, TheMonsterDrawIsStiltaHalfTheTimeAndGrabboOrClankoAQuar
 
 TEST_F(GamePlayMenuTest, TheChoiceHappensOnceAndLogsTheRole) {
     ngtest::LogCapture log;
+    data->SetSkinSelectedID(5);
     StartScene(ModeGameType::Night2);
     EXPECT_TRUE(hud->chooseCharacterPopup->activeSelf());
+    // The survivor card shows the player's own skin, animated.
+    ASSERT_TRUE(hud->characterPipkin->skeleton->valid());
+    ASSERT_NE(hud->characterPipkin->skeleton->skeleton()->skin(), nullptr);
+    EXPECT_EQ(hud->characterPipkin->skeleton->skeleton()->skin()->name(), "Char/B5");
+    EXPECT_TRUE(hud->characterPipkin->skeleton->state().GetCurrent(0) != nullptr);
+    EXPECT_FALSE(hud->characterPortrait->gameObject().activeSelf());
     EXPECT_EQ(hud->btnChoosePipkin->gameObject().name(), "btnChoosePipkin");
     hud->btnChoosePipkin->Press();
     EXPECT_EQ(gc->typeCharacter, TypeCharacter::Pipkin);
