@@ -261,9 +261,9 @@ ng::Routine CharacterControl::ReviveRoutine() {
     }
     ShowHandBones(true);
     ng::Transform& t = transform();
-    if (LevelController::Exists())
-        if (ng::GameObject* point = LevelController::Instance()->character_point.Get())
-            t.SetParent(&point->transform(), true);
+    // Off the monster's catch point in any case (a scene root when there is no level).
+    ng::GameObject* point = LevelController::Exists() ? LevelController::Instance()->character_point.Get() : nullptr;
+    t.SetParent(point ? &point->transform() : nullptr, true);
     t.SetLocalRotation(0);
     dir_face.x = 1;
     FaceX(1);

@@ -81,6 +81,7 @@ void RopeWrapController::RopeIsJustShot() {
     if (ng::render::LineRenderer* line = ropeLineRenderer.Get())
         line->SetPositions({Vec3(Home(), 0), Vec3(HandPosition(), 0)});
     oldAngle = currentAngle = 0;
+    isRopeAnchored = true;
 }
 
 void RopeWrapController::RopeIsReleased() {

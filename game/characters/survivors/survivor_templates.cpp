@@ -122,7 +122,7 @@ RopeControl* MakeHand(ng::Engine& e, GameObject* body, ng::anim::SkeletonRendere
     auto* outline = RopeLine(outlineObject, kOutlineWidth, Color::Hex(0x2b2340, 0.9f), 10);
     GameObject* grip = Child(e, "Grip", hand);
     GameObject* gloveObject = Child(e, "Glove", hand);
-    auto* glove = Picture(gloveObject, look.gloveOpen, {0.34f, 0.31f}, kOverLayer);
+    auto* glove = Picture(gloveObject, look.gloveOpen, {0.55f, 0.5f}, kOverLayer);
     glove->pivot = {0.1f, 0.5f};  // the cuff, where the rope ties on
     glove->sortingOrder = 12;
     glove->SetEnabled(false);
@@ -216,7 +216,7 @@ GameObject* MakePlayerSurvivor(ng::Engine& e) {
     survivor->warningBlue = TargetRing(e, figure, "WarningBlue", "objects/target_ring_blue");
     GameObject* arrow = Child(e, "Pointer", figure);
     auto* marker = arrow->AddComponent<ng::render::WaypointMarker>();
-    marker->worldOffset = {0, 2.1f};
+    marker->worldOffset = {0, 2.35f};
     marker->sizePx = 34;
     marker->color = Color::Hex(0x7dffa0);
     marker->SetTarget(root);
