@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -36,6 +37,7 @@ namespace {
 struct Scene {
     std::unique_ptr<Engine> engine;
     RenderSystem* rs = nullptr;
+    std::vector<GameObject*> walkers;
     bool ok = false;
 };
 
@@ -100,6 +102,16 @@ Scene Build(bool accelerated, int w, int h) {
         sp->SetSize({size, size});
         sp->ySort = true;
     }
+    // Characters walking among them: never cached, and the props in front of them are drawn again.
+    for (int i = 0; i < 7; ++i) {
+        GameObject* o = e.CreateObject("walker");
+        o->transform().SetPosition({centre.x + (rnd() - 0.5f) * 20, centre.y + (rnd() - 0.5f) * 11, 0});
+        auto* sp = o->AddComponent<SpriteRenderer>();
+        sp->SetArt(i == 0 ? "monsters/grabbo/body" : "char/body");
+        sp->SetSize({1.2f, 1.2f});
+        sp->ySort = true;
+        s.walkers.push_back(o);
+    }
     for (int i = 0; i < 7; ++i) {
         GameObject* o = e.CreateObject("light");
         o->transform().SetPosition({centre.x + (rnd() - 0.5f) * 20, centre.y + (rnd() - 0.5f) * 11, 0});
@@ -109,11 +121,23 @@ Scene Build(bool accelerated, int w, int h) {
         l->color = Color::Hex(i % 2 ? 0xfff1d6 : 0xc6d8ff);
     }
     s.rs->lighting().enabled = true;
+    // Experiments: NG_BENCH_LIGHT_DIV=N, NG_BENCH_LIGHT_NEAREST=1.
+    if (const char* d = std::getenv("NG_BENCH_LIGHT_DIV")) s.rs->lighting().resolutionDivisor = std::atoi(d);
+    if (std::getenv("NG_BENCH_LIGHT_NEAREST")) s.rs->lighting().smoothMap = false;
     s.ok = true;
     return s;
 }
 
-void Frame(benchmark::State& state, bool accelerated, int w, int h) {
+// Walkers step along small circles, as characters do every frame.
+void Walk(Scene& s, int frame) {
+    for (size_t i = 0; i < s.walkers.size(); ++i) {
+        Vec3 p = s.walkers[i]->transform().position();
+        float a = 0.05f * static_cast<float>(frame) + static_cast<float>(i);
+        s.walkers[i]->transform().SetPosition({p.x + 0.04f * std::cos(a), p.y + 0.04f * std::sin(a), 0});
+    }
+}
+
+void Frame(benchmark::State& state, bool accelerated, int w, int h, bool cache) {
     Scene s = Build(accelerated, w, h);
     if (!s.ok) {
         state.SkipWithError(accelerated ? "no accelerated renderer" : "no renderer");
@@ -124,8 +148,15 @@ void Frame(benchmark::State& state, bool accelerated, int w, int h) {
     SDL_Rect one{0, 0, 1, 1};
     // Warm the texture cache (rasterising SVG is a load-time cost, not a frame cost); the second
     // frame sees a settled zoom and takes the exact-size pictures.
-    s.rs->DrawFrame(*s.engine);
-    s.rs->DrawFrame(*s.engine);
+    // Then long enough for the props and walls to count as holding still and fill the static layer
+    // cache (when it is on), as they do in the first half second of a match.
+    s.rs->staticCache().enabled = cache;
+    s.rs->staticCache().onSoftware = cache;
+    int frame = 0;
+    for (int i = 0; i < s.rs->staticCache().stableFrames + 4; ++i) {
+        Walk(s, frame++);
+        s.rs->DrawFrame(*s.engine);
+    }
     auto processCpu = [] {
         timespec ts{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
@@ -133,6 +164,7 @@ void Frame(benchmark::State& state, bool accelerated, int w, int h) {
     };
     double cpuStart = processCpu();
     for (auto _ : state) {
+        Walk(s, frame++);
         s.rs->DrawFrame(*s.engine);
         g.Present();
         SDL_RenderReadPixels(g.renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
@@ -141,10 +173,15 @@ void Frame(benchmark::State& state, bool accelerated, int w, int h) {
     // CPU of every thread (the driver's rasteriser threads too), per frame: steadier than wall
     // time on a busy machine.
     state.counters["cpu_all_ms"] = (processCpu() - cpuStart) / static_cast<double>(state.iterations());
+    // NG_BENCH_SHOTS=DIR keeps the last frame of each run as a PNG, to compare looks.
+    if (const char* dir = std::getenv("NG_BENCH_SHOTS"))
+        g.SavePng(std::string(dir) + "/" + (accelerated ? "gl_" : "sw_") + std::to_string(w) + (cache ? "" : "_nocache") +
+                  ".png");
     const RenderStats& st = s.rs->lastFrameStats();
     state.counters["renderers"] = st.renderersDrawn;
     state.counters["lights"] = st.lightsDrawn;
     state.counters["casters"] = st.castersUsed;
+    state.counters["cached"] = st.renderersCached;
     state.SetLabel(s.rs->graphics().rendererName());
 }
 
@@ -160,14 +197,18 @@ int main(int argc, char** argv) {
     } sizes[] = {{1280, 720}, {1920, 1080}};
     for (Res r : sizes) {
         std::string suffix = std::to_string(r.w) + "x" + std::to_string(r.h);
-        benchmark::RegisterBenchmark(("BM_FrameAccelerated/" + suffix).c_str(),
-                                     [r](benchmark::State& st) { Frame(st, true, r.w, r.h); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_FrameSoftware/" + suffix).c_str(),
-                                     [r](benchmark::State& st) { Frame(st, false, r.w, r.h); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        // NoCache: every renderer drawn every frame, as before the static layer cache.
+        for (bool cache : {true, false}) {
+            std::string tail = suffix + (cache ? "" : "/NoCache");
+            benchmark::RegisterBenchmark(("BM_FrameAccelerated/" + tail).c_str(),
+                                         [r, cache](benchmark::State& st) { Frame(st, true, r.w, r.h, cache); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark(("BM_FrameSoftware/" + tail).c_str(),
+                                         [r, cache](benchmark::State& st) { Frame(st, false, r.w, r.h, cache); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,8 @@
 // The RenderSystem keeps the screen size up to date (SetScreenSize) each frame; without one the
 // camera assumes 1280x720. The first enabled camera becomes the RenderSystem's camera unless
 // another was set with RenderSystem::SetCamera.
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/bounds.h"
@@ -44,7 +46,9 @@ public:
     void OnDisable() override;
 
 private:
+    friend class StaticLayerCache;  // looks through the camera from a chunk's centre while it builds one
     int screenW_ = 1280, screenH_ = 720;
+    std::optional<Vec2> positionOverride_;
 };
 
 }  // namespace ng::render

@@ -84,7 +84,11 @@ void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* co
     if (!map_.valid() || map_.width() != mapW || map_.height() != mapH) {
         map_ = Texture::CreateTarget(g, mapW, mapH);
         if (!map_.valid()) return;
-        map_.SetLinearFilter(true);
+        mapSmooth_ = !settings_.smoothMap;  // forces the filter below
+    }
+    if (mapSmooth_ != settings_.smoothMap) {
+        mapSmooth_ = settings_.smoothMap;
+        map_.SetLinearFilter(mapSmooth_);
     }
 
     Color ambient = settings_.ambient;

@@ -27,6 +27,8 @@ struct LightSettings {
     // 2: the map has half the output's width and height (accelerated renderers only: the
     // software renderer cannot scale it up smoothly and always draws it at full size).
     int resolutionDivisor = 2;
+    // Scale a reduced map up smoothly (false: nearest, cheaper to fill but shows its pixels).
+    bool smoothMap = true;
     // Rays around a light with no casters near it (more are added at caster corners).
     int baseRays = 64;
     // How deep light reaches into a wall past the edge it hits (world units, measured across the
@@ -70,6 +72,7 @@ private:
     LightSettings settings_;
     Texture map_;
     int mapDiv_ = 1;
+    bool mapSmooth_ = true;
     bool mapReady_ = false;
     std::vector<Segment> nearby_;
     std::vector<Segment> segments_;

@@ -73,6 +73,16 @@ bool PolygonRenderer::GetWorldBounds(Bounds2& out) const {
     return true;
 }
 
+bool PolygonRenderer::StaticSignature(uint64_t& out) const {
+    uint64_t h = BaseSignature();
+    h = Mix(h, shape_.data(), shape_.size() * sizeof(Vec2));
+    Color colours[] = {topColor, faceColor, outlineColor};
+    h = Mix(h, colours, sizeof(colours));
+    float sizes[] = {faceHeight, outlineWidth};
+    out = Mix(h, sizes, sizeof(sizes));
+    return true;
+}
+
 void PolygonRenderer::Draw(RenderContext& ctx) {
     if (shape_.size() < 3) return;
     Affine2 xf = transform().LocalToWorld();

@@ -23,6 +23,7 @@ public:
 
     bool GetWorldBounds(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
+    bool StaticSignature(uint64_t& out) const override;
 
     // Triangle indices of a simple polygon (ear clipping). Empty for fewer than 3 points.
     static std::vector<int> Triangulate(const std::vector<Vec2>& polygon);

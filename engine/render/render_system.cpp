@@ -44,6 +44,7 @@ RenderSystem::RenderSystem(RenderSettings settings) : settings_(std::move(settin
 RenderSystem::~RenderSystem() {
     // Textures before the renderer, the renderer before the window.
     lightPass_.Release();
+    staticCache_.Release();
     textures_.reset();
     graphics_.reset();
     if (window_) SDL_DestroyWindow(window_);
@@ -76,6 +77,7 @@ void RenderSystem::RegisterRenderer(Renderer* r) {
 void RenderSystem::UnregisterRenderer(Renderer* r) {
     if (!r->registered_) return;
     r->registered_ = false;
+    staticCache_.Forget(r);
     renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
     sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), r), sorted_.end());
     if (r->visible_) {
@@ -232,10 +234,35 @@ void RenderSystem::DrawFrame(Engine& engine) {
             if (sorted_[i]->GetOpaqueBox(b) && view.Overlaps(b)) occluders_.push_back({b, i});
         }
         ctx.occluders = occluders_;
+        const StaticCacheSettings& cache = staticCache_.settings();
+        bool cacheOn = cache.enabled && (!g.isSoftware() || cache.onSoftware);
+        bool cached = false;
+        if (cacheOn) {
+            staticCache_.Track(sorted_, ppu, cam->backgroundColor);
+            // While the zoom moves every frame would rebuild every chunk: draw directly.
+            if (ctx.settled) cached = staticCache_.Draw(g, *cam, *textures_, ctx.time, sorted_, occluders_, redraw_);
+            stats_.chunksBuilt = staticCache_.chunksBuiltLastFrame();
+        }
+        stats_.staticCacheUsed = cached;
+        std::span<const StaticLayerCache::ClipRedraw> clips = staticCache_.redrawClips();
+        size_t clip = 0;
         for (size_t i = 0; i < sorted_.size(); ++i) {
             Renderer* r = sorted_[i];
             Bounds2 b;
             if (!r->GetWorldBounds(b) || !view.Overlaps(b)) continue;
+            if (cached && !redraw_[i]) {
+                ++stats_.renderersCached;
+                for (; clip < clips.size() && clips[clip].drawIndex < i; ++clip) {
+                }
+                for (; clip < clips.size() && clips[clip].drawIndex == i; ++clip) {
+                    g.PushClip(clips[clip].clip);
+                    g.SetBlendMode(BlendMode::Blend);
+                    ctx.drawIndex = i;
+                    r->Draw(ctx);
+                    g.PopClip();
+                }
+                continue;
+            }
             g.SetBlendMode(BlendMode::Blend);
             ctx.drawIndex = i;
             r->Draw(ctx);

@@ -25,6 +25,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/light_pass.h"
 #include "engine/render/renderer.h"
+#include "engine/render/static_layer_cache.h"
 #include "engine/render/texture_cache.h"
 
 namespace ng {
@@ -56,6 +57,10 @@ struct RenderStats {
     int lightsDrawn = 0;
     int castersUsed = 0;
     int overlays = 0;
+    // Static layer cache: renderers drawn from it, chunks built this frame, whether it served.
+    int renderersCached = 0;
+    int chunksBuilt = 0;
+    bool staticCacheUsed = false;
 };
 
 class RenderSystem : public System {
@@ -101,6 +106,10 @@ public:
     void SetGlobalLight(bool on) { globalLight_ = on; }
     bool globalLight() const { return globalLight_; }
 
+    // Renderers that hold still, drawn once into chunks (see StaticLayerCache).
+    StaticCacheSettings& staticCache() { return staticCache_.settings(); }
+    const StaticLayerCache& staticLayerCache() const { return staticCache_; }
+
     const RenderStats& lastFrameStats() const { return stats_; }
     size_t rendererCount() const { return renderers_.size(); }
 
@@ -128,6 +137,8 @@ private:
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<TextureCache> textures_;
     LightPass lightPass_;
+    StaticLayerCache staticCache_;
+    std::vector<char> redraw_;
 
     std::vector<Renderer*> renderers_;  // registration order
     std::vector<Renderer*> sorted_;

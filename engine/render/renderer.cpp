@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/game_object.h"
+
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sorting_layers.h"
@@ -16,6 +18,24 @@ void Renderer::SetSortingLayer(const std::string& name) {
 }
 
 float Renderer::SortY() const { return transform().position().y + ySortOffset; }
+
+uint64_t Renderer::Mix(uint64_t hash, const void* data, size_t size) {
+    // FNV-1a: cheap, and a fingerprint only has to notice change.
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
+uint64_t Renderer::BaseSignature() const {
+    uint64_t h = 14695981039346656037ull;
+    h = MixValue(h, sortingLayerValue_);
+    h = MixValue(h, sortingOrder);
+    h = MixValue(h, ySort);
+    h = MixValue(h, ySortOffset);
+    Affine2 xf = transform().LocalToWorld();
+    float m[6] = {xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty};
+    return Mix(h, m, sizeof(m));
+}
 
 void Renderer::OnEnable() {
     if (auto* rs = engine().GetSystem<RenderSystem>()) rs->RegisterRenderer(this);

@@ -7,6 +7,7 @@
 // first of its renderers enters the view or the last one leaves it.
 //
 // Subclasses that override OnEnable/OnDisable must call the base.
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -71,6 +72,12 @@ public:
     // A box this renderer covers with fully opaque pixels (lets earlier ones skip what it hides).
     virtual bool GetOpaqueBox(Bounds2& /*out*/) const { return false; }
     virtual void Draw(RenderContext& ctx) = 0;
+    // A fingerprint of everything that shapes what Draw paints (world transform, look, sort keys).
+    // A renderer whose fingerprint holds still for a while is drawn into the static layer cache
+    // (floors, walls, props) instead of every frame. False (the default): the renderer changes on
+    // its own (animation, particles, scrolling) and is always drawn. Overrides start from
+    // BaseSignature().
+    virtual bool StaticSignature(uint64_t& /*out*/) const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -79,8 +86,23 @@ public:
     float SortY() const;
     uint64_t registrationSeq() const { return seq_; }
 
+protected:
+    // The sort keys and the world transform, mixed; add the subclass's look with Mix.
+    uint64_t BaseSignature() const;
+    static uint64_t Mix(uint64_t hash, const void* data, size_t size);
+    template <class T>
+    static uint64_t MixValue(uint64_t hash, const T& value) {
+        return Mix(hash, &value, sizeof(T));
+    }
+
 private:
     friend class RenderSystem;
+    friend class StaticLayerCache;
+    // Static layer cache bookkeeping.
+    uint64_t staticSig_ = 0;
+    int stableFrames_ = 0;
+    bool cached_ = false;
+    Bounds2 cachedBounds_;
     std::string sortingLayerName_ = "Default";
     int sortingLayerValue_;
     bool visible_ = false;

@@ -57,6 +57,17 @@ bool SpriteRenderer::GetOpaqueBox(Bounds2& out) const {
     return GetWorldBounds(out);
 }
 
+bool SpriteRenderer::StaticSignature(uint64_t& out) const {
+    uint64_t h = BaseSignature();
+    h = Mix(h, art_.data(), art_.size());
+    Vec2 s = size();
+    float look[] = {s.x, s.y, pivot.x, pivot.y, color.r, color.g, color.b, color.a, tileSize.x, tileSize.y, pixelsPerUnit};
+    h = Mix(h, look, sizeof(look));
+    int modes[] = {flipX, flipY, static_cast<int>(blend), static_cast<int>(drawMode)};
+    out = Mix(h, modes, sizeof(modes));
+    return true;
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
     Vec3 sc = transform().lossyScale();
     Vec2 s = size();

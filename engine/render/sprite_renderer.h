@@ -39,6 +39,7 @@ public:
     // opaque sprite drawn after them hides.
     bool GetOpaqueBox(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
+    bool StaticSignature(uint64_t& out) const override;
 
 private:
     void DrawTiled(RenderContext& ctx, Vec2 worldSize);
