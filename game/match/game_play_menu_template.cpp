@@ -22,19 +22,19 @@ using ng::Vec2;
 
 constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f};
 
-ng::ui::Image* DarkPill(ng::Engine& e, ng::GameObject* o) {
+// The dark translucent pill behind the clock, the goals and the machine counter.
+ng::ui::Image* DarkPill(ng::GameObject* o) {
     auto* img = o->AddComponent<ng::ui::Image>();
     img->sprite = "ui/toast";
     img->type = ng::ui::Image::Type::Sliced;
     img->border = {40, 40, 40, 40};
     img->raycastTarget = false;
-    (void)e;
     return img;
 }
 
 void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     ng::GameObject* timer = hud::Node(e, safe, "TimerPanel", {kTop, kTop, {0, -12}, {236, 80}});
-    DarkPill(e, timer);
+    DarkPill(timer);
     hud::Picture(e, timer, "clock", "ui/icon_clock", {{0, 0.5f}, {0, 0.5f}, {16, 0}, {54, 54}});
     m->txtTimeGame = hud::Label(e, timer, "txtTimeGame", "00:45", 46, {kCentre, kCentre, {30, 2}, {160, 66}});
     m->txtTimeGame->wrap = false;  // "TIME UP!!!" shrinks onto one line
@@ -44,7 +44,7 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
 
     // Goals hang under the avatars, clear of the task list on the left.
     m->ItemCollectPanel = hud::Node(e, safe, "ItemCollectPanel", {kTopRight, kTopRight, {-14, -100}, {120, 91}});
-    DarkPill(e, m->ItemCollectPanel);
+    DarkPill(m->ItemCollectPanel);
     auto* row = m->ItemCollectPanel->AddComponent<ng::ui::HorizontalLayoutGroup>();
     row->padding = {10, 10, 8, 8};
     row->spacing = 10;
@@ -53,7 +53,7 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     m->ItemCollectPanel->SetActive(false);
 
     m->itemDisplayIngame = hud::Node(e, safe, "itemDisplayIngame", {kTopRight, kTopRight, {-14, -100}, {210, 96}});
-    DarkPill(e, m->itemDisplayIngame);
+    DarkPill(m->itemDisplayIngame);
     m->txtItemDisplay = hud::Label(e, m->itemDisplayIngame, "txtItemDisplay", "TOUCH:\n0/9", 30,
                                    {kCentre, kCentre, {0, 0}, {190, 88}});
     m->txtItemDisplay->lineSpacing = 0.9f;
