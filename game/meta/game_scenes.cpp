@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_rig.h"
+#include "engine/render/render_system.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/foundation/pooling_manager.h"
@@ -39,6 +40,14 @@ void BuildPersistentServices(ng::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
+    // The night falls in a match; every other scene is drawn unlit. The global switch (map booster,
+    // victory) belongs to one match only.
+    engine.sceneLoaded.push_back([&engine](const std::string& scene) {
+        if (auto* render = engine.GetSystem<ng::render::RenderSystem>()) {
+            render->lighting().enabled = scene == kMatchScene;
+            render->SetGlobalLight(false);
+        }
+    });
     engine.RegisterScene(kBootScene, [start](ng::Engine& e) {
         BuildPersistentServices(e);
         if (start.firstScene == kMatchScene && start.night >= 1) {
