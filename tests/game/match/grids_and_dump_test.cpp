@@ -86,7 +86,7 @@ TEST(Dump, ShowsTheLevelAndWhatItPlaced) {
     EXPECT_EQ(d["listCharacter"][0]["stateAnim"], "IDLE");
     ASSERT_EQ(d["listMonster"].size(), 1u);
     EXPECT_EQ(d["listMonster"][0]["typeBoss"], "Grabbo");
-    EXPECT_EQ(d["listMonster"][0]["state_machine"], "IDLE");
+    EXPECT_EQ(d["listMonster"][0]["state_machine"], "WALK");  // the AI monster wanders from its set-up
 }
 
 }  // namespace

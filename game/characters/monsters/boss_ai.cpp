@@ -1,0 +1,335 @@
+#include "game/characters/monsters/boss_ai.h"
+
+#include <algorithm>
+
+#include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/nav/path_agent.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_world.h"
+#include "game/characters/survivors/character_manager.h"
+#include "game/match/level_controller.h"
+
+using ng::Vec2;
+using ng::Vec3;
+
+namespace {
+
+// The nearest of the list (strictly nearer replaces: ties keep the earlier one).
+ng::GameObject* Nearest(const std::vector<ng::Handle<ng::GameObject>>& list, Vec2 from, float& distance) {
+    ng::GameObject* best = nullptr;
+    for (const auto& h : list) {
+        ng::GameObject* o = h.Get();
+        if (!o) continue;
+        const float d = Vec2::Distance(o->transform().position().xy(), from);
+        if (!best || d < distance) {
+            best = o;
+            distance = d;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+// --- set-up --------------------------------------------------------------------------------------
+
+void BossAI::OnStart() {
+    BossManager::OnStart();
+    if (!aiPath) aiPath = GetComponent<ng::nav::PathAgent>();
+    LevelController* lc = MatchLevel();
+    ng::Transform* marker = lc ? lc->SetTargetAI() : &engine().CreateObject("TargetCharAI")->transform();
+    target = &marker->gameObject();
+    if (ng::nav::PathAgent* agent = aiPath.Get()) {
+        if (!agent->grid() && lc) agent->SetGrid(&lc->pathGrid);
+        agent->SetDestination(marker);
+    } else {
+        ng::log::Warning("Monster " + gameObject().name() + ": no path agent; it cannot move");
+    }
+    state_machine = STATEBOSS_MACHINE::WALK;
+    isWalk = true;
+    MoveMarkerToRoaming();
+    SetCanMove(true);
+}
+
+// --- helpers -------------------------------------------------------------------------------------
+
+Vec2 BossAI::Position() const { return transform().position().xy(); }
+
+Vec2 BossAI::MarkerPosition() const {
+    ng::GameObject* m = target.Get();
+    return m ? m->transform().position().xy() : Position();
+}
+
+void BossAI::SetMarker(Vec3 position) {
+    if (ng::GameObject* m = target.Get()) m->transform().SetPosition(position);
+}
+
+void BossAI::SetCanMove(bool canMove) {
+    if (ng::nav::PathAgent* agent = aiPath.Get()) agent->canMove = canMove;
+}
+
+void BossAI::StopAgent() { SetCanMove(false); }
+
+void BossAI::FaceX(float direction) {
+    ng::anim::SkeletonRenderer* ske = ske_animation.Get();
+    if (ng::anim::Skeleton* s = ske ? ske->skeleton() : nullptr) s->scaleX = direction;
+}
+
+void BossAI::MoveMarkerToRoaming() {
+    LevelController* lc = MatchLevel();
+    if (!lc) {
+        if (!warnedRoaming_) ng::log::Warning("Monster " + gameObject().name() + ": no level to roam; it stays put");
+        warnedRoaming_ = true;
+        return;
+    }
+    // A position within arrival distance would be "reached" at once and drawn again next frame.
+    Vec3 p{};
+    for (int draw = 0; draw < kRoamingDraws; ++draw) {
+        p = lc->GetPosRoamingGrid();
+        if (Vec2::Distance(p.xy(), Position()) >= kArriveDistance) {
+            SetMarker(p);
+            return;
+        }
+    }
+    if (!warnedRoaming_)
+        ng::log::Warning("Monster " + gameObject().name() + ": no roaming position farther than " +
+                         std::to_string(kArriveDistance) + " after " + std::to_string(kRoamingDraws) +
+                         " draws; taking the last one");
+    warnedRoaming_ = true;
+    SetMarker(p);
+}
+
+std::vector<ng::GameObject*> BossAI::SurvivorsInBox(Vec2 size, std::vector<ng::Handle<ng::Collider>>& found) {
+    found.clear();
+    std::vector<ng::GameObject*> out;
+    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
+    if (!physics) return out;
+    ng::GameObject* origin = posOriginRaycast.Get();
+    const Vec2 centre = origin ? origin->transform().position().xy() : Position();
+    for (ng::Collider* c : physics->OverlapBoxAll(centre, size, 0, targetLayer, false)) {
+        ng::GameObject* o = &c->gameObject();
+        if (!o->GetComponent<CharacterManager>()) continue;
+        found.emplace_back(c);
+        if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    }
+    return out;
+}
+
+bool BossAI::InSight(const ng::GameObject& survivor) {
+    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
+    if (!physics) return true;
+    return !physics->Linecast(Position(), survivor.transform().position().xy(), layerWall, false);
+}
+
+// --- the decision cycle --------------------------------------------------------------------------
+
+void BossAI::OnUpdate() {
+    if (isStopMove || isWin || isLose) return;
+    ng::nav::PathAgent* agent = aiPath.Get();
+    if (agent) {
+        const bool running = state_machine == STATEBOSS_MACHINE::RUN || state_machine == STATEBOSS_MACHINE::RUNCARRY;
+        agent->maxSpeed = running ? currentSpeed : currentSpeed / kWalkSpeedDivisor;
+        if (agent->canMove) {
+            const float vx = agent->desiredVelocity().x;
+            if (vx > 0) FaceX(1);
+            else if (vx < 0) FaceX(-1);
+        }
+    }
+    if (isAttack) return;
+    LookForSurvivors();
+    Move();
+}
+
+void BossAI::LookForSurvivors() {
+    const std::vector<ng::GameObject*> detected = SurvivorsInBox(radiusDetect, targetRun);
+    const std::vector<ng::GameObject*> inReach = SurvivorsInBox(radiusAttack, targetInViewRadius);
+    lstTargetPursue.clear();
+    lstTargetAttack.clear();
+    if (!isCarry) {
+        for (ng::GameObject* o : detected) lstTargetPursue.emplace_back(o);
+        for (ng::GameObject* o : inReach)
+            if (InSight(*o)) lstTargetAttack.emplace_back(o);
+    }
+    const Vec2 at = Position();
+    if (!lstTargetAttack.empty() && !isAttack) {
+        targetAction = Nearest(lstTargetAttack, at, minTargetAttack);
+        SetAttack();
+    }
+    if (!lstTargetPursue.empty()) {
+        if (isAttack) return;
+        ng::GameObject* chased = Nearest(lstTargetPursue, at, minTargetPursue);
+        targetPursue = chased;
+        SetMarker(chased->transform().position());
+        if (!lstTargetAttack.empty() || isRun) return;
+        isWalk = false;
+        isRun = true;
+        state_machine = isCarry ? STATEBOSS_MACHINE::RUNCARRY : STATEBOSS_MACHINE::RUN;
+    } else {
+        if (isAttack) return;
+        if (isCarry) {
+            if (isRun) return;
+            isWalk = false;
+            isRun = true;
+            state_machine = STATEBOSS_MACHINE::RUNCARRY;
+        } else {
+            if (isWalk) return;
+            isWalk = true;
+            isRun = false;
+            state_machine = STATEBOSS_MACHINE::WALK;
+            if (Vec2::Distance(at, MarkerPosition()) < kArriveDistance) MoveMarkerToRoaming();
+        }
+    }
+    SetAnimation();
+}
+
+void BossAI::Move() {
+    const Vec2 at = Position();
+    const bool nearMarker = Vec2::Distance(at, MarkerPosition()) < kArriveDistance;
+    switch (state_machine) {
+        case STATEBOSS_MACHINE::WALK:
+            if (stateAnim != STATE_ANIM_BOSS::WALK) SetAnimation();
+            if (nearMarker) MoveMarkerToRoaming();
+            break;
+        case STATEBOSS_MACHINE::RUN:
+            if (stateAnim != STATE_ANIM_BOSS::RUN) SetAnimation();
+            if (ng::GameObject* chased = targetPursue.Get();
+                chased && Vec2::Distance(at, chased->transform().position().xy()) < kArriveDistance)
+                MoveMarkerToRoaming();
+            break;
+        case STATEBOSS_MACHINE::RUNCARRY:
+            if (stateAnim != STATE_ANIM_BOSS::RUNCARRY) SetAnimation();
+            // The marker stays on the vent: the agent stops on it and the vent's trigger takes the
+            // survivor. Bouncing it to a roaming position near the vent would replan every frame.
+            SetMarker(startPosMove);
+            break;
+        case STATEBOSS_MACHINE::IDLECARRY:
+            SetMarker(startPosMove);
+            if (Vec2::Distance(at, startPosMove.xy()) < kArriveDistance) {
+                MoveMarkerToRoaming();
+                SetAnimation();
+            }
+            break;
+        case STATEBOSS_MACHINE::ATTACKSLIP:
+        case STATEBOSS_MACHINE::ATTACKEXACTLY: break;
+        case STATEBOSS_MACHINE::IDLE:
+            if (nearMarker) {
+                MoveMarkerToRoaming();
+                SetAnimation();
+            }
+            break;
+    }
+}
+
+// --- attacking -----------------------------------------------------------------------------------
+
+void BossAI::SetAttack() {
+    if (isAttack || isScan) return;
+    isAttack = true;
+    StopAgent();
+    isWalk = isRun = false;
+    if (ng::GameObject* aimed = targetAction.Get()) {
+        const Vec2 t = aimed->transform().position().xy();
+        const float x = transform().position().x;
+        if (x > t.x) FaceX(-1);
+        else if (x < t.x) FaceX(1);
+        const float v = engine().random().Value();
+        ng::GameObject* ik = ik_Attack.Get();
+        if (v < missChance) {
+            targetMiss = {x > t.x ? t.x + kMissOffsetX : t.x - kMissOffsetX, t.y + kMissOffsetY};
+            targetAction = {};
+            if (ik) ik->transform().SetPosition({targetMiss.x, targetMiss.y, 0});
+        } else if (ik) {
+            ik->transform().SetPosition({t.x, t.y, 0});
+        }
+    }
+    SetAnimation();
+}
+
+void BossAI::SetAnimation() {
+    CharacterManager* caught = characterCaught.Get();
+    if (!caught) caught = SurvivorOf(targetAction);
+    if (isAttack) {
+        if (CharacterManager* survivor = SurvivorOf(targetAction)) {
+            if (stateAnim == STATE_ANIM_BOSS::ATTACKEXACTLY) return;
+            FireTrigger(ParametersBoss::AttackExactly_param);
+            isCarry = true;
+            ng::GameObject* point = posCaught_character.Get();
+            survivor->DeadState(typeBoss, point ? &point->transform() : nullptr);
+        } else if (stateAnim != STATE_ANIM_BOSS::ATTACKSLIP) {
+            FireTrigger(ParametersBoss::AttackSlip_param);
+        }
+        return;
+    }
+    if (isRun || isWalk) {
+        if (isCarry) {
+            if (stateAnim == STATE_ANIM_BOSS::RUNCARRY) return;
+            FireTrigger(ParametersBoss::Runcarry_param);
+            if (caught) caught->SetCaughtRun();
+        } else if (isRun) {
+            if (stateAnim != STATE_ANIM_BOSS::RUN) FireTrigger(ParametersBoss::Run_param);
+        } else if (stateAnim != STATE_ANIM_BOSS::WALK) {
+            FireTrigger(ParametersBoss::Walk_param);
+        }
+        return;
+    }
+    if (isCarry) {
+        if (stateAnim == STATE_ANIM_BOSS::IDLECARRY) return;
+        FireTrigger(ParametersBoss::Idlecarry_param);
+        if (caught) caught->SetCaughtIdle();
+    } else if (stateAnim != STATE_ANIM_BOSS::IDLE) {
+        FireTrigger(ParametersBoss::Idle_param);
+    }
+}
+
+void BossAI::End_EventAttackExactly() {
+    const bool hadTarget = static_cast<bool>(SurvivorOf(targetAction));
+    BossManager::End_EventAttackExactly();
+    if (!hadTarget) {
+        // The survivor was taken away during the swing (a revive): without this the monster would
+        // stay frozen in its attack for the rest of the match.
+        End_EventAttackSlip();
+        return;
+    }
+    state_machine = STATEBOSS_MACHINE::RUNCARRY;
+    SetCanMove(true);
+}
+
+void BossAI::End_EventAttackSlip() {
+    BossManager::End_EventAttackSlip();
+    state_machine = STATEBOSS_MACHINE::WALK;
+    isWalk = true;
+    SetCanMove(true);
+}
+
+// --- scan, end, more time ------------------------------------------------------------------------
+
+void BossAI::ScanState() {
+    BossManager::ScanState();
+    SetCanMove(!isStopMove);
+}
+
+void BossAI::EndScanEvent() {
+    BossManager::EndScanEvent();
+    SetCanMove(!isStopMove);
+}
+
+void BossAI::WinState() {
+    BossManager::WinState();
+    StopAgent();
+}
+
+void BossAI::LoseState() {
+    BossManager::LoseState();
+    StopAgent();
+}
+
+void BossAI::MoreTime() {
+    isLose = false;
+    RebindAnimator();
+    isWin = false;
+    SetCanMove(true);
+    SetAnimation();
+}
