@@ -226,7 +226,7 @@ void BossManager::DropIntoHolepipe(HolepipeControl& vent) {
         b->characterCaught = {};
         b->isHole = b->isCarry = b->isRun = false;
         b->state_machine = STATEBOSS_MACHINE::IDLE;
-        b->SetAnimation();
+        if (!b->isWin && !b->isLose) b->SetAnimation();  // an end pose taken meanwhile stays
     });
 }
 
