@@ -55,6 +55,9 @@ TEST_F(SurvivorBaseTest, WalkingIntoAFreeTargetObjectTakesItOnlyWithEmptyHands) 
             EXPECT_FALSE(key->gameObject().activeSelf());
             EXPECT_TRUE(c->isCarry);
             EXPECT_EQ(Art(c, "carry"), "collectables/set0_piece3");
+            Run(0.1);
+            EXPECT_EQ(c->stateAnim, STATE_ANIM_CHARACTER::IDLECARRY);
+            EXPECT_EQ(Track0(c), "idle_item");  // the same idle with or without a load
         } else {
             EXPECT_EQ(c->keyDrop.Get(), nullptr);
             EXPECT_TRUE(key->gameObject().activeSelf());

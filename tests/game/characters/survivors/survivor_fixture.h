@@ -29,6 +29,14 @@
 
 namespace ngtest {
 
+// A stick without its pictures, held by setting inputVector (kept inactive: a stick that starts up
+// without pictures complains of them).
+inline SingleJoystick* BareStick(ng::Engine& e) {
+    ng::GameObject* o = e.CreateObject("Stick");
+    o->SetActive(false);
+    return o->AddComponent<SingleJoystick>();
+}
+
 class SurvivorWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +64,7 @@ protected:
         o->transform().SetPosition({at.x, at.y, 0});
         auto* c = o->GetComponent<CharacterControl>();
         c->SetDataInit(0, 0, "Ann", false);
-        stick = engine.CreateObject("Stick")->AddComponent<SingleJoystick>();
+        stick = BareStick(engine);
         c->SetJoystick(stick);
         Frame();
         return c;

@@ -12,6 +12,7 @@
 #include "game/match/target_move_end_level.h"
 #include "game/match/match_fixture.h"
 #include "support/save_folder.h"
+#include "survivor_fixture.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct PlayerInMatch {
         LevelController* lc = w.StartFixture(night, TypeCharacter::Pipkin, level);
         w.Place();
         player = dynamic_cast<CharacterControl*>(lc->listCharacter[0].Get());
-        stick = w.engine().CreateObject("Stick")->AddComponent<SingleJoystick>();
+        stick = ngtest::BareStick(w.engine());
         if (player) player->SetJoystick(stick);
         w.Frame();
         return lc;
