@@ -56,7 +56,9 @@ void BossAI::OnStart() {
 
 // --- helpers -------------------------------------------------------------------------------------
 
-Vec2 BossAI::Position() const { return transform().position().xy(); }
+Vec2 BossAI::Position() const {
+    return transform().position().xy();
+}
 
 Vec2 BossAI::MarkerPosition() const {
     ng::GameObject* m = target.Get();
@@ -71,7 +73,9 @@ void BossAI::SetCanMove(bool canMove) {
     if (ng::nav::PathAgent* agent = aiPath.Get()) agent->canMove = canMove;
 }
 
-void BossAI::StopAgent() { SetCanMove(false); }
+void BossAI::StopAgent() {
+    SetCanMove(false);
+}
 
 void BossAI::FaceX(float direction) {
     ng::anim::SkeletonRenderer* ske = ske_animation.Get();
@@ -81,7 +85,8 @@ void BossAI::FaceX(float direction) {
 void BossAI::MoveMarkerToRoaming() {
     LevelController* lc = MatchLevel();
     if (!lc) {
-        if (!warnedRoaming_) ng::log::Warning("Monster " + gameObject().name() + ": no level to roam; it stays put");
+        if (!warnedRoaming_)
+            ng::log::Warning("Monster " + gameObject().name() + ": no level to roam; it stays put");
         warnedRoaming_ = true;
         return;
     }
@@ -130,12 +135,15 @@ void BossAI::OnUpdate() {
     if (isStopMove || isWin || isLose) return;
     ng::nav::PathAgent* agent = aiPath.Get();
     if (agent) {
-        const bool running = state_machine == STATEBOSS_MACHINE::RUN || state_machine == STATEBOSS_MACHINE::RUNCARRY;
+        const bool running =
+            state_machine == STATEBOSS_MACHINE::RUN || state_machine == STATEBOSS_MACHINE::RUNCARRY;
         agent->maxSpeed = running ? currentSpeed : currentSpeed / kWalkSpeedDivisor;
         if (agent->canMove) {
             const float vx = agent->desiredVelocity().x;
-            if (vx > 0) FaceX(1);
-            else if (vx < 0) FaceX(-1);
+            if (vx > 0)
+                FaceX(1);
+            else if (vx < 0)
+                FaceX(-1);
         }
     }
     if (isAttack) return;
@@ -145,7 +153,14 @@ void BossAI::OnUpdate() {
 
 void BossAI::LookForSurvivors() {
     const std::vector<ng::GameObject*> detected = SurvivorsInBox(radiusDetect, targetRun);
-    const std::vector<ng::GameObject*> inReach = SurvivorsInBox(radiusAttack, targetInViewRadius);
+    // The attack box lies inside the detection box (at the template sizes): nobody detected, nobody
+    // in reach, and the second query is saved.
+    const bool attackInsideDetect = radiusAttack.x <= radiusDetect.x && radiusAttack.y <= radiusDetect.y;
+    std::vector<ng::GameObject*> inReach;
+    if (detected.empty() && attackInsideDetect)
+        targetInViewRadius.clear();
+    else
+        inReach = SurvivorsInBox(radiusAttack, targetInViewRadius);
     lstTargetPursue.clear();
     lstTargetAttack.clear();
     if (!isCarry) {
@@ -213,7 +228,8 @@ void BossAI::Move() {
             }
             break;
         case STATEBOSS_MACHINE::ATTACKSLIP:
-        case STATEBOSS_MACHINE::ATTACKEXACTLY: break;
+        case STATEBOSS_MACHINE::ATTACKEXACTLY:
+            break;
         case STATEBOSS_MACHINE::IDLE:
             if (nearMarker) {
                 MoveMarkerToRoaming();
@@ -233,8 +249,10 @@ void BossAI::SetAttack() {
     if (ng::GameObject* aimed = targetAction.Get()) {
         const Vec2 t = aimed->transform().position().xy();
         const float x = transform().position().x;
-        if (x > t.x) FaceX(-1);
-        else if (x < t.x) FaceX(1);
+        if (x > t.x)
+            FaceX(-1);
+        else if (x < t.x)
+            FaceX(1);
         const float v = engine().random().Value();
         ng::GameObject* ik = ik_Attack.Get();
         if (v < missChance) {

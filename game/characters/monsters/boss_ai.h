@@ -23,7 +23,7 @@ class PathAgent;
 }
 
 class BossAI : public BossManager {
-public:
+  public:
     static constexpr float kArriveDistance = 1.2f;  // the marker counts as reached
     static constexpr float kWalkSpeedDivisor = 2.5f;
     static constexpr float kMissOffsetX = 1.5f;
@@ -64,7 +64,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
 
-protected:
+  protected:
     ng::Vec2 Position() const;
     ng::Vec2 MarkerPosition() const;
     void SetMarker(ng::Vec3 position);
@@ -75,12 +75,12 @@ protected:
     bool InSight(const ng::GameObject& survivor);
     void FaceX(float direction);
 
-private:
+  private:
     bool warnedRoaming_ = false;
 };
 
 class BossGrabbo : public BossAI {
-public:
+  public:
     BossGrabbo() {
         typeBoss = BossType::Grabbo;
         missChance = 0.2f;
@@ -88,7 +88,7 @@ public:
 };
 
 class BossStilta : public BossAI {
-public:
+  public:
     BossStilta() {
         typeBoss = BossType::Stilta;
         missChance = 0.35f;
@@ -96,7 +96,7 @@ public:
 };
 
 class BossClanko : public BossAI {
-public:
+  public:
     BossClanko() {
         typeBoss = BossType::Clanko;
         missChance = 0.35f;

@@ -20,44 +20,67 @@
 
 const char* ToString(BossType type) {
     switch (type) {
-        case BossType::None: return "None";
-        case BossType::Grabbo: return "Grabbo";
-        case BossType::Stilta: return "Stilta";
-        case BossType::Clanko: return "Clanko";
+        case BossType::None:
+            return "None";
+        case BossType::Grabbo:
+            return "Grabbo";
+        case BossType::Stilta:
+            return "Stilta";
+        case BossType::Clanko:
+            return "Clanko";
     }
     return "";
 }
 
 const char* ToString(STATEBOSS_MACHINE state) {
     switch (state) {
-        case STATEBOSS_MACHINE::IDLE: return "IDLE";
-        case STATEBOSS_MACHINE::WALK: return "WALK";
-        case STATEBOSS_MACHINE::RUN: return "RUN";
-        case STATEBOSS_MACHINE::ATTACKSLIP: return "ATTACKSLIP";
-        case STATEBOSS_MACHINE::ATTACKEXACTLY: return "ATTACKEXACTLY";
-        case STATEBOSS_MACHINE::IDLECARRY: return "IDLECARRY";
-        case STATEBOSS_MACHINE::RUNCARRY: return "RUNCARRY";
+        case STATEBOSS_MACHINE::IDLE:
+            return "IDLE";
+        case STATEBOSS_MACHINE::WALK:
+            return "WALK";
+        case STATEBOSS_MACHINE::RUN:
+            return "RUN";
+        case STATEBOSS_MACHINE::ATTACKSLIP:
+            return "ATTACKSLIP";
+        case STATEBOSS_MACHINE::ATTACKEXACTLY:
+            return "ATTACKEXACTLY";
+        case STATEBOSS_MACHINE::IDLECARRY:
+            return "IDLECARRY";
+        case STATEBOSS_MACHINE::RUNCARRY:
+            return "RUNCARRY";
     }
     return "";
 }
 
 const char* ToString(STATE_ANIM_BOSS state) {
     switch (state) {
-        case STATE_ANIM_BOSS::IDLE: return "IDLE";
-        case STATE_ANIM_BOSS::RUN: return "RUN";
-        case STATE_ANIM_BOSS::WALK: return "WALK";
-        case STATE_ANIM_BOSS::ATTACKSLIP: return "ATTACKSLIP";
-        case STATE_ANIM_BOSS::ATTACKEXACTLY: return "ATTACKEXACTLY";
-        case STATE_ANIM_BOSS::SCAN: return "SCAN";
-        case STATE_ANIM_BOSS::IDLECARRY: return "IDLECARRY";
-        case STATE_ANIM_BOSS::RUNCARRY: return "RUNCARRY";
-        case STATE_ANIM_BOSS::LOSE: return "LOSE";
-        case STATE_ANIM_BOSS::WIN: return "WIN";
+        case STATE_ANIM_BOSS::IDLE:
+            return "IDLE";
+        case STATE_ANIM_BOSS::RUN:
+            return "RUN";
+        case STATE_ANIM_BOSS::WALK:
+            return "WALK";
+        case STATE_ANIM_BOSS::ATTACKSLIP:
+            return "ATTACKSLIP";
+        case STATE_ANIM_BOSS::ATTACKEXACTLY:
+            return "ATTACKEXACTLY";
+        case STATE_ANIM_BOSS::SCAN:
+            return "SCAN";
+        case STATE_ANIM_BOSS::IDLECARRY:
+            return "IDLECARRY";
+        case STATE_ANIM_BOSS::RUNCARRY:
+            return "RUNCARRY";
+        case STATE_ANIM_BOSS::LOSE:
+            return "LOSE";
+        case STATE_ANIM_BOSS::WIN:
+            return "WIN";
     }
     return "";
 }
 
-LevelController* MatchLevel() { return LevelController::Exists() ? LevelController::Instance() : nullptr; }
+LevelController* MatchLevel() {
+    return LevelController::Exists() ? LevelController::Instance() : nullptr;
+}
 
 namespace {
 
@@ -100,11 +123,14 @@ void BossManager::OnStart() {
 
 void BossManager::OnDestroy() {
     if (listening_ && EventDispatcher::HasListener(EventID::PlayerRevive))
-        EventDispatcher::RemoveListener(EventID::PlayerRevive, EventListener(this, &BossManager::OnPlayerRevive));
+        EventDispatcher::RemoveListener(EventID::PlayerRevive,
+                                        EventListener(this, &BossManager::OnPlayerRevive));
     listening_ = false;
 }
 
-bool BossManager::IsActiveInMatch() const { return gameObject().activeInHierarchy(); }
+bool BossManager::IsActiveInMatch() const {
+    return gameObject().activeInHierarchy();
+}
 
 void BossManager::SetAnimationStateEvent() {
     CharacterAnimationController* control = animationControl.Get();
@@ -143,9 +169,15 @@ void BossManager::StartAnimEvent(STATE_ANIM_BOSS state) {
     };
     const float move = kMoveTimeScale + percentAnimSpeed;
     switch (state) {
-        case STATE_ANIM_BOSS::IDLE: play(Idle, true, 1); break;
-        case STATE_ANIM_BOSS::RUN: play(Run, true, move); break;
-        case STATE_ANIM_BOSS::WALK: play(Walk, true, move); break;
+        case STATE_ANIM_BOSS::IDLE:
+            play(Idle, true, 1);
+            break;
+        case STATE_ANIM_BOSS::RUN:
+            play(Run, true, move);
+            break;
+        case STATE_ANIM_BOSS::WALK:
+            play(Walk, true, move);
+            break;
         case STATE_ANIM_BOSS::ATTACKSLIP:
             play(AttackSlip, false, 1, [self] {
                 if (BossManager* b = self.Get()) b->End_EventAttackSlip();
@@ -161,10 +193,18 @@ void BossManager::StartAnimEvent(STATE_ANIM_BOSS state) {
                 if (BossManager* b = self.Get()) b->EndScanEvent();
             });
             break;
-        case STATE_ANIM_BOSS::IDLECARRY: play(IdleCarry, true, 1); break;
-        case STATE_ANIM_BOSS::RUNCARRY: play(RunCarry, true, kCarryTimeScale + percentAnimSpeed); break;
-        case STATE_ANIM_BOSS::LOSE: play(Lose, typeBoss == BossType::Stilta, 1); break;
-        case STATE_ANIM_BOSS::WIN: play(Win, true, 1); break;
+        case STATE_ANIM_BOSS::IDLECARRY:
+            play(IdleCarry, true, 1);
+            break;
+        case STATE_ANIM_BOSS::RUNCARRY:
+            play(RunCarry, true, kCarryTimeScale + percentAnimSpeed);
+            break;
+        case STATE_ANIM_BOSS::LOSE:
+            play(Lose, typeBoss == BossType::Stilta, 1);
+            break;
+        case STATE_ANIM_BOSS::WIN:
+            play(Win, true, 1);
+            break;
     }
 }
 
@@ -281,7 +321,9 @@ void BossManager::EndScanEvent() {
 
 // --- revive --------------------------------------------------------------------------------------
 
-void BossManager::OnPlayerRevive(ng::Component*, const std::any&) { CheckCharRevive(); }
+void BossManager::OnPlayerRevive(ng::Component*, const std::any&) {
+    CheckCharRevive();
+}
 
 void BossManager::CheckCharRevive() {
     if (!isCarry) return;
@@ -334,10 +376,18 @@ void BossManager::LoseState() {
 // --- sounds --------------------------------------------------------------------------------------
 
 void BossManager::HandleAnimationStateEvent(ng::anim::TrackEntry&, const ng::anim::Event& e) {
-    if (e.name() == "l") MonsterFootStep_L();
-    else if (e.name() == "r") MonsterFootStep_R();
+    if (e.name() == "l")
+        MonsterFootStep_L();
+    else if (e.name() == "r")
+        MonsterFootStep_R();
 }
 
-void BossManager::MonsterFootStep_L() { level::PlayObjectSound(audioControl.Get(), "MonsterFootStep_L"); }
-void BossManager::MonsterFootStep_R() { level::PlayObjectSound(audioControl.Get(), "MonsterFootStep_R"); }
-void BossManager::CharacterTalk() { level::PlayObjectSound(audioControl.Get(), "CharacterTalk"); }
+void BossManager::MonsterFootStep_L() {
+    level::PlayObjectSound(audioControl.Get(), "MonsterFootStep_L");
+}
+void BossManager::MonsterFootStep_R() {
+    level::PlayObjectSound(audioControl.Get(), "MonsterFootStep_R");
+}
+void BossManager::CharacterTalk() {
+    level::PlayObjectSound(audioControl.Get(), "CharacterTalk");
+}

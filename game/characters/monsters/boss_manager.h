@@ -83,7 +83,7 @@ struct ParametersBoss {
 };
 
 class BossManager : public ng::Component, public MatchActor {
-public:
+  public:
     // Skeleton animations of the states.
     static inline const std::string Idle = "idle";
     static inline const std::string Run = "run";
@@ -172,13 +172,13 @@ public:
     void OnTriggerEnter(ng::Collider& other) override;
     void OnTriggerStay(ng::Collider& other) override;
 
-protected:
+  protected:
     // The vent drop, once per carried survivor (isHole guards overlapping vents).
     void DropIntoHolepipe(HolepipeControl& vent);
     // A caught survivor the match's end finds on the monster vanishes and frees it.
     void ReleaseAtEnd();
 
-private:
+  private:
     void OnPlayerRevive(ng::Component* sender, const std::any& param);
     bool listening_ = false;
 };

@@ -50,16 +50,16 @@ struct MonsterKind {
 };
 
 constexpr MonsterKind kMonsters[] = {
-    {NamePrefabPool::BossGrabboAI, "Prefabs/Monsters/BossGrabboAI", BossType::Grabbo, "monsters/grabbo/body", "grabbo",
-     6.5f, false, true},
+    {NamePrefabPool::BossGrabboAI, "Prefabs/Monsters/BossGrabboAI", BossType::Grabbo, "monsters/grabbo/body",
+     "grabbo", 6.5f, false, true},
     {NamePrefabPool::BossGrabbo_Control, "Prefabs/Monsters/BossGrabbo_Control", BossType::Grabbo,
      "monsters/grabbo/body", "grabbo", 6.5f, false, false},
-    {NamePrefabPool::BossStiltaAI, "Prefabs/Monsters/BossStiltaAI", BossType::Stilta, "monsters/stilta/body", "stilta",
-     7.0f, true, true},
+    {NamePrefabPool::BossStiltaAI, "Prefabs/Monsters/BossStiltaAI", BossType::Stilta, "monsters/stilta/body",
+     "stilta", 7.0f, true, true},
     {NamePrefabPool::BossStilta_Control, "Prefabs/Monsters/BossStilta_Control", BossType::Stilta,
      "monsters/stilta/body", "stilta", 7.0f, true, false},
-    {NamePrefabPool::BossClankoAI, "Prefabs/Monsters/BossClankoAI", BossType::Clanko, "monsters/clanko/body", "clanko",
-     7.5f, true, true},
+    {NamePrefabPool::BossClankoAI, "Prefabs/Monsters/BossClankoAI", BossType::Clanko, "monsters/clanko/body",
+     "clanko", 7.5f, true, true},
     {NamePrefabPool::BossClanko_Control, "Prefabs/Monsters/BossClanko_Control", BossType::Clanko,
      "monsters/clanko/body", "clanko", 7.5f, true, false},
 };
@@ -76,7 +76,9 @@ GameObject* Root(ng::Engine& e, const char* name) {
     return o;
 }
 
-GameObject* Child(ng::Engine& e, const char* name, GameObject* parent) { return e.CreateObject(name, parent); }
+GameObject* Child(ng::Engine& e, const char* name, GameObject* parent) {
+    return e.CreateObject(name, parent);
+}
 
 GameObject* MakeStandIn(ng::Engine& e, const MonsterKind& kind) {
     GameObject* o = Root(e, "Monster");
@@ -93,9 +95,12 @@ GameObject* MakeStandIn(ng::Engine& e, const MonsterKind& kind) {
 
 BossAI* AddAI(GameObject* o, BossType type) {
     switch (type) {
-        case BossType::Grabbo: return o->AddComponent<BossGrabbo>();
-        case BossType::Stilta: return o->AddComponent<BossStilta>();
-        default: return o->AddComponent<BossClanko>();
+        case BossType::Grabbo:
+            return o->AddComponent<BossGrabbo>();
+        case BossType::Stilta:
+            return o->AddComponent<BossStilta>();
+        default:
+            return o->AddComponent<BossClanko>();
     }
 }
 
@@ -164,5 +169,6 @@ const char* MonsterTemplatePath(NamePrefabPool kind) {
 
 void RegisterMonsterTemplates(ng::Engine& engine) {
     for (const MonsterKind& m : kMonsters)
-        engine.RegisterTemplate(m.path, [m](ng::Engine& e) { return m.ai ? MakeAIMonster(e, m) : MakeStandIn(e, m); });
+        engine.RegisterTemplate(
+            m.path, [m](ng::Engine& e) { return m.ai ? MakeAIMonster(e, m) : MakeStandIn(e, m); });
 }

@@ -11,11 +11,11 @@
 
 namespace {
 
-using ngtest::MonsterWorld;
 using ng::Vec2;
+using ngtest::MonsterWorld;
 
 class BossAITest : public MonsterWorld {
-protected:
+  protected:
     // A monster with a bot right beside it, in sight: it catches the bot (no forced miss) and
     // holds it on the catch point.
     BossAI* Catching(CharacterManager* bot, Vec2 at = {-6, 0}) {
@@ -155,7 +155,8 @@ TEST_F(BossAITest, TwoOverlappingVentsTakeTheCatchOnce) {
     BossAI* m = Catching(bot);
     ASSERT_TRUE(RunUntil([&] { return !m->isCarry; }, 8));
     Run(0.5);
-    const int opened = (a->state_holepipe == STATE_HOLEPIPE::OPEN) + (b->state_holepipe == STATE_HOLEPIPE::OPEN);
+    const int opened =
+        (a->state_holepipe == STATE_HOLEPIPE::OPEN) + (b->state_holepipe == STATE_HOLEPIPE::OPEN);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(m->isHole);
     EXPECT_FLOAT_EQ(Alpha(bot), 0);
@@ -202,8 +203,10 @@ TEST_F(BossAITest, TheMatchEndingDuringACarryMakesTheCatchVanishFirst) {
         Vent({10, 7});
         CharacterManager* bot = Bot(1, {0, 0});
         BossAI* m = Catching(bot, {win ? -6.0f : 2.0f, -4});
-        if (win) m->WinState();
-        else m->LoseState();
+        if (win)
+            m->WinState();
+        else
+            m->LoseState();
         EXPECT_FLOAT_EQ(Alpha(bot), 0);
         EXPECT_EQ(bot->transform().parent(), &level->character_point->transform());
         EXPECT_FALSE(m->isCarry);
@@ -241,6 +244,15 @@ TEST_F(BossAITest, AnArmedSwitchHoldsTheMonsterForTheScanThenOpensTheDoor) {
     EXPECT_EQ(m->ske_animation->state().GetCurrent(1), nullptr);
     Run(5.1);
     EXPECT_EQ(door->openRoutines(), 0);  // closed again after its 5 s
+}
+
+TEST_F(BossAITest, EveryStepOfAWalkSoundsOnTheMonstersEmitter) {
+    EnableAudio();
+    Monster(NamePrefabPool::BossGrabboAI, {0, 0});
+    Run(2.3);  // two walk cycles of 1.1 s, one "l" and one "r" each
+    EXPECT_GE(Played("MonsterFootStep_L"), 2u);
+    EXPECT_GE(Played("MonsterFootStep_R"), 2u);
+    EXPECT_EQ(Played("CharacterTalk"), 0u);
 }
 
 TEST_F(BossAITest, AnUnreachableRoamingDrawEndsWithALogLine) {

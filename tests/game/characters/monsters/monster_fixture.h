@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_renderer.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/nav/path_agent.h"
 #include "engine/physics/colliders_2d.h"
@@ -24,12 +27,13 @@
 #include "game/match/door_object.h"
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
+#include "game/meta/audio_manager.h"
 #include "support/save_folder.h"
 
 namespace ngtest {
 
 class MonsterWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventDispatcher::ClearAllListener();
         SetGameEngine(&engine);
@@ -72,7 +76,8 @@ protected:
         o->transform().SetPosition({c.x, c.y, 0});
         o->SetTag("Wall");
         o->SetLayer(ng::PhysicsLayers::kWall);
-        o->AddComponent<ng::PolygonCollider2D>(std::vector<ng::Vec2>{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
+        o->AddComponent<ng::PolygonCollider2D>(
+            std::vector<ng::Vec2>{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
         return o;
     }
     // A vent trigger, known to the level (placed before the level's start-up).
@@ -114,6 +119,19 @@ protected:
         Frame();
         return m;
     }
+    // A silent audio device and the audio manager, so object sounds are recorded.
+    void EnableAudio() {
+        audio = engine.AddSystem<ng::audio::AudioSystem>(ng::audio::DeviceDef::Silent());
+        engine.CreateObject("AudioManager")->AddComponent<AudioManager>();
+    }
+    size_t Played(const std::string& sound) const {
+        if (!audio) return 0;
+        const auto& h = audio->History();
+        return static_cast<size_t>(
+            std::count_if(h.begin(), h.end(), [&](const ng::audio::AudioSystem::PlayRecord& r) {
+                return r.clip == sound || r.clip.rfind(sound + "#", 0) == 0;
+            }));
+    }
     static float Alpha(CharacterManager* c) {
         ng::anim::Skeleton* s = c->ske_animation->skeleton();
         return s ? s->color.a : -1;
@@ -125,6 +143,7 @@ protected:
     ng::Engine engine;
     GameData* data = nullptr;
     LevelController* level = nullptr;
+    ng::audio::AudioSystem* audio = nullptr;
 };
 
 }  // namespace ngtest

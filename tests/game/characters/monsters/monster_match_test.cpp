@@ -50,10 +50,11 @@ TEST(MonsterMatch, TheFirstNightsMonsterHuntsTheBotsOnARealLevel) {
         w.Frame();
         ran = ran || m->state_machine == STATEBOSS_MACHINE::RUN;
         carried = carried || m->isCarry;
-        dropped = static_cast<int>(std::count_if(lc->listCharacter.begin() + 1, lc->listCharacter.end(), [](auto& h) {
-            CharacterManager* c = h.Get();
-            return c && c->isDead && c->ske_animation->skeleton()->color.a == 0;
-        }));
+        dropped = static_cast<int>(
+            std::count_if(lc->listCharacter.begin() + 1, lc->listCharacter.end(), [](auto& h) {
+                CharacterManager* c = h.Get();
+                return c && c->isDead && c->ske_animation->skeleton()->color.a == 0;
+            }));
     }
     EXPECT_TRUE(ran);
     EXPECT_TRUE(carried);
