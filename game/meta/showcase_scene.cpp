@@ -13,8 +13,9 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/light2d.h"
-#include "engine/render/renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/waypoint_marker.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -22,34 +23,23 @@
 #include "engine/ui/text.h"
 #include "game/characters/character_animation_controller.h"
 #include "game/match/level_controller.h"
-#include "game/match/level_data.h"
+#include "game/match/mission_in_game_controller.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
-#include "game/match/mission_in_game_controller.h"
 
 using ng::GameObject;
 using ng::Vec2;
 
 namespace {
 
-constexpr const char* kSurvivor = "survivor";
-struct MonsterLook {
-    const char* skeleton;
-    const char* name;
-    const char* tourAnimation;
-};
-constexpr MonsterLook kMonsters[] = {{"grabbo", "Grabbo", "scan"}, {"stilta", "Stilta", "idle"}, {"clanko", "Clanko", "open_idle"}};
-
-constexpr int kSurvivorsPerAnimationShot = 4;
-constexpr int kSurvivorsPerSkinShot = 6;
-constexpr float kSurvivorZoom = 2.4f, kSkinZoom = 2.6f, kMonsterZoom = 3.4f, kTourZoom = 5.5f;
-constexpr float kStageSeconds = 3.0f, kTourSeconds = 6.0f;
+constexpr const char* kSurvivor = kShowcaseSurvivor;
 // Line-up figures are half-way through their animations this long into the shot, when
 // tools/showcase.script takes its picture: a one-frame contact shows the action, not its start.
 constexpr float kPoseAt = 0.6f;
 constexpr float kRunSpeed = 3.6f;  // tour runner, units per second
-// Figures stand at most this far apart (survivor, monster); closer when the view is narrow.
-constexpr float kSurvivorSpacing = 1.8f, kMonsterSpacing = 3.6f;
+// Figures stand at most this far apart (a few survivors, many, monsters); closer when the view is
+// narrow. A long line-up finds no clear floor in the busier levels.
+constexpr float kSurvivorSpacing = 1.8f, kCrowdSpacing = 1.45f, kMonsterSpacing = 3.3f;
 
 const ng::Color kInk = ng::Color::Hex(0x2b2340);
 const ng::Color kWarmWhite = ng::Color::Hex(0xfffaf0);
@@ -57,133 +47,10 @@ const ng::Color kSurvivorLight = ng::Color::Hex(0xfff1d6);
 // Monsters get a cold light that is none of their glow colours.
 const ng::Color kMonsterLight = ng::Color::Hex(0xc6d8ff);
 
-std::string PlaceName(const std::string& wallStyle) {
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"office_carpet", "Office"},       {"school_lino", "School"},      {"hospital_tiles", "Hospital"},
-        {"warehouse_concrete", "Warehouse"}, {"train_platform", "Train station"}, {"train_carriage", "Train"},
-    };
-    for (const auto& [style, name] : kNames)
-        if (wallStyle == style) return name;
-    return wallStyle;
-}
-
 std::string Join(const std::vector<std::string>& parts, const char* separator) {
     std::string out;
     for (const std::string& p : parts) out += (out.empty() ? "" : separator) + p;
     return out;
-}
-
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// The survivor's skins by family, in the data's order.
-std::vector<std::string> SkinsStartingWith(const ng::anim::SkeletonData& data, const char* prefix) {
-    std::vector<std::string> out;
-    for (const auto& skin : data.skins)
-        if (StartsWith(skin->name(), prefix)) out.push_back(skin->name());
-    return out;
-}
-
-ShowcaseFigure Survivor(std::vector<std::string> skins, std::string animation, std::string label) {
-    return ShowcaseFigure{kSurvivor, std::move(skins), std::move(animation), std::move(label), ""};
-}
-
-// At most `size` to a group, the groups as even as they can be (no lonely last one).
-template <class T>
-std::vector<std::vector<T>> Chunks(const std::vector<T>& all, size_t size) {
-    std::vector<std::vector<T>> out;
-    if (all.empty() || size == 0) return out;
-    const size_t groups = (all.size() + size - 1) / size;
-    size_t at = 0;
-    for (size_t g = 0; g < groups; ++g) {
-        const size_t n = all.size() / groups + (g < all.size() % groups ? 1 : 0);
-        out.emplace_back(all.begin() + static_cast<long>(at), all.begin() + static_cast<long>(at + n));
-        at += n;
-    }
-    return out;
-}
-
-std::string Part(const std::string& what, size_t index, size_t count) {
-    return what + " " + std::to_string(index + 1) + " of " + std::to_string(count);
-}
-
-// The line-ups, in the order they are shown.
-std::vector<ShowcaseShot> StageShots() {
-    std::vector<ShowcaseShot> shots;
-    auto survivor = ng::anim::AnimAssets::Shared().Skeleton(kSurvivor);
-    if (survivor) {
-        const std::vector<std::string> bodies = [&] {
-            std::vector<std::string> b = SkinsStartingWith(*survivor, "Char/B"), a = SkinsStartingWith(*survivor, "Char/A");
-            b.insert(b.end(), a.begin(), a.end());
-            return b;
-        }();
-        const std::vector<std::string> items = SkinsStartingWith(*survivor, "Item/");
-        std::vector<std::string> animations;
-        for (const auto& a : survivor->animations) animations.push_back(a.name);
-
-        // Every animation, each figure in the next body skin so the skins show in motion too.
-        size_t body = 0, item = 0;
-        auto groups = Chunks(animations, kSurvivorsPerAnimationShot);
-        for (size_t g = 0; g < groups.size(); ++g) {
-            ShowcaseShot s;
-            s.title = Part("Survivor animations", g, groups.size());
-            s.id = "survivor_anims_" + std::to_string(g + 1);
-            s.zoom = kSurvivorZoom;
-            for (const std::string& name : groups[g]) {
-                std::vector<std::string> look;
-                if (!bodies.empty()) look.push_back(bodies[body++ % bodies.size()]);
-                // Carrying animations hold a carried object.
-                if (name.find("_item") != std::string::npos && !items.empty()) look.push_back(items[item++ % items.size()]);
-                s.figures.push_back(Survivor(look, name, name + "\n" + Join(look, " + ")));
-            }
-            shots.push_back(std::move(s));
-        }
-        auto bodyGroups = Chunks(bodies, kSurvivorsPerSkinShot);
-        for (size_t g = 0; g < bodyGroups.size(); ++g) {
-            ShowcaseShot s;
-            s.title = Part("Survivor skins", g, bodyGroups.size());
-            s.id = "survivor_skins_" + std::to_string(g + 1);
-            s.zoom = kSkinZoom;
-            for (const std::string& skin : bodyGroups[g]) s.figures.push_back(Survivor({skin}, "idle", skin));
-            shots.push_back(std::move(s));
-        }
-        auto itemGroups = Chunks(items, kSurvivorsPerSkinShot);
-        for (size_t g = 0; g < itemGroups.size(); ++g) {
-            ShowcaseShot s;
-            s.title = Part("Carried objects", g, itemGroups.size());
-            s.id = "carried_" + std::to_string(g + 1);
-            s.zoom = kSkinZoom;
-            for (size_t i = 0; i < itemGroups[g].size(); ++i) {
-                std::vector<std::string> look;
-                if (!bodies.empty()) look.push_back(bodies[(g * kSurvivorsPerSkinShot + i) % bodies.size()]);
-                look.push_back(itemGroups[g][i]);
-                s.figures.push_back(Survivor(look, "idle_item", itemGroups[g][i] + "\n" + look.front()));
-            }
-            shots.push_back(std::move(s));
-        }
-    }
-    // Monster animations: the three side by side in the same one (the union of their names).
-    std::vector<std::string> monsterAnimations;
-    for (const MonsterLook& m : kMonsters)
-        if (auto data = ng::anim::AnimAssets::Shared().Skeleton(m.skeleton))
-            for (const auto& a : data->animations)
-                if (std::find(monsterAnimations.begin(), monsterAnimations.end(), a.name) == monsterAnimations.end())
-                    monsterAnimations.push_back(a.name);
-    for (size_t i = 0; i < monsterAnimations.size(); ++i) {
-        const std::string& name = monsterAnimations[i];
-        ShowcaseShot s;
-        s.title = Part("Monster animations", i, monsterAnimations.size()) + ":  " + name;
-        s.id = "monsters_" + name;
-        s.zoom = kMonsterZoom;
-        for (const MonsterLook& m : kMonsters) {
-            ShowcaseFigure f{m.skeleton, {}, name, m.name, ""};
-            // Carrying: a caught survivor hangs in the hand.
-            if (name.find("carry") != std::string::npos)
-                f.caughtAnimation = name.find("run") != std::string::npos ? "caught_run" : "caught_idle";
-            s.figures.push_back(std::move(f));
-        }
-        shots.push_back(std::move(s));
-    }
-    return shots;
 }
 
 float PathLength(const std::vector<Vec2>& path) {
@@ -225,51 +92,6 @@ ng::ui::Text* Label(ng::Engine& e, GameObject* parent, const std::string& name, 
 }
 
 }  // namespace
-
-std::vector<ShowcaseShot> BuildShowcasePlan() {
-    std::vector<int> levels;
-    std::vector<std::string> places;
-    for (int n = 1; n <= 6; ++n) {
-        LevelData data;
-        std::string error;
-        if (!LoadLevelData("Levels/Level_" + std::to_string(n), data, error)) {
-            ng::log::Warning("showcase: Level_" + std::to_string(n) + " left out: " + error);
-            continue;
-        }
-        levels.push_back(n);
-        places.push_back(PlaceName(data.wallStyle));
-    }
-    std::vector<ShowcaseShot> stage = StageShots();
-    std::vector<ShowcaseShot> plan;
-    size_t next = 0;
-    for (size_t l = 0; l < levels.size(); ++l) {
-        const int n = levels[l];
-        const std::string place = "Level_" + std::to_string(n) + " \xC2\xB7 " + places[l];
-        ShowcaseShot tour;
-        tour.kind = ShowcaseShot::Kind::Tour;
-        tour.level = n;
-        tour.place = place;
-        tour.title = "Night tour";
-        tour.id = "level" + std::to_string(n) + "_tour";
-        tour.zoom = kTourZoom;
-        tour.seconds = kTourSeconds;
-        const std::string runnerSkin = "Char/B" + std::to_string((l * 5) % 24);
-        tour.figures.push_back(Survivor({runnerSkin}, "run", runnerSkin));
-        for (const MonsterLook& m : kMonsters) tour.figures.push_back({m.skeleton, {}, m.tourAnimation, m.name, ""});
-        plan.push_back(std::move(tour));
-        // This level's share of the line-ups, spread evenly.
-        const size_t share = (stage.size() - next + (levels.size() - l) - 1) / (levels.size() - l);
-        for (size_t i = 0; i < share && next < stage.size(); ++i, ++next) {
-            ShowcaseShot s = std::move(stage[next]);
-            s.level = n;
-            s.place = place;
-            s.seconds = kStageSeconds;
-            s.id = "level" + std::to_string(n) + "_" + s.id;
-            plan.push_back(std::move(s));
-        }
-    }
-    return plan;
-}
 
 void ShowcaseDirector::Bind(ng::render::Camera* camera, ng::ui::Canvas* canvas) {
     camera_ = camera;
@@ -314,6 +136,13 @@ void ShowcaseDirector::OnStart() {
     button->onClick.AddListener([self] {
         if (ShowcaseDirector* d = self.Get()) d->Next();
     });
+    // A dim band under the caption, so it reads over lit floors and figures alike.
+    GameObject* band = e.CreateObject("CaptionBand", root);
+    ng::ui::EnsureRect(*band).Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {0, 100});
+    band->GetComponent<ng::ui::RectTransform>()->SetAnchors({0, 1}, {1, 1});
+    auto* shade = band->AddComponent<ng::ui::Image>();
+    shade->color = ng::Color::Hex(0x140f22, 0.55f);
+    shade->raycastTarget = false;
     labelRoot_ = e.CreateObject("Labels", root);
     ng::ui::EnsureRect(*labelRoot_.Get()).Stretch();
     using ng::ui::TextAnchor;
@@ -374,6 +203,8 @@ bool ShowcaseDirector::EnsureLevel(int level) {
         return true;
     }
     level_ = root;
+    // No match runs here: the level's guide arrows would point the viewer at nothing to do.
+    for (ng::render::WaypointMarker* m : root->GetComponentsInChildren<ng::render::WaypointMarker>(true)) m->SetEnabled(false);
     if (auto* lc = root->GetComponent<LevelController>()) {
         lc->ScanPathGrid();
         levelController_ = lc;
@@ -466,7 +297,7 @@ GameObject* ShowcaseDirector::MakeFigure(const ShowcaseFigure& f, Vec2 at, bool 
     fig.object = o;
     fig.height = height;
     if (!tour && labelRoot_.Get()) {
-        ng::ui::Text* t = Label(e, labelRoot_.Get(), "Label", 18, {0, 0}, {0.5f, 1}, {}, {280, 52},
+        ng::ui::Text* t = Label(e, labelRoot_.Get(), "Label", 20, {0, 0}, {0.5f, 1}, {}, {280, 56},
                                 ng::ui::TextAnchor::UpperCenter);
         t->text = f.label;
         fig.label = t;
@@ -560,7 +391,7 @@ void ShowcaseDirector::BuildStage(const ShowcaseShot& shot) {
         monsters |= f.skeleton != kSurvivor;
         if (auto data = ng::anim::AnimAssets::Shared().Skeleton(f.skeleton)) height = std::max(height, data->height);
     }
-    const float maxSpacing = monsters ? kMonsterSpacing : kSurvivorSpacing;
+    const float maxSpacing = monsters ? kMonsterSpacing : n > 4 ? kCrowdSpacing : kSurvivorSpacing;
     const ng::render::Camera* cam = camera_.Get();
     const float viewWidth = 2 * shot.zoom * (cam ? cam->aspect() : 16.0f / 9.0f);
     const float spacing = std::min(maxSpacing, viewWidth * 0.92f / static_cast<float>(n));
@@ -574,6 +405,45 @@ void ShowcaseDirector::BuildStage(const ShowcaseShot& shot) {
     }
     cameraAt_ = spot + lift;
 }
+
+namespace {
+
+// Where a monster waits near a point of the runner's way: walkable, with room around it for its
+// arms and its height (walls cutting across a tall figure cut its light too), off the way itself,
+// away from the other monsters, and near the point.
+Vec2 MonsterSpot(const ng::nav::PathGrid& grid, const std::vector<Vec2>& path, Vec2 near, const std::vector<Vec2>& taken) {
+    const ng::nav::Cell centre = grid.WorldToCell(near);
+    float best = 1e30f;
+    Vec2 spot = near;
+    constexpr int kRadius = 6;
+    for (int y = centre.y - kRadius; y <= centre.y + kRadius; ++y)
+        for (int x = centre.x - kRadius; x <= centre.x + kRadius; ++x) {
+            if (!grid.IsWalkable(ng::nav::Cell{x, y})) continue;
+            int blocked = 0;
+            for (int dy = -1; dy <= 4; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) blocked += grid.IsWalkable(ng::nav::Cell{x + dx, y + dy}) ? 0 : 1;
+            const Vec2 p = grid.CellToWorld({x, y});
+            // In the way: the runner would pass through it, or behind its tall figure.
+            bool inTheWay = false;
+            const float length = PathLength(path);
+            for (float d = 0; d <= length && !inTheWay; d += 0.5f) {
+                const Vec2 q = AlongPath(path, d) - p;
+                inTheWay = std::fabs(q.x) < 1.6f && q.y > -1.2f && q.y < 3.4f;
+            }
+            float crowd = 0;
+            for (Vec2 t : taken) crowd += std::max(0.0f, 4.0f - Vec2::Distance(p, t)) * 10;
+            // The view is wider than tall: a monster off to the side stays in it longer.
+            const float away = std::fabs(p.x - near.x) + std::fabs(p.y - near.y) * 3;
+            const float score = static_cast<float>(blocked) * 3 + away + (inTheWay ? 20.0f : 0.0f) + crowd;
+            if (score < best) {
+                best = score;
+                spot = p;
+            }
+        }
+    return spot;
+}
+
+}  // namespace
 
 void ShowcaseDirector::BuildTour(const ShowcaseShot& shot) {
     if (shot.figures.empty()) return;
@@ -598,34 +468,12 @@ void ShowcaseDirector::BuildTour(const ShowcaseShot& shot) {
     // The monsters wait beside the way, facing it.
     const float reach = std::min(PathLength(path_), kRunSpeed * shot.seconds);
     const LevelController* lc = levelController_.Get();
+    std::vector<Vec2> taken;
     for (size_t i = 1; i < shot.figures.size(); ++i) {
         Vec2 dir{1, 0};
         const Vec2 on = AlongPath(path_, reach * (0.2f + 0.8f * static_cast<float>(i) / static_cast<float>(shot.figures.size())), &dir);
-        const Vec2 side{-dir.y, dir.x};
-        // Room for the monster's arms and height, so no wall cuts across it or its light.
-        auto roomy = [lc](Vec2 p) {
-            for (int dy = -1; dy <= 3; ++dy)
-                for (int dx = -2; dx <= 2; ++dx)
-                    if (!lc->pathGrid.IsWalkable(p + Vec2{static_cast<float>(dx), static_cast<float>(dy)})) return false;
-            return true;
-        };
-        // Beside the way at best, else the nearest roomy place around it, else on it.
-        Vec2 at = on;
-        bool placed = false;
-        for (float d : {2.5f, -2.5f, 2.0f, -2.0f, 3.5f, -3.5f})
-            if (lc && !placed && roomy(on + side * d)) {
-                at = on + side * d;
-                placed = true;
-            }
-        for (int r = 1; lc && !placed && r <= 6; ++r)
-            for (int dy = -r; dy <= r && !placed; ++dy)
-                for (int dx = -r; dx <= r && !placed; ++dx) {
-                    const Vec2 p = on + Vec2{static_cast<float>(dx), static_cast<float>(dy)};
-                    if ((std::abs(dx) == r || std::abs(dy) == r) && roomy(p)) {
-                        at = p;
-                        placed = true;
-                    }
-                }
+        const Vec2 at = lc ? MonsterSpot(lc->pathGrid, path_, on, taken) : on;
+        taken.push_back(at);
         MakeFigure(shot.figures[i], at, on.x < at.x, true);
     }
     cameraAt_ = ClampToLevel(path_.front());
@@ -704,7 +552,7 @@ void RegisterShowcaseScene(ng::Engine& engine) {
         GameObject* cameraObject = e.CreateObject("Main Camera");
         cameraObject->transform().SetPosition({0, 0, -10});
         auto* camera = cameraObject->AddComponent<ng::render::Camera>();
-        camera->orthographicSize = kTourZoom;
+        camera->orthographicSize = 7.2f;  // the match's; every shot sets its own
         GameObject* canvasObject = e.CreateObject("Canvas");
         auto* canvas = canvasObject->AddComponent<ng::ui::Canvas>();
         canvasObject->AddComponent<ng::ui::CanvasScaler>();

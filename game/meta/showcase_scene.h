@@ -32,6 +32,8 @@ class Text;
 class LevelController;
 
 inline constexpr const char* kShowcaseScene = "Showcase";
+// The survivors' skeleton; every other figure is a monster.
+inline constexpr const char* kShowcaseSurvivor = "survivor";
 
 struct ShowcaseFigure {
     std::string skeleton;            // content name: "survivor", "grabbo", "stilta", "clanko"
@@ -56,7 +58,7 @@ struct ShowcaseShot {
 };
 
 // Every shot, in order: for each level its tour, then its share of the line-ups. Levels whose
-// content does not load are left out (logged).
+// content does not load are left out (logged). In showcase_scene_plan.cpp.
 std::vector<ShowcaseShot> BuildShowcasePlan();
 
 // Runs a plan: builds each shot's level (kept while the next shot is on the same level), its
