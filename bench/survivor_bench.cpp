@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/data_folder.h"
 #include "game/characters/survivors/character_control.h"
 #include "game/characters/survivors/rope_control.h"
 #include "game/characters/survivors/rope_wrap_controller.h"
@@ -22,7 +23,6 @@
 #include "game/match/level_template.h"
 #include "game/match/single_joystick.h"
 #include "game/match/target_key_level.h"
-#include "engine/platform/data_folder.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ struct SurvivorScene {
 
     SurvivorScene() {
         ng::log::SetLevel(ng::log::Level::Off);  // the bare stick complains of its missing pictures
-        const std::string folder = (std::filesystem::temp_directory_path() / "nightgrab-survivor-bench").string();
+        const std::string folder =
+            (std::filesystem::temp_directory_path() / "nightgrab-survivor-bench").string();
         std::filesystem::create_directories(folder);
         ng::platform::SetDataFolderOverride(folder);
         SetGameEngine(&engine);

@@ -67,19 +67,24 @@ ng::Routine CharacterControl::WaitForStick() {
             GameController* gc = level::Referee();
             return gc && gc->_joystick;
         }};
-        if (GameController* gc = level::Referee()) SetJoystick(dynamic_cast<SingleJoystick*>(gc->_joystick.Get()));
+        if (GameController* gc = level::Referee())
+            SetJoystick(dynamic_cast<SingleJoystick*>(gc->_joystick.Get()));
     }
     CheckDataSkill();
 }
 
 void CharacterControl::CheckDataSkill() {
     for (SkillNameType skill : GameController::listSkillAdded) {
-        if (skill == SkillNameType::ShowMap) GlobalLight_Skill();
-        else if (skill == SkillNameType::BoostSpeed) Accelation_Skill();
+        if (skill == SkillNameType::ShowMap)
+            GlobalLight_Skill();
+        else if (skill == SkillNameType::BoostSpeed)
+            Accelation_Skill();
     }
 }
 
-void CharacterControl::SetJoystick(SingleJoystick* stick) { joystick = stick; }
+void CharacterControl::SetJoystick(SingleJoystick* stick) {
+    joystick = stick;
+}
 
 void CharacterControl::OnEnable() {
     gHooked = this;
@@ -106,7 +111,9 @@ bool CharacterControl::Visible() const {
     return !s || s->activeSelf();
 }
 
-bool CharacterControl::Steerable() const { return !Finished() && joystick && Visible(); }
+bool CharacterControl::Steerable() const {
+    return !Finished() && joystick && Visible();
+}
 
 void CharacterControl::OnUpdate() {
     if (Visible() && timeImmortal > 0) timeImmortal -= engine().time().deltaTime;
@@ -137,9 +144,11 @@ void CharacterControl::ReadStick() {
 void CharacterControl::OnFixedUpdate() {
     if (!isMove || Finished() || !Visible()) return;
     if (move_arrow.SqrLength() >= kZeroInput)
-        if (ng::Rigidbody2D* rb = rb2D.Get()) rb->SetVelocity(move_arrow.Normalized() * (currentSpeed + plusSpeed));
+        if (ng::Rigidbody2D* rb = rb2D.Get())
+            rb->SetVelocity(move_arrow.Normalized() * (currentSpeed + plusSpeed));
     FaceX(move_arrow.x);
-    const bool running = stateAnim == STATE_ANIM_CHARACTER::RUN || stateAnim == STATE_ANIM_CHARACTER::RUNCARRY;
+    const bool running =
+        stateAnim == STATE_ANIM_CHARACTER::RUN || stateAnim == STATE_ANIM_CHARACTER::RUNCARRY;
     if (plusSpeed != 0 && !TrailOn() && running) SetTrail(true);
 }
 
@@ -155,7 +164,8 @@ void CharacterControl::OnLateUpdate() {
     for (const auto* marker : {&warningRed, &warningBlue}) {
         ng::GameObject* m = marker->Get();
         if (!m || !m->activeSelf() || !target) continue;
-        if (ng::Transform* reticle = m->transform().Find("Reticle")) reticle->SetPosition(target->transform().position());
+        if (ng::Transform* reticle = m->transform().Find("Reticle"))
+            reticle->SetPosition(target->transform().position());
     }
 }
 
@@ -262,7 +272,8 @@ ng::Routine CharacterControl::ReviveRoutine() {
     ShowHandBones(true);
     ng::Transform& t = transform();
     // Off the monster's catch point in any case (a scene root when there is no level).
-    ng::GameObject* point = LevelController::Exists() ? LevelController::Instance()->character_point.Get() : nullptr;
+    ng::GameObject* point =
+        LevelController::Exists() ? LevelController::Instance()->character_point.Get() : nullptr;
     t.SetParent(point ? &point->transform() : nullptr, true);
     t.SetLocalRotation(0);
     dir_face.x = 1;

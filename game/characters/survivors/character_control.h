@@ -33,7 +33,7 @@ struct SurvivorTutorialLink {
 };
 
 class CharacterControl : public CharacterManager {
-public:
+  public:
     static constexpr float kSpeed = 8.0f;
     static constexpr float kZeroInput = 1e-10f;  // squared length below which input is none
     static constexpr float kImmortalSeconds = 5.0f;
@@ -89,7 +89,7 @@ public:
     void OnTriggerEnter(ng::Collider& other) override;
     void OnTriggerExit(ng::Collider& other) override;
 
-private:
+  private:
     bool Visible() const;
     bool Steerable() const;
     void SetTrail(bool on);

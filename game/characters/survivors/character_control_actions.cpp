@@ -20,8 +20,12 @@ using ng::Vec2;
 
 namespace {
 
-bool IsRightHandTag(const std::string& tag) { return tag == KeyLevel::kFreeTag || tag == MachineController::kTag; }
-bool IsLeftHandTag(const std::string& tag) { return tag == DoorObject::kArmedTag; }
+bool IsRightHandTag(const std::string& tag) {
+    return tag == KeyLevel::kFreeTag || tag == MachineController::kTag;
+}
+bool IsLeftHandTag(const std::string& tag) {
+    return tag == DoorObject::kArmedTag;
+}
 
 Vec2 PositionOf(const ng::Handle<ng::GameObject>& o, Vec2 fallback) {
     ng::GameObject* g = o.Get();

@@ -27,15 +27,24 @@
 
 const char* ToString(STATE_ANIM_CHARACTER state) {
     switch (state) {
-        case STATE_ANIM_CHARACTER::IDLE: return "IDLE";
-        case STATE_ANIM_CHARACTER::RUN: return "RUN";
-        case STATE_ANIM_CHARACTER::IDLECARRY: return "IDLECARRY";
-        case STATE_ANIM_CHARACTER::RUNCARRY: return "RUNCARRY";
-        case STATE_ANIM_CHARACTER::DEAD: return "DEAD";
-        case STATE_ANIM_CHARACTER::WIN: return "WIN";
-        case STATE_ANIM_CHARACTER::LOSE: return "LOSE";
-        case STATE_ANIM_CHARACTER::CAUGHTIDLE: return "CAUGHTIDLE";
-        case STATE_ANIM_CHARACTER::CAUGHTRUN: return "CAUGHTRUN";
+        case STATE_ANIM_CHARACTER::IDLE:
+            return "IDLE";
+        case STATE_ANIM_CHARACTER::RUN:
+            return "RUN";
+        case STATE_ANIM_CHARACTER::IDLECARRY:
+            return "IDLECARRY";
+        case STATE_ANIM_CHARACTER::RUNCARRY:
+            return "RUNCARRY";
+        case STATE_ANIM_CHARACTER::DEAD:
+            return "DEAD";
+        case STATE_ANIM_CHARACTER::WIN:
+            return "WIN";
+        case STATE_ANIM_CHARACTER::LOSE:
+            return "LOSE";
+        case STATE_ANIM_CHARACTER::CAUGHTIDLE:
+            return "CAUGHTIDLE";
+        case STATE_ANIM_CHARACTER::CAUGHTRUN:
+            return "CAUGHTRUN";
     }
     return "";
 }
@@ -58,11 +67,16 @@ void CharacterManager::OnCreate() {
     }
 }
 
-void CharacterManager::OnStart() { SetSkinCharacter(); }
+void CharacterManager::OnStart() {
+    SetSkinCharacter();
+}
 
-bool CharacterManager::IsActiveInMatch() const { return gameObject().activeInHierarchy(); }
+bool CharacterManager::IsActiveInMatch() const {
+    return gameObject().activeInHierarchy();
+}
 
-void CharacterManager::SetDataInit(int32_t idPlayer, int32_t idSkin, const std::string& name, bool hasPlayerSkin) {
+void CharacterManager::SetDataInit(int32_t idPlayer, int32_t idSkin, const std::string& name,
+                                   bool hasPlayerSkin) {
     id_Player = idPlayer;
     id_Skin = idSkin;
     botHasSkin = hasPlayerSkin;
@@ -94,7 +108,8 @@ std::string CharacterManager::CarrySkinName(int32_t idIcon) const {
 
 void CharacterManager::SetSkinCharacter() {
     const bool playerSet = id_Player == 0 || botHasSkin;
-    path = (playerSet ? CharSkinPath::CharacterControlPath : CharSkinPath::CharacterAIPath) + std::to_string(id_Skin);
+    path = (playerSet ? CharSkinPath::CharacterControlPath : CharSkinPath::CharacterAIPath) +
+           std::to_string(id_Skin);
     ng::anim::SkeletonRenderer* ske = ske_animation.Get();
     if (!ske || !ske->valid()) return;
     if (!isCarry) {
@@ -127,18 +142,36 @@ void CharacterManager::StartAnimEvent(STATE_ANIM_CHARACTER state) {
     ng::anim::SkeletonRenderer* ske = ske_animation.Get();
     if (!ske) return;
     ng::Random& random = engine().random();
-    auto play = [ske](const std::string& name, float timeScale) { SkeletonController::PlayAnim(ske, 0, name, true, timeScale); };
+    auto play = [ske](const std::string& name, float timeScale) {
+        SkeletonController::PlayAnim(ske, 0, name, true, timeScale);
+    };
     const float run = kRunTimeScale + percentAnimSpeed;
     switch (state) {
         case STATE_ANIM_CHARACTER::IDLE:
-        case STATE_ANIM_CHARACTER::IDLECARRY: play(IdleCarry, 1); break;
-        case STATE_ANIM_CHARACTER::RUN: play(random.Pick(Run), run); break;
-        case STATE_ANIM_CHARACTER::RUNCARRY: play(random.Pick(RunCarry), run); break;
-        case STATE_ANIM_CHARACTER::DEAD: play(Dead, 1); break;
-        case STATE_ANIM_CHARACTER::WIN: play(random.Pick(Win), 1); break;
-        case STATE_ANIM_CHARACTER::LOSE: play(Lose, 1); break;
-        case STATE_ANIM_CHARACTER::CAUGHTIDLE: play(Caughtidle, 1); break;
-        case STATE_ANIM_CHARACTER::CAUGHTRUN: play(Caughtrun, 1); break;
+        case STATE_ANIM_CHARACTER::IDLECARRY:
+            play(IdleCarry, 1);
+            break;
+        case STATE_ANIM_CHARACTER::RUN:
+            play(random.Pick(Run), run);
+            break;
+        case STATE_ANIM_CHARACTER::RUNCARRY:
+            play(random.Pick(RunCarry), run);
+            break;
+        case STATE_ANIM_CHARACTER::DEAD:
+            play(Dead, 1);
+            break;
+        case STATE_ANIM_CHARACTER::WIN:
+            play(random.Pick(Win), 1);
+            break;
+        case STATE_ANIM_CHARACTER::LOSE:
+            play(Lose, 1);
+            break;
+        case STATE_ANIM_CHARACTER::CAUGHTIDLE:
+            play(Caughtidle, 1);
+            break;
+        case STATE_ANIM_CHARACTER::CAUGHTRUN:
+            play(Caughtrun, 1);
+            break;
     }
 }
 
@@ -174,7 +207,8 @@ void CharacterManager::KeyDrop() {
     currentBox = 0;
     ng::Transform& t = key->transform();
     if (LevelController::Exists())
-        if (ng::GameObject* point = LevelController::Instance()->key_point.Get()) t.SetParent(&point->transform(), true);
+        if (ng::GameObject* point = LevelController::Instance()->key_point.Get())
+            t.SetParent(&point->transform(), true);
     t.SetPosition(transform().position());
     t.SetRotation(0);
     key->gameObject().SetActive(true);
@@ -200,7 +234,8 @@ void CharacterManager::RefreshBotsKeyList() {
     LevelController* lc = LevelController::Instance();
     lc->lstCurrentKeyAIMove.clear();
     for (const auto& k : lc->lstKey)
-        if (KeyLevel* key = k.Get(); key && key->gameObject().activeSelf()) lc->lstCurrentKeyAIMove.emplace_back(key);
+        if (KeyLevel* key = k.Get(); key && key->gameObject().activeSelf())
+            lc->lstCurrentKeyAIMove.emplace_back(key);
 }
 
 // --- caught --------------------------------------------------------------------------------------
@@ -208,9 +243,12 @@ void CharacterManager::RefreshBotsKeyList() {
 float CharacterManager::CaughtDelay(BossType type) {
     switch (type) {
         case BossType::Grabbo:
-        case BossType::Clanko: return GameData::DelayOffColorWithGrabbo.seconds;
-        case BossType::Stilta: return GameData::DelayOffColorWithStilta.seconds;
-        case BossType::None: break;
+        case BossType::Clanko:
+            return GameData::DelayOffColorWithGrabbo.seconds;
+        case BossType::Stilta:
+            return GameData::DelayOffColorWithStilta.seconds;
+        case BossType::None:
+            break;
     }
     return 0;
 }
@@ -273,7 +311,9 @@ void CharacterManager::SetCaughtIdle() {
     if (stateAnim != STATE_ANIM_CHARACTER::CAUGHTIDLE) FireTrigger(ParametersCharacter::CaughtIdle_param);
 }
 
-void CharacterManager::FallColor() { SetBodyAlpha(0); }
+void CharacterManager::FallColor() {
+    SetBodyAlpha(0);
+}
 
 // --- end of match, revive, more time -------------------------------------------------------------
 
@@ -291,7 +331,8 @@ void CharacterManager::LoseState() {
 }
 
 void CharacterManager::Revive() {
-    EventDispatcherExtension::PostEvent(this, EventID::PlayerRevive, std::any(static_cast<int32_t>(id_Player)));
+    EventDispatcherExtension::PostEvent(this, EventID::PlayerRevive,
+                                        std::any(static_cast<int32_t>(id_Player)));
     if (MatchHud* hud = CurrentMatchHud()) hud->CheckStateAlive(false, id_Player, 0);
 }
 

@@ -76,13 +76,14 @@ struct CharSkinPath {
 };
 
 class CharacterManager : public ng::Component, public MatchActor {
-public:
+  public:
     // Skeleton animations of the states, on track 0.
     static inline const std::string IdleCarry = "idle_item";
     static inline const std::vector<std::string> Run = {"run_grabhand", "run_grabhand2"};
     static inline const std::vector<std::string> RunCarry = {"run_item", "run_item2"};
     static inline const std::string Dead = "fx";
-    static inline const std::vector<std::string> Win = {"dance_1", "dance_2", "dance_3", "dance_4", "dance_5", "dance_6"};
+    static inline const std::vector<std::string> Win = {"dance_1", "dance_2", "dance_3",
+                                                        "dance_4", "dance_5", "dance_6"};
     static inline const std::string Lose = "lose";
     static inline const std::string Caughtidle = "caught_idle";
     static inline const std::string Caughtrun = "caught_run";
@@ -94,20 +95,20 @@ public:
     ng::Handle<ng::anim::SkeletonRenderer> ske_animation;
     ng::Handle<ng::anim::Animator> animator;
     ng::Handle<ng::GameObject> boneHandRight, boneHandLeft;  // the hands' sight lines start here
-    ng::Handle<RopeControl> ropeRight;  // takes target objects, works machines
-    ng::Handle<RopeControl> ropeLeft;   // presses door switches
-    ng::Handle<ng::GameObject> shadow;  // active = visible
+    ng::Handle<RopeControl> ropeRight;                       // takes target objects, works machines
+    ng::Handle<RopeControl> ropeLeft;                        // presses door switches
+    ng::Handle<ng::GameObject> shadow;                       // active = visible
     ng::Handle<NameLabel> nameDisplay;
     ng::Handle<CharacterAudioController> audioControl;
     ng::Handle<CharacterAnimationController> animationControl;
     ng::Handle<ng::anim::SkeletonAfterimage> ghost;  // the trail while boosted and running
-    uint32_t itemWinLayer = 0;     // grab targets
-    uint32_t layerWall = 0;        // what blocks a hand's sight
-    uint32_t layerComunicate = 0;  // monsters and survivors, for a bot's awareness
+    uint32_t itemWinLayer = 0;                       // grab targets
+    uint32_t layerWall = 0;                          // what blocks a hand's sight
+    uint32_t layerComunicate = 0;                    // monsters and survivors, for a bot's awareness
 
     // --- state ---
     ng::Handle<MissionInGameController> mission;  // the mission spot last touched
-    int32_t id_Player = 0;  // 0: the player's survivor; 1 to 5: bots
+    int32_t id_Player = 0;                        // 0: the player's survivor; 1 to 5: bots
     int32_t id_Skin = -1;
     bool botHasSkin = false;  // a bot wearing a skin of the player's set
     STATE_ANIM_CHARACTER stateAnim = STATE_ANIM_CHARACTER::IDLE;
@@ -189,11 +190,11 @@ public:
     // Touch pickup of a free target object.
     void OnTriggerEnter(ng::Collider& other) override;
 
-protected:
+  protected:
     ng::Routine DelaySetParent(BossType type, ng::Handle<ng::GameObject> catchPoint);
     void ShowHandBones(bool shown);
 
-private:
+  private:
     std::string displayName_;
 };
 

@@ -9,7 +9,9 @@
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 
-NameLabel::NameLabel() { ySort = true; }
+NameLabel::NameLabel() {
+    ySort = true;
+}
 NameLabel::~NameLabel() = default;
 
 bool NameLabel::GetWorldBounds(ng::render::Bounds2& out) const {
@@ -37,16 +39,17 @@ void NameLabel::Draw(ng::render::RenderContext& ctx) {
         textureKey_ = key;
         textureRenderer_ = ctx.graphics.renderer();
         const ng::ui::TextLayout layout = ui->fonts().Layout(text, style, 0);
-        if (SDL_Surface* s = ui->fonts().Render(layout, style, ng::Color{color.r, color.g, color.b, 1}, outline, {},
-                                                outlineColor, 1)) {
-            texture_ = std::make_unique<ng::render::Texture>(ng::render::Texture::FromSurface(ctx.graphics, s));
+        if (SDL_Surface* s = ui->fonts().Render(layout, style, ng::Color{color.r, color.g, color.b, 1},
+                                                outline, {}, outlineColor, 1)) {
+            texture_ =
+                std::make_unique<ng::render::Texture>(ng::render::Texture::FromSurface(ctx.graphics, s));
             texturePixels_ = {static_cast<float>(s->w), static_cast<float>(s->h)};
             SDL_FreeSurface(s);
         }
     }
     if (!texture_ || !texture_->valid()) return;
     const ng::Vec2 centre = ctx.camera.WorldToScreen(transform().position());
-    const ng::render::RectF dst{centre.x - texturePixels_.x * 0.5f, centre.y - texturePixels_.y * 0.5f, texturePixels_.x,
-                                texturePixels_.y};
+    const ng::render::RectF dst{centre.x - texturePixels_.x * 0.5f, centre.y - texturePixels_.y * 0.5f,
+                                texturePixels_.x, texturePixels_.y};
     ctx.graphics.DrawTexture(*texture_, std::nullopt, dst, 0, std::nullopt, ng::Color{1, 1, 1, color.a});
 }

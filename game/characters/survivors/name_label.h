@@ -16,7 +16,7 @@ class Texture;
 }
 
 class NameLabel : public ng::render::Renderer {
-public:
+  public:
     NameLabel();
     ~NameLabel() override;
 
@@ -31,7 +31,7 @@ public:
     bool GetWorldBounds(ng::render::Bounds2& out) const override;
     void Draw(ng::render::RenderContext& ctx) override;
 
-private:
+  private:
     std::unique_ptr<ng::render::Texture> texture_;
     SDL_Renderer* textureRenderer_ = nullptr;
     std::string textureKey_;

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 
 class PulseMarker : public ng::Component {
-public:
+  public:
     float restScale = 1.0f;
     float pulseScale = 1.25f;
     float halfPeriod = 0.3f;  // seconds out (and as many back)
@@ -17,6 +17,6 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     bool playing_ = false;
 };

@@ -32,8 +32,10 @@ void RopeControl::ShootTheRope(Vec2 target) {
     isRopeShot = true;
     ng::Transform& t = transform();
     // Out of the hand bone: the flight is in world space, the owner only carries the rope along.
-    if (CharacterManager* owner = player.Get()) t.SetParent(&owner->transform(), true);
-    else ng::log::Warning("RopeControl on " + gameObject().name() + ": fired without an owner");
+    if (CharacterManager* owner = player.Get())
+        t.SetParent(&owner->transform(), true);
+    else
+        ng::log::Warning("RopeControl on " + gameObject().name() + ": fired without an owner");
     t.SetRotation(0);
     engine().tweens().Kill(&gameObject());
     ng::Handle<RopeControl> self(this);

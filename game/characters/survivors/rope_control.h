@@ -26,15 +26,15 @@ class CharacterManager;
 class RopeWrapController;
 
 class RopeControl : public ng::Component {
-public:
+  public:
     static constexpr float kFlightSeconds = 0.3f;
     static constexpr float kGrabRadius = 0.1f;
 
-    ng::Handle<CharacterManager> player;    // the survivor that owns the hand
-    ng::Handle<ng::GameObject> hand;        // the grip: a grabbed object rides on it
+    ng::Handle<CharacterManager> player;  // the survivor that owns the hand
+    ng::Handle<ng::GameObject> hand;      // the grip: a grabbed object rides on it
     ng::Handle<RopeWrapController> ropWrap;
-    bool isRopeShot = false;                // out: fired and not yet home
-    uint32_t layerShoot = 0;                // layers of things the hand can act on
+    bool isRopeShot = false;  // out: fired and not yet home
+    uint32_t layerShoot = 0;  // layers of things the hand can act on
 
     // Fires the hand at the point; nothing happens while it is out.
     void ShootTheRope(ng::Vec2 target);
@@ -48,6 +48,6 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     void ActOn(ng::Collider& target, CharacterManager& owner);
 };

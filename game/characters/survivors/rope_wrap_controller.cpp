@@ -38,7 +38,9 @@ Vec2 ClampLength(Vec2 v, float maxLength) {
 
 }  // namespace
 
-void RopeWrapController::ResetMissingLayerWarningForTests() { gMissingLayerLogged = false; }
+void RopeWrapController::ResetMissingLayerWarningForTests() {
+    gMissingLayerLogged = false;
+}
 
 float RopeWrapController::BendAngle(Vec2 home, Vec2 p1, Vec2 p2) {
     const float a = Vec2::Distance(home, p1), b = Vec2::Distance(p1, p2), c = Vec2::Distance(home, p2);
@@ -71,7 +73,9 @@ Vec2 RopeWrapController::Home() const {
     return transform().position().xy();
 }
 
-Vec2 RopeWrapController::HandPosition() const { return transform().position().xy(); }
+Vec2 RopeWrapController::HandPosition() const {
+    return transform().position().xy();
+}
 
 // --- the line's phases ---------------------------------------------------------------------------
 
@@ -97,7 +101,8 @@ void RopeWrapController::PullDragItem() {
     lstPosMove.clear();
     ng::render::LineRenderer* line = ropeLineRenderer.Get();
     const std::vector<Vec3> pts = line ? line->positions() : std::vector<Vec3>{};
-    for (int i = static_cast<int>(pts.size()) - 2; i >= 1; --i) lstPosMove.push_back(pts[static_cast<size_t>(i)]);
+    for (int i = static_cast<int>(pts.size()) - 2; i >= 1; --i)
+        lstPosMove.push_back(pts[static_cast<size_t>(i)]);
     // Even a single bend is followed: going straight from the far side would pass through its wall.
     if (lstPosMove.empty()) {
         StartStraightRun();
@@ -107,23 +112,25 @@ void RopeWrapController::PullDragItem() {
     pathPoints_.insert(pathPoints_.end(), lstPosMove.begin(), lstPosMove.end());
     pathLengths_.assign(1, 0.0f);
     for (size_t i = 1; i < pathPoints_.size(); ++i)
-        pathLengths_.push_back(pathLengths_.back() + Vec2::Distance(pathPoints_[i - 1].xy(), pathPoints_[i].xy()));
+        pathLengths_.push_back(pathLengths_.back() +
+                               Vec2::Distance(pathPoints_[i - 1].xy(), pathPoints_[i].xy()));
     pathReached_ = 0;
     ng::Handle<RopeWrapController> self(this);
-    ng::tween::Value(engine(), 0, pathLengths_.back(), kPathSeconds,
-                     [self](float along) {
-                         RopeWrapController* w = self.Get();
-                         if (!w || w->pathPoints_.size() < 2) return;
-                         size_t seg = 1;
-                         while (seg + 1 < w->pathPoints_.size() && w->pathLengths_[seg] < along) ++seg;
-                         const float len = w->pathLengths_[seg] - w->pathLengths_[seg - 1];
-                         const float t = len > 0 ? ng::math::Clamp01((along - w->pathLengths_[seg - 1]) / len) : 1.0f;
-                         w->transform().SetPosition(Vec3::Lerp(w->pathPoints_[seg - 1], w->pathPoints_[seg], t));
-                         int reached = w->pathReached_;
-                         while (reached + 1 < static_cast<int>(w->pathPoints_.size()) &&
-                                w->pathLengths_[static_cast<size_t>(reached + 1)] <= along + 1e-5f)
-                             w->OnPathWaypoint(++reached);
-                     })
+    ng::tween::Value(
+        engine(), 0, pathLengths_.back(), kPathSeconds,
+        [self](float along) {
+            RopeWrapController* w = self.Get();
+            if (!w || w->pathPoints_.size() < 2) return;
+            size_t seg = 1;
+            while (seg + 1 < w->pathPoints_.size() && w->pathLengths_[seg] < along) ++seg;
+            const float len = w->pathLengths_[seg] - w->pathLengths_[seg - 1];
+            const float t = len > 0 ? ng::math::Clamp01((along - w->pathLengths_[seg - 1]) / len) : 1.0f;
+            w->transform().SetPosition(Vec3::Lerp(w->pathPoints_[seg - 1], w->pathPoints_[seg], t));
+            int reached = w->pathReached_;
+            while (reached + 1 < static_cast<int>(w->pathPoints_.size()) &&
+                   w->pathLengths_[static_cast<size_t>(reached + 1)] <= along + 1e-5f)
+                w->OnPathWaypoint(++reached);
+        })
         .SetEase(ng::Ease::Linear)
         .SetTarget(&gameObject(), gameObject().Token())
         .OnComplete([self] {
@@ -182,7 +189,8 @@ void RopeWrapController::Wrap(const ng::RaycastHit2D& hit, Vec2 home, Vec2 p1) {
     for (Vec2 c : corners)
         if ((c - hit.point).SqrLength() < (corner - hit.point).SqrLength()) corner = c;
     const bool side = Vec2::Cross(p1 - corner, home - corner) > 0;
-    const Vec2 bend = corner + ClampLength(corner - hit.collider->BodyCenterOfMass(), kPushOutSteps * pushOutIncrement);
+    const Vec2 bend =
+        corner + ClampLength(corner - hit.collider->BodyCenterOfMass(), kPushOutSteps * pushOutIncrement);
     std::vector<Vec3> pts = line->positions();
     if (pts.size() >= 3 && Vec2::Distance(bend, pts[1].xy()) < kSameBend) return;
     pts.insert(pts.begin() + 1, Vec3(bend, 0));
@@ -198,7 +206,8 @@ void RopeWrapController::TryUnwrap(Vec2 home) {
     const int count = line->positionCount();
     if (count >= 3) {
         const Vec2 p2 = line->GetPosition(2).xy();
-        if (sight::WallBetween(*physics, home, p2, WrapMask(), nullptr, kUnwrapSight * Vec2::Distance(home, p2)))
+        if (sight::WallBetween(*physics, home, p2, WrapMask(), nullptr,
+                               kUnwrapSight * Vec2::Distance(home, p2)))
             return;
     }
     if (count < 3) return;
@@ -250,7 +259,9 @@ void RopeWrapController::ArriveHome() {
 
 // --- drawing -------------------------------------------------------------------------------------
 
-void RopeWrapController::OnLateUpdate() { Draw(); }
+void RopeWrapController::OnLateUpdate() {
+    Draw();
+}
 
 void RopeWrapController::Draw() {
     ng::render::LineRenderer* line = ropeLineRenderer.Get();

@@ -31,16 +31,18 @@ class SpriteRenderer;
 class RopeControl;
 
 class RopeWrapController : public ng::Component {
-public:
+  public:
     static constexpr const char* WRAPLAYERNAME = "Wall";
-    static constexpr float kPathSeconds = 0.2f;      // along the bends on the way back
-    static constexpr float kHomeStep = 0.65f;        // straight run home, per physics step
-    static constexpr float kHomeReach = 0.01f;       // this close is home
-    static constexpr float kPushOutSteps = 5.0f;     // a new bend sits at most this many increments off the wall
-    static constexpr float kUnwrapSight = 0.95f;     // share of the distance to the second point that must be clear
-    static constexpr int kMaxBends = 24;             // a rope tangled past this stops wrapping
+    static constexpr float kPathSeconds = 0.2f;   // along the bends on the way back
+    static constexpr float kHomeStep = 0.65f;     // straight run home, per physics step
+    static constexpr float kHomeReach = 0.01f;    // this close is home
+    static constexpr float kPushOutSteps = 5.0f;  // a new bend sits at most this many increments off the wall
+    static constexpr float kUnwrapSight =
+        0.95f;                            // share of the distance to the second point that must be clear
+    static constexpr int kMaxBends = 24;  // a rope tangled past this stops wrapping
     static constexpr const char* kMissingLayerMessage =
-        "This script will not work properly unless a layer with name 'RopeWrapLayer' is defined in layer list! \n"
+        "This script will not work properly unless a layer with name 'RopeWrapLayer' is defined in layer "
+        "list! \n"
         "The obstacles that the rope is supposed to wrap around, should be on RopeWrapLayer.";
 
     ng::Handle<RopeControl> ropeControl;
@@ -48,14 +50,14 @@ public:
     bool isPullDragItem = false;          // the straight run home is on
     bool checkAddPosline = false;         // a pull-back may start
     ng::Handle<ng::render::LineRenderer> ropeLineRenderer;
-    std::vector<bool> pivotSwingList;     // per bend: the side the rope swung around it
-    bool isRopeAnchored = false;          // out and wrapping
+    std::vector<bool> pivotSwingList;  // per bend: the side the rope swung around it
+    bool isRopeAnchored = false;       // out and wrapping
     int32_t pivotsAdded = 0;
     float oldAngle = 0;
     float currentAngle = 0;
-    float pushOutIncrement = 0;           // the line's start width / 10
+    float pushOutIncrement = 0;  // the line's start width / 10
     ng::RaycastHit2D rayToClosestPivotPoint;
-    std::vector<ng::Vec3> lstPosMove;     // the way back: bends from the hand towards home
+    std::vector<ng::Vec3> lstPosMove;  // the way back: bends from the hand towards home
 
     // Optional looks: a darker, wider line drawn under the rope with the same points, and the
     // glove, turned along the last stretch of rope and shown only while the hand is out.
@@ -83,7 +85,7 @@ public:
     void OnFixedUpdate() override;
     void OnLateUpdate() override;
 
-private:
+  private:
     ng::Vec2 Home() const;
     ng::Vec2 HandPosition() const;
     void Wrap(const ng::RaycastHit2D& hit, ng::Vec2 home, ng::Vec2 p1);

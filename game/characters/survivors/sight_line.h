@@ -22,7 +22,7 @@ inline constexpr float kEndSlack = 0.02f;
 
 // The first blocking hit on the segment from a towards b, over `length` (the full distance when
 // negative), against the non-trigger colliders of layerMask. False (and hit cleared) when clear.
-bool WallBetween(ng::PhysicsWorld& physics, ng::Vec2 a, ng::Vec2 b, uint32_t layerMask, ng::RaycastHit2D* hit = nullptr,
-                 float length = -1);
+bool WallBetween(ng::PhysicsWorld& physics, ng::Vec2 a, ng::Vec2 b, uint32_t layerMask,
+                 ng::RaycastHit2D* hit = nullptr, float length = -1);
 
 }  // namespace sight

@@ -48,8 +48,8 @@ namespace {
 
 constexpr float kRootScale = 0.5f;
 constexpr float kBodyScale = 1.0f / kRootScale;
-constexpr float kFeetRadius = 0.3f;    // world units
-constexpr float kDamping = 10.0f;      // the run stops within a few frames of letting go
+constexpr float kFeetRadius = 0.3f;  // world units
+constexpr float kDamping = 10.0f;    // the run stops within a few frames of letting go
 constexpr float kRopeWidth = 0.07f;
 constexpr float kOutlineWidth = 0.12f;
 constexpr const char* kOverLayer = "Characters";  // ropes, gloves and reticles stay readable
@@ -103,14 +103,15 @@ ng::render::ParticleEmitter* GrabPuff(GameObject* o, Color color) {
     p->settings.sizeMin = 0.12f;
     p->settings.sizeMax = 0.22f;
     p->settings.drag = 3;
-    p->settings.colorOverLife = {{0, Color::Hex(0xfff3a0)}, {0.4f, color}, {1, Color{color.r, color.g, color.b, 0}}};
+    p->settings.colorOverLife = {
+        {0, Color::Hex(0xfff3a0)}, {0.4f, color}, {1, Color{color.r, color.g, color.b, 0}}};
     p->settings.blend = ng::render::BlendMode::Add;
     return p;
 }
 
 // One grab hand on its bone; returns its rope.
-RopeControl* MakeHand(ng::Engine& e, GameObject* body, ng::anim::SkeletonRenderer* ske, CharacterManager& owner,
-                      const HandLook& look, ng::Handle<GameObject>& boneOut) {
+RopeControl* MakeHand(ng::Engine& e, GameObject* body, ng::anim::SkeletonRenderer* ske,
+                      CharacterManager& owner, const HandLook& look, ng::Handle<GameObject>& boneOut) {
     GameObject* bone = Child(e, look.object, body);
     bone->AddComponent<ng::anim::BoneFollower>()->SetTarget(ske, look.bone);
     boneOut = bone;
@@ -166,7 +167,8 @@ GameObject* MakeSurvivor(ng::Engine& e, bool player) {
     auto* body = root->AddComponent<ng::Rigidbody2D>(ng::BodyType::Dynamic);
     body->SetFreezeRotation(true);
     body->SetLinearDamping(kDamping);
-    auto* feet = root->AddComponent<ng::CircleCollider2D>(kFeetRadius * kBodyScale, Vec2{0, kFeetRadius * kBodyScale});
+    auto* feet =
+        root->AddComponent<ng::CircleCollider2D>(kFeetRadius * kBodyScale, Vec2{0, kFeetRadius * kBodyScale});
     auto* animator = root->AddComponent<ng::anim::Animator>();
     animator->SetGraph(ng::anim::AnimAssets::Shared().Graph("survivor"));
     auto* audio = root->AddComponent<CharacterAudioController>();
@@ -211,7 +213,8 @@ GameObject* MakeSurvivor(ng::Engine& e, bool player) {
 GameObject* MakePlayerSurvivor(ng::Engine& e) {
     GameObject* root = MakeSurvivor<CharacterControl>(e, true);
     auto* survivor = root->GetComponent<CharacterControl>();
-    GameObject* figure = root->transform().Find("Body") ? &root->transform().Find("Body")->gameObject() : root;
+    GameObject* figure =
+        root->transform().Find("Body") ? &root->transform().Find("Body")->gameObject() : root;
     survivor->warningRed = TargetRing(e, figure, "WarningRed", "objects/target_ring_red");
     survivor->warningBlue = TargetRing(e, figure, "WarningBlue", "objects/target_ring_blue");
     GameObject* arrow = Child(e, "Pointer", figure);
@@ -234,5 +237,6 @@ GameObject* MakePlayerSurvivor(ng::Engine& e) {
 
 void RegisterSurvivorTemplates(ng::Engine& engine) {
     engine.RegisterTemplate(kCharacterControlTemplate, [](ng::Engine& e) { return MakePlayerSurvivor(e); });
-    engine.RegisterTemplate(kCharacterAITemplate, [](ng::Engine& e) { return MakeSurvivor<CharacterManager>(e, false); });
+    engine.RegisterTemplate(kCharacterAITemplate,
+                            [](ng::Engine& e) { return MakeSurvivor<CharacterManager>(e, false); });
 }

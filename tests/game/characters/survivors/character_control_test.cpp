@@ -11,11 +11,11 @@
 
 namespace {
 
-using ngtest::SurvivorWorld;
 using ng::Vec2;
+using ngtest::SurvivorWorld;
 
 class PlayerSurvivorTest : public SurvivorWorld {
-protected:
+  protected:
     static bool Shown(const ng::Handle<ng::GameObject>& marker) { return marker && marker->activeSelf(); }
     static float Alpha(CharacterManager* c) { return c->ske_animation->skeleton()->color.a; }
 };
@@ -43,7 +43,7 @@ TEST_F(PlayerSurvivorTest, StickRunsTheSurvivorAndLettingGoStopsTheRunAtOnce) {
     EXPECT_EQ(c->stateAnim, STATE_ANIM_CHARACTER::IDLE);
     EXPECT_EQ(Track0(c), "idle_item");
     Run(0.3);
-    EXPECT_LT(c->rb2D->velocity().Length(), 0.5f);  // the body's own damping brings it to rest
+    EXPECT_LT(c->rb2D->velocity().Length(), 0.5f);        // the body's own damping brings it to rest
     EXPECT_EQ(c->ske_animation->skeleton()->scaleX, -1);  // the last facing stays
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using ngtest::SurvivorWorld;
 using ng::Vec2;
+using ngtest::SurvivorWorld;
 
 // Only the collectable set matters to a survivor's skin.
 struct SetHud : MatchHud {
@@ -29,7 +29,7 @@ struct SetHud : MatchHud {
 };
 
 class SurvivorBaseTest : public SurvivorWorld {
-protected:
+  protected:
     // The object in the hands, as a hand bringing it home leaves it.
     void Carry(CharacterManager* c, KeyLevel* key) {
         c->SetPickItem(key);

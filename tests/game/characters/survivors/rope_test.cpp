@@ -8,11 +8,11 @@
 
 namespace {
 
-using ngtest::SurvivorWorld;
 using ng::Vec2;
+using ngtest::SurvivorWorld;
 
 class RopeTest : public SurvivorWorld {
-protected:
+  protected:
     RopeControl* Right(CharacterManager* c) { return c->ropeRight.Get(); }
     RopeWrapController* Wrap(CharacterManager* c) { return c->ropeRight->ropWrap.Get(); }
     Vec2 Hand(CharacterManager* c) { return Right(c)->transform().position().xy(); }
@@ -36,13 +36,14 @@ TEST(RopeGeometry, BendAngleIsZeroForAStraightRopeAndGrowsWithTheTurn) {
         float degrees;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 0}, {2, 0}, 0},     // straight
-        {{0, 0}, {1, 0}, {1, 1}, 90},    // a right-angle corner
+        {{0, 0}, {1, 0}, {2, 0}, 0},       // straight
+        {{0, 0}, {1, 0}, {1, 1}, 90},      // a right-angle corner
         {{0, 0}, {1, 0}, {0, 0.0f}, 180},  // doubled back
-        {{0, 0}, {0, 0}, {2, 0}, 0},     // a bend on top of home has no angle
+        {{0, 0}, {0, 0}, {2, 0}, 0},       // a bend on top of home has no angle
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(RopeWrapController::BendAngle(c.home, c.p1, c.p2), c.degrees, 0.01f) << c.p2.x << "," << c.p2.y;
+        EXPECT_NEAR(RopeWrapController::BendAngle(c.home, c.p1, c.p2), c.degrees, 0.01f)
+            << c.p2.x << "," << c.p2.y;
 }
 
 // A square wall with the survivor below it; fired at a point right of the wall, then moved left
@@ -70,7 +71,8 @@ TEST_F(RopeTest, HandFiredPastACornerComesBackAroundItNotThroughTheWall) {
     for (int i = 0; i < 60 && Right(c)->isRopeShot; ++i) {
         Frame();
         const Vec2 h = Hand(c);
-        EXPECT_EQ(physics->OverlapPoint(h, wallMask, false), nullptr) << "hand inside the wall at " << h.x << "," << h.y;
+        EXPECT_EQ(physics->OverlapPoint(h, wallMask, false), nullptr)
+            << "hand inside the wall at " << h.x << "," << h.y;
         passedCorner |= Vec2::Distance(h, bend) < 0.05f;
     }
     EXPECT_TRUE(passedCorner);
@@ -166,10 +168,18 @@ TEST_F(RopeTest, HandThatArrivesTooLateActsOnNothingAndStillComesHome) {
         Right(c)->ShootTheRope(at);
         Run(0.1);
         switch (spoil) {
-            case Spoil::TakenByAnother: key->gameObject().SetTag("Untagged"); break;
-            case Spoil::OwnerCaught: c->DeadState(BossType::None, nullptr); break;
-            case Spoil::OwnerWon: c->WinState(); break;
-            case Spoil::HandsFilled: c->currentBox = c->totalBox; break;
+            case Spoil::TakenByAnother:
+                key->gameObject().SetTag("Untagged");
+                break;
+            case Spoil::OwnerCaught:
+                c->DeadState(BossType::None, nullptr);
+                break;
+            case Spoil::OwnerWon:
+                c->WinState();
+                break;
+            case Spoil::HandsFilled:
+                c->currentBox = c->totalBox;
+                break;
         }
         Run(0.3);
         EXPECT_NE(c->keyDrop.Get(), key);

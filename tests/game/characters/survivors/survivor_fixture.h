@@ -38,7 +38,7 @@ inline SingleJoystick* BareStick(ng::Engine& e) {
 }
 
 class SurvivorWorld : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventDispatcher::ClearAllListener();
         SetGameEngine(&engine);
@@ -85,7 +85,8 @@ protected:
         o->transform().SetPosition({c.x, c.y, 0});
         o->SetTag("Wall");
         o->SetLayer(ng::PhysicsLayers::kWall);
-        o->AddComponent<ng::PolygonCollider2D>(std::vector<ng::Vec2>{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
+        o->AddComponent<ng::PolygonCollider2D>(
+            std::vector<ng::Vec2>{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}});
         return o;
     }
     KeyLevel* Key(ng::Vec2 at, int piece = 0) {

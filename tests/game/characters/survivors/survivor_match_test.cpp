@@ -6,19 +6,19 @@
 #include "game/characters/survivors/rope_control.h"
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
+#include "game/match/match_fixture.h"
 #include "game/match/mission_in_game_controller.h"
 #include "game/match/single_joystick.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
-#include "game/match/match_fixture.h"
 #include "support/save_folder.h"
 #include "survivor_fixture.h"
 
 namespace {
 
+using ng::Vec2;
 using ngtest::MatchWorld;
 using ngtest::OpenLevel;
-using ng::Vec2;
 
 struct PlayerInMatch {
     ngtest::SaveFolder folder;
@@ -95,7 +95,8 @@ TEST(SurvivorInMatch, MissionSpotIsClaimedOnTheSecondNightOnly) {
         MissionInGameController* spot = lc->listMissionIngame[0].Get();
         const bool claims = night == ModeGameType::Night2;
         m.Steer({1, 0, 0}, [&] { return m.player->transform().position().x > 4; });
-        EXPECT_EQ(m.w.referee->activeMission, claims ? MissionIngameName::RebootWifi : MissionIngameName::None);
+        EXPECT_EQ(m.w.referee->activeMission,
+                  claims ? MissionIngameName::RebootWifi : MissionIngameName::None);
         EXPECT_EQ(spot->waiting, claims);
         m.Steer({1, 0, 0}, [&] { return m.player->transform().position().x > 8; });
         EXPECT_EQ(m.w.referee->activeMission, MissionIngameName::None);
