@@ -96,6 +96,25 @@ TEST_F(BossAITest, SurvivorsOffThePlayerLayerAreNeitherChasedNorAttacked) {
     EXPECT_FALSE(bot->isDead);
 }
 
+TEST_F(BossAITest, ASurvivorHidingMidChaseLeavesTheMarkerWhereItWasLastSeen) {
+    Wall({-4.8f, -1.5f}, {-4.4f, 1.5f});  // keeps the survivor out of the attack
+    BossAI* m = Monster(NamePrefabPool::BossStiltaAI, {-6, 0});
+    CharacterManager* bot = Bot(1, {-2.5f, 0});
+    Frame();
+    ASSERT_EQ(m->state_machine, STATEBOSS_MACHINE::RUN);
+    const Vec2 lastSeen = At(bot);
+    bot->gameObject().SetLayer(ng::PhysicsLayers::kDefault);  // into a cabinet
+    bot->transform().SetPosition({8, 6, 0});
+    Frame();
+    EXPECT_EQ(m->state_machine, STATEBOSS_MACHINE::WALK);
+    EXPECT_FALSE(m->isRun);
+    EXPECT_LT(Vec2::Distance(MarkerOf(m), lastSeen), 0.01f);
+    // Once there, it wanders on.
+    ASSERT_TRUE(RunUntil([&] { return Vec2::Distance(MarkerOf(m), lastSeen) > 0.01f; }, 6));
+    EXPECT_LT(Vec2::Distance(At(m), lastSeen), BossAI::kArriveDistance + 0.2f);
+    EXPECT_FALSE(bot->isDead);
+}
+
 TEST_F(BossAITest, ForcedMissesByKindAimBesideTheTarget) {
     struct Case {
         NamePrefabPool kind;
