@@ -10,8 +10,9 @@
 //     Eye               a small red light, so the monster shows in the dark before it is on you
 // The destination marker is made at set-up (LevelController::SetTargetAI).
 //
-// The player monsters (BossGrabbo_Control, ...) are still stand-ins: the base on a body with a
-// picture, until their steering arrives.
+// The player monsters (BossGrabbo_Control, ...) are still stand-ins: the base on the same figure,
+// until their steering arrives (monster_templates.h lets their template build the figure).
+#include "game/characters/monsters/monster_templates.h"
 #include "engine/anim/anim_assets.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/bone_follower.h"
@@ -23,7 +24,6 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/light2d.h"
-#include "engine/render/sprite_renderer.h"
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_manager.h"
@@ -42,7 +42,6 @@ struct MonsterKind {
     NamePrefabPool pool;
     const char* path;
     BossType type;
-    const char* picture;   // the stand-in's picture
     const char* skeleton;  // content/skeletons and content/graphs
     float speed;           // running speed; walking is a 2.5th of it
     bool aims;             // the arm reaches for the target
@@ -50,21 +49,29 @@ struct MonsterKind {
 };
 
 constexpr MonsterKind kMonsters[] = {
-    {NamePrefabPool::BossGrabboAI, "Prefabs/Monsters/BossGrabboAI", BossType::Grabbo, "monsters/grabbo/body",
-     "grabbo", 6.5f, false, true},
-    {NamePrefabPool::BossGrabbo_Control, "Prefabs/Monsters/BossGrabbo_Control", BossType::Grabbo,
-     "monsters/grabbo/body", "grabbo", 6.5f, false, false},
-    {NamePrefabPool::BossStiltaAI, "Prefabs/Monsters/BossStiltaAI", BossType::Stilta, "monsters/stilta/body",
-     "stilta", 7.0f, true, true},
-    {NamePrefabPool::BossStilta_Control, "Prefabs/Monsters/BossStilta_Control", BossType::Stilta,
-     "monsters/stilta/body", "stilta", 7.0f, true, false},
-    {NamePrefabPool::BossClankoAI, "Prefabs/Monsters/BossClankoAI", BossType::Clanko, "monsters/clanko/body",
-     "clanko", 7.5f, true, true},
-    {NamePrefabPool::BossClanko_Control, "Prefabs/Monsters/BossClanko_Control", BossType::Clanko,
-     "monsters/clanko/body", "clanko", 7.5f, true, false},
+    {NamePrefabPool::BossGrabboAI, "Prefabs/Monsters/BossGrabboAI", BossType::Grabbo, "grabbo", 6.5f, false,
+     true},
+    {NamePrefabPool::BossGrabbo_Control, "Prefabs/Monsters/BossGrabbo_Control", BossType::Grabbo, "grabbo",
+     6.5f, false, false},
+    {NamePrefabPool::BossStiltaAI, "Prefabs/Monsters/BossStiltaAI", BossType::Stilta, "stilta", 7.0f, true,
+     true},
+    {NamePrefabPool::BossStilta_Control, "Prefabs/Monsters/BossStilta_Control", BossType::Stilta, "stilta",
+     7.0f, true, false},
+    {NamePrefabPool::BossClankoAI, "Prefabs/Monsters/BossClankoAI", BossType::Clanko, "clanko", 7.5f, true,
+     true},
+    {NamePrefabPool::BossClanko_Control, "Prefabs/Monsters/BossClanko_Control", BossType::Clanko, "clanko",
+     7.5f, true, false},
 };
 
-GameObject* Root(ng::Engine& e, const char* name) {
+GameObject* Child(ng::Engine& e, const char* name, GameObject* parent) {
+    return e.CreateObject(name, parent);
+}
+
+const MonsterKind* KindOf(BossType type);
+
+}  // namespace
+
+GameObject* MakeMonsterRoot(ng::Engine& e, const std::string& name) {
     GameObject* o = e.CreateObject(name);
     o->SetTag("Boss");
     o->SetLayer(ng::PhysicsLayers::kBoss);
@@ -76,22 +83,59 @@ GameObject* Root(ng::Engine& e, const char* name) {
     return o;
 }
 
-GameObject* Child(ng::Engine& e, const char* name, GameObject* parent) {
-    return e.CreateObject(name, parent);
+MonsterFigure AddMonsterFigure(ng::Engine& e, GameObject* o, BossType type) {
+    const MonsterKind* kind = KindOf(type);
+    const char* name = kind ? kind->skeleton : "grabbo";
+    MonsterFigure f;
+    f.animator = o->AddComponent<ng::anim::Animator>();
+    f.animator->SetGraph(ng::anim::AnimAssets::Shared().Graph(name));
+    GameObject* figure = Child(e, "Body", o);
+    f.skeleton = figure->AddComponent<ng::anim::SkeletonRenderer>();
+    f.skeleton->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton(name));
+    f.skeleton->ySort = true;
+    f.ghost = figure->AddComponent<ng::anim::SkeletonAfterimage>();
+    f.ghost->SetEnabled(false);
+    f.control = o->AddComponent<CharacterAnimationController>();
+    f.control->characterSkeleton = f.skeleton;
+
+    f.catchPoint = Child(e, "Catch", o);
+    f.catchPoint->transform().SetLocalScale({kCatchScale, kCatchScale, 1});
+    f.catchPoint->AddComponent<ng::anim::BoneFollower>()->SetTarget(f.skeleton, "catch");
+    f.rayOrigin = Child(e, "RayOrigin", o);
+    f.rayOrigin->AddComponent<ng::anim::BoneFollower>()->SetTarget(f.skeleton, "ray_origin");
+    GameObject* eye = Child(e, "Eye", figure);
+    eye->transform().SetLocalPosition({0, 1.6f, 0});
+    auto* light = eye->AddComponent<ng::render::Light2D>();
+    light->color = ng::Color::Hex(0xff5a4a);
+    light->intensity = 0.8f;
+    light->innerRadius = 0.3f;
+    light->outerRadius = 2.2f;
+    light->shadowIntensity = 0.6f;
+    f.eye = light;
+    if (kind && kind->aims) {
+        f.ikAttack = Child(e, "IkAttack", o);
+        f.ikAttack->transform().SetLocalPosition({2, 1, 0});
+        f.skeleton->SetAimTarget(BossAI::kAimConstraint, f.ikAttack);
+    }
+    return f;
 }
 
-GameObject* MakeStandIn(ng::Engine& e, const MonsterKind& kind) {
-    GameObject* o = Root(e, "Monster");
-    o->AddComponent<BossManager>()->typeBoss = kind.type;
-    GameObject* look = Child(e, "Body", o);
-    look->transform().SetLocalPosition({0, 1.0f, 0});
-    auto* s = look->AddComponent<ng::render::SpriteRenderer>();
-    s->SetArt(kind.picture);
-    s->SetSize({1.6f, 1.6f});
-    s->ySort = true;
-    s->ySortOffset = -1.0f;
-    return o;
+void BindMonsterFigure(BossManager& monster, const MonsterFigure& f, BossType type) {
+    const MonsterKind* kind = KindOf(type);
+    monster.typeBoss = type;
+    monster.ske_animation = f.skeleton;
+    monster.animator = f.animator;
+    monster.animationControl = f.control;
+    monster.audioControl = monster.GetComponent<CharacterAudioController>();
+    monster.posCaught_character = f.catchPoint;
+    monster.posOriginRaycast = f.rayOrigin;
+    monster.ghost = f.ghost;
+    monster.currentSpeed = kind ? kind->speed : 0;
+    monster.targetLayer = 1u << ng::PhysicsLayers::kPlayer;
+    monster.layerWall = 1u << ng::PhysicsLayers::kWall;
 }
+
+namespace {
 
 BossAI* AddAI(GameObject* o, BossType type) {
     switch (type) {
@@ -104,58 +148,33 @@ BossAI* AddAI(GameObject* o, BossType type) {
     }
 }
 
+const MonsterKind* KindOf(BossType type) {
+    for (const MonsterKind& m : kMonsters)
+        if (m.type == type) return &m;
+    return nullptr;
+}
+
+// The player monsters until their steering arrives: the base on the shared figure.
+GameObject* MakeStandIn(ng::Engine& e, const MonsterKind& kind) {
+    GameObject* o = MakeMonsterRoot(e, ToString(kind.pool));
+    const MonsterFigure figure = AddMonsterFigure(e, o, kind.type);
+    auto* monster = o->AddComponent<BossManager>();
+    BindMonsterFigure(*monster, figure, kind.type);
+    return o;
+}
+
 GameObject* MakeAIMonster(ng::Engine& e, const MonsterKind& kind) {
-    GameObject* o = Root(e, ToString(kind.pool).c_str());
-    auto* animator = o->AddComponent<ng::anim::Animator>();
-    animator->SetGraph(ng::anim::AnimAssets::Shared().Graph(kind.skeleton));
+    GameObject* o = MakeMonsterRoot(e, ToString(kind.pool));
+    const MonsterFigure figure = AddMonsterFigure(e, o, kind.type);
     auto* agent = o->AddComponent<ng::nav::PathAgent>();
     // Chasing moves the marker every frame; plan on a timer and on real moves only.
     agent->repathInterval = 0.5f;
     agent->repathDistance = 1.0f;
     agent->endReachedDistance = 0.3f;
-
-    GameObject* figure = Child(e, "Body", o);
-    auto* ske = figure->AddComponent<ng::anim::SkeletonRenderer>();
-    ske->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton(kind.skeleton));
-    ske->ySort = true;
-    auto* trail = figure->AddComponent<ng::anim::SkeletonAfterimage>();
-    trail->SetEnabled(false);
-    auto* control = o->AddComponent<CharacterAnimationController>();
-    control->characterSkeleton = ske;
-
-    GameObject* catchPoint = Child(e, "Catch", o);
-    catchPoint->transform().SetLocalScale({kCatchScale, kCatchScale, 1});
-    catchPoint->AddComponent<ng::anim::BoneFollower>()->SetTarget(ske, "catch");
-    GameObject* rayOrigin = Child(e, "RayOrigin", o);
-    rayOrigin->AddComponent<ng::anim::BoneFollower>()->SetTarget(ske, "ray_origin");
-    GameObject* eye = Child(e, "Eye", figure);
-    eye->transform().SetLocalPosition({0, 1.6f, 0});
-    auto* light = eye->AddComponent<ng::render::Light2D>();
-    light->color = ng::Color::Hex(0xff5a4a);
-    light->intensity = 0.8f;
-    light->innerRadius = 0.3f;
-    light->outerRadius = 2.2f;
-    light->shadowIntensity = 0.6f;
-
     BossAI* monster = AddAI(o, kind.type);
-    monster->typeBoss = kind.type;
-    monster->ske_animation = ske;
-    monster->animator = animator;
-    monster->animationControl = control;
-    monster->audioControl = o->GetComponent<CharacterAudioController>();
-    monster->posCaught_character = catchPoint;
-    monster->posOriginRaycast = rayOrigin;
-    monster->ghost = trail;
+    BindMonsterFigure(*monster, figure, kind.type);
     monster->aiPath = agent;
-    monster->currentSpeed = kind.speed;
-    monster->targetLayer = 1u << ng::PhysicsLayers::kPlayer;
-    monster->layerWall = 1u << ng::PhysicsLayers::kWall;
-    if (kind.aims) {
-        GameObject* ik = Child(e, "IkAttack", o);
-        ik->transform().SetLocalPosition({2, 1, 0});
-        ske->SetAimTarget(BossAI::kAimConstraint, ik);
-        monster->ik_Attack = ik;
-    }
+    monster->ik_Attack = figure.ikAttack;
     return o;
 }
 
