@@ -40,6 +40,8 @@ constexpr float kRunSpeed = 3.6f;  // tour runner, units per second
 // Figures stand at most this far apart (a few survivors, many, monsters); closer when the view is
 // narrow. A long line-up finds no clear floor in the busier levels.
 constexpr float kSurvivorSpacing = 1.8f, kCrowdSpacing = 1.45f, kMonsterSpacing = 3.3f;
+// Closest they may stand: a survivor's width, a monster's reaching arm.
+constexpr float kSurvivorReach = 1.0f, kMonsterReach = 3.1f;
 
 const ng::Color kInk = ng::Color::Hex(0x2b2340);
 const ng::Color kWarmWhite = ng::Color::Hex(0xfffaf0);
@@ -392,12 +394,18 @@ void ShowcaseDirector::BuildStage(const ShowcaseShot& shot) {
         if (auto data = ng::anim::AnimAssets::Shared().Skeleton(f.skeleton)) height = std::max(height, data->height);
     }
     const float maxSpacing = monsters ? kMonsterSpacing : n > 4 ? kCrowdSpacing : kSurvivorSpacing;
-    const ng::render::Camera* cam = camera_.Get();
-    const float viewWidth = 2 * shot.zoom * (cam ? cam->aspect() : 16.0f / 9.0f);
+    ng::render::Camera* cam = camera_.Get();
+    const float aspect = cam ? cam->aspect() : 16.0f / 9.0f;
+    // A narrow screen squeezes the line-up down to what the figures' reach allows, then the camera
+    // steps back instead (a tablet shows the monsters smaller but whole).
+    const float minSpacing = monsters ? kMonsterReach : kSurvivorReach;
+    const float zoom = std::max(shot.zoom, static_cast<float>(n) * minSpacing / (0.92f * 2 * aspect));
+    if (cam) cam->orthographicSize = zoom;
+    const float viewWidth = 2 * zoom * aspect;
     const float spacing = std::min(maxSpacing, viewWidth * 0.92f / static_cast<float>(n));
     // Feet a little below the middle: room for the labels under them and the caption above.
-    const Vec2 lift{0, shot.zoom * 0.4f};
-    const Vec2 viewHalf{viewWidth * 0.5f, shot.zoom};
+    const Vec2 lift{0, zoom * 0.4f};
+    const Vec2 viewHalf{viewWidth * 0.5f, zoom};
     const Vec2 spot = StageSpot(spacing * static_cast<float>(n), height, {lift - viewHalf, lift + viewHalf});
     for (size_t i = 0; i < n; ++i) {
         const float offset = (static_cast<float>(i) - static_cast<float>(n - 1) * 0.5f) * spacing;
