@@ -342,6 +342,8 @@ void BossManager::CheckCharRevive() {
 // --- end of match --------------------------------------------------------------------------------
 
 void BossManager::ReleaseAtEnd() {
+    // A scan cut short by the end must not keep its pose over the end pose.
+    if (isScan) SkeletonController::ClearTrack(ske_animation.Get(), 1);
     CharacterManager* survivor = SurvivorOf(targetAction);
     if (!survivor) survivor = characterCaught.Get();
     if (survivor && survivor->isDead) {
@@ -359,8 +361,8 @@ void BossManager::ReleaseAtEnd() {
 void BossManager::WinState() {
     if (isWin || isLose) return;
     isWin = true;
-    isStopMove = isWalk = isRun = isAttack = isScan = false;
     ReleaseAtEnd();
+    isStopMove = isWalk = isRun = isAttack = isScan = false;
     FireTrigger(ParametersBoss::Win_param);
 }
 
@@ -368,8 +370,8 @@ void BossManager::LoseState() {
     if (isWin || isLose) return;
     isHole = false;
     isLose = true;
-    isStopMove = isWalk = isRun = isAttack = isScan = false;
     ReleaseAtEnd();
+    isStopMove = isWalk = isRun = isAttack = isScan = false;
     FireTrigger(ParametersBoss::Lose_param);
 }
 

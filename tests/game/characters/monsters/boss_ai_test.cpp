@@ -265,6 +265,18 @@ TEST_F(BossAITest, AnArmedSwitchHoldsTheMonsterForTheScanThenOpensTheDoor) {
     EXPECT_EQ(door->openRoutines(), 0);  // closed again after its 5 s
 }
 
+TEST_F(BossAITest, TheMatchEndingDuringAScanTakesTheEndPoseWithoutTheScan) {
+    DoorObject* door = DoorSwitch({-6, 0});
+    BossAI* m = Monster(NamePrefabPool::BossStiltaAI, {-6, 0});
+    ASSERT_TRUE(RunUntil([&] { return m->isScan; }, 0.2));
+    m->LoseState();
+    EXPECT_FALSE(m->isScan);
+    EXPECT_EQ(m->ske_animation->state().GetCurrent(1), nullptr);
+    Run(2);
+    EXPECT_EQ(m->stateAnim, STATE_ANIM_BOSS::LOSE);
+    EXPECT_EQ(door->openRoutines(), 0);  // the door stays shut
+}
+
 TEST_F(BossAITest, EveryStepOfAWalkSoundsOnTheMonstersEmitter) {
     EnableAudio();
     Monster(NamePrefabPool::BossGrabboAI, {0, 0});
