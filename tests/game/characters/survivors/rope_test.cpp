@@ -2,6 +2,7 @@
 
 #include "engine/render/line_renderer.h"
 #include "game/characters/monsters/boss_manager.h"
+#include "game/characters/survivors/sight_line.h"
 #include "game/match/machine_controller.h"
 #include "support/log_capture.h"
 #include "survivor_fixture.h"
@@ -44,6 +45,30 @@ TEST(RopeGeometry, BendAngleIsZeroForAStraightRopeAndGrowsWithTheTurn) {
     for (const Case& c : cases)
         EXPECT_NEAR(RopeWrapController::BendAngle(c.home, c.p1, c.p2), c.degrees, 0.01f)
             << c.p2.x << "," << c.p2.y;
+}
+
+TEST_F(RopeTest, SightLineIsBlockedOnlyByAWallBetweenItsEnds) {
+    Wall({0, 0}, {2, 1});
+    Frame();
+    struct Case {
+        const char* name;
+        Vec2 from, to;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {"through the wall", {1, -1}, {1, 2}, true},
+        {"from inside the wall (a hand bone over it)", {1, 0.5f}, {1, 3}, false},
+        {"to a point on its edge (a switch)", {1, 3}, {1, 1}, false},
+        {"past its corner", {3, -1}, {3, 2}, false},
+        {"from inside it and out into the open", {1, 0.5f}, {1, -3}, false},
+    };
+    auto* physics = engine.GetSystem<ng::PhysicsWorld>();
+    for (const Case& c : cases)
+        EXPECT_EQ(sight::WallBetween(*physics, c.from, c.to, 1u << ng::PhysicsLayers::kWall), c.blocked)
+            << c.name;
+    Wall({0, -2.5f}, {2, -2});
+    EXPECT_TRUE(sight::WallBetween(*physics, {1, 0.5f}, {1, -3}, 1u << ng::PhysicsLayers::kWall))
+        << "a second wall beyond the one it starts in";
 }
 
 // A square wall with the survivor below it; fired at a point right of the wall, then moved left

@@ -2,10 +2,13 @@
 // a catch reported to the referee.
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/characters/survivors/character_control.h"
 #include "game/characters/survivors/rope_control.h"
+#include "game/match/door_object.h"
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
+#include "game/match/level_template.h"
 #include "game/match/match_fixture.h"
 #include "game/match/mission_in_game_controller.h"
 #include "game/match/single_joystick.h"
@@ -30,11 +33,17 @@ struct PlayerInMatch {
         w.EnableAudio();
         LevelController* lc = w.StartFixture(night, TypeCharacter::Pipkin, level);
         w.Place();
+        HoldMonsters();
         player = dynamic_cast<CharacterControl*>(lc->listCharacter[0].Get());
         stick = ngtest::BareStick(w.engine());
         if (player) player->SetJoystick(stick);
         w.Frame();
         return lc;
+    }
+    // The monsters are out of these tests: a catch would end them early.
+    void HoldMonsters() {
+        for (auto& monster : w.level->listMonster)
+            if (monster) monster->gameObject().SetActive(false);
     }
     // Holds the stick until the condition holds (at most the given seconds).
     template <class Pred>
@@ -119,6 +128,50 @@ TEST(SurvivorInMatch, EndPointOfTheMachineNightWinsOnceItIsOpen) {
     EXPECT_EQ(m.w.referee->currentCollectObject, 9);  // reaching it adds nothing
     EXPECT_TRUE(m.player->isWin);
     EXPECT_EQ(m.w.Played("Wee"), 1u);
+}
+
+// Switches sit on the edge of their wall: from a free spot beside each one the left hand must
+// still count it as a target (another switch may be nearer).
+TEST(SurvivorInMatch, EveryDoorSwitchOfTheLevelsCanBeTargetedFromBesideIt) {
+    for (int n = 1; n <= kLevelTemplateCount; ++n) {
+        SCOPED_TRACE("Level_" + std::to_string(n));
+        PlayerInMatch m;
+        m.w.StartFixture(ModeGameType::Night1, TypeCharacter::Pipkin,
+                         OpenLevel(10, 10));  // the pool and referee
+        m.w.Place();
+        m.HoldMonsters();
+        m.player = dynamic_cast<CharacterControl*>(m.w.level->listCharacter[0].Get());
+        ASSERT_NE(m.player, nullptr);
+        m.player->SetJoystick(ngtest::BareStick(m.w.engine()));
+        ng::GameObject* level = m.w.engine().Instantiate("Levels/Level_" + std::to_string(n));
+        ASSERT_NE(level, nullptr);
+        m.w.Frame();
+        auto* physics = m.w.engine().GetSystem<ng::PhysicsWorld>();
+        for (auto& k : m.w.level->lstKey)
+            if (k) k->gameObject().SetActive(false);  // nothing nearer than the switch
+        int switches = 0;
+        for (DoorObject* door : level->GetComponentsInChildren<DoorObject>()) {
+            for (size_t i = 0; i < door->transform().childCount(); ++i) {
+                ng::Transform* sw = door->transform().GetChild(i);
+                if (!sw->gameObject().CompareTag(DoorObject::kArmedTag)) continue;
+                ++switches;
+                const Vec2 at = sw->position().xy();
+                bool seen = false;
+                for (int k = 0; k < 12; ++k) {
+                    const Vec2 dir[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+                    const float away[] = {1.5f, 1.0f, 0.6f};
+                    const Vec2 spot = at + dir[k % 4] * away[k / 4];
+                    if (physics->OverlapCircle(spot, 0.3f, 1u << ng::PhysicsLayers::kWall, false)) continue;
+                    m.player->transform().SetPosition({spot.x, spot.y, 0});
+                    m.w.Frame();
+                    m.w.Frame();
+                    for (const auto& t : m.player->lstTargetAttack) seen |= t.Get() == &sw->gameObject();
+                }
+                EXPECT_TRUE(seen) << sw->gameObject().name() << " at " << at.x << "," << at.y;
+            }
+        }
+        ng::log::Info("Level_" + std::to_string(n) + ": " + std::to_string(switches) + " switches");
+    }
 }
 
 TEST(SurvivorInMatch, CaughtPlayerReportsTheDefeat) {
