@@ -28,41 +28,51 @@ Affine2 Affine2::Inverse() const {
     return r;
 }
 
-Affine2 Transform::LocalToWorld() const {
+const Transform::WorldCache& Transform::World() const {
+    static uint64_t nextStamp = 1;  // main thread only, like the rest of the scene
+    const Transform* p = parent();
+    const WorldCache* pc = p ? &p->World() : nullptr;
+    const uint64_t parentStamp = pc ? pc->stamp : 0;
+    if (cache_.valid && cache_.parent == p && cache_.parentStamp == parentStamp && cache_.localStamp == localStamp_)
+        return cache_;
     Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
-    if (Transform* p = parent()) return p->LocalToWorld() * local;
-    return local;
+    cache_.matrix = pc ? pc->matrix * local : local;
+    cache_.z = pc ? pc->z + localPosition_.z : localPosition_.z;
+    cache_.rotation = pc ? pc->rotation + localRotation_ : localRotation_;
+    cache_.scale = pc ? Vec3::Scale(pc->scale, localScale_) : localScale_;
+    cache_.parent = p;
+    cache_.parentStamp = parentStamp;
+    cache_.localStamp = localStamp_;
+    cache_.stamp = ++nextStamp;
+    cache_.valid = true;
+    return cache_;
 }
 
+Affine2 Transform::LocalToWorld() const { return World().matrix; }
+
 Vec3 Transform::position() const {
-    Transform* p = parent();
-    if (!p) return localPosition_;
-    return Vec3(p->LocalToWorld().Apply(localPosition_.xy()), p->position().z + localPosition_.z);
+    const WorldCache& w = World();
+    return {w.matrix.tx, w.matrix.ty, w.z};
 }
 
 void Transform::SetPosition(Vec3 world) {
     Transform* p = parent();
     if (!p) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
-    localPosition_ = Vec3(p->LocalToWorld().Inverse().Apply(world.xy()), world.z - p->position().z);
+    const WorldCache& pw = p->World();
+    SetLocalPosition(Vec3(pw.matrix.Inverse().Apply(world.xy()), world.z - pw.z));
 }
 
-float Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() + localRotation_ : localRotation_;
-}
+float Transform::rotation() const { return World().rotation; }
 
 void Transform::SetRotation(float worldDegrees) {
     Transform* p = parent();
-    localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+    SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
-}
+Vec3 Transform::lossyScale() const { return World().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     return Vec3(LocalToWorld().Apply(local.xy()), position().z + local.z);
@@ -104,7 +114,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     self->engine().SetSceneRecursive(self, target ? target->sceneId_ : self->engine().activeSceneId());
     self->UpdateActiveInHierarchy(target ? target->activeInHierarchy() : true);

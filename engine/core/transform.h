@@ -2,6 +2,7 @@
 // Transform: position (z is depth only), rotation about z in degrees, scale, and the parent link.
 // Every GameObject has exactly one, owned by the object. World values are computed through the
 // parent chain on demand.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,20 @@ public:
     GameObject& gameObject() const { return owner_; }
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        ++localStamp_;
+    }
     float localRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++localStamp_;
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        ++localStamp_;
+    }
 
     Vec3 position() const;
     void SetPosition(Vec3 world);
@@ -65,10 +75,28 @@ public:
     bool IsChildOf(const Transform& other) const;
 
 private:
+    // World values are cached and recomputed only when this transform or one above it changed:
+    // each cache remembers the stamp of its parent's cache and its own local stamp. Checking is
+    // a walk up the chain comparing numbers, without trigonometry.
+    struct WorldCache {
+        Affine2 matrix;
+        float z = 0;
+        float rotation = 0;
+        Vec3 scale{1, 1, 1};
+        uint64_t stamp = 0;        // changes whenever this cache is recomputed
+        uint64_t parentStamp = 0;  // the parent's stamp it was computed from
+        uint64_t localStamp = 0;
+        const Transform* parent = nullptr;
+        bool valid = false;
+    };
+    const WorldCache& World() const;
+
     GameObject& owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    uint64_t localStamp_ = 1;
+    mutable WorldCache cache_;
 };
 
 }  // namespace ng

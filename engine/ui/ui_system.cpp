@@ -139,7 +139,7 @@ void UISystem::ArrangeTree(GameObject& o, const Rect& parentRect) {
     for (GameObject* c : o.children()) ArrangeTree(*c, own);
 }
 
-void UISystem::Layout() {
+void UISystem::RefreshScreenSize() {
     // The window (in points) or the headless surface decides the size; touches are measured
     // against the same size, so the input system is told too.
     auto* input = engine_.GetSystem<InputSystem>();
@@ -154,6 +154,10 @@ void UISystem::Layout() {
     } else if (input) {
         screen_ = {static_cast<float>(input->windowWidth()), static_cast<float>(input->windowHeight())};
     }
+}
+
+void UISystem::Layout() {
+    RefreshScreenSize();
     for (Canvas* c : RootCanvases()) {
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
         c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
@@ -165,12 +169,20 @@ void UISystem::Layout() {
         for (GameObject* child : c->gameObject().children()) ArrangeTree(*child, root);
     }
     listDirty_ = true;
+    laidOut_ = true;
+    laidOutScreen_ = screen_;
+    laidOutObjects_ = engine_.objects().size();
 }
 
 void UISystem::OnInput(Engine& engine) {
     if (!attached_)
         if (auto* rs = engine.GetSystem<render::RenderSystem>(); rs && rs->ok()) AttachTo(*rs);
-    Layout();
+    // The late phase laid everything out for the last frame's draw; touches only need a new layout
+    // when the window changed size or objects came or went since (a scene load, a new screen).
+    const Vec2 before = screen_;
+    RefreshScreenSize();
+    if (!laidOut_ || screen_ != before || screen_ != laidOutScreen_ || engine.objects().size() != laidOutObjects_)
+        Layout();
     if (auto* input = engine.GetSystem<InputSystem>()) {
         for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);
     }

@@ -52,9 +52,15 @@ class UISystem : public System {
     static constexpr int kOverlayOrder = 100;
 
     // Window size in pixels when there is neither a RenderSystem nor an InputSystem to ask.
-    void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+    void SetScreenSize(Vec2 pixels) {
+        screen_ = pixels;
+        laidOut_ = false;
+    }
     Vec2 screenSize() const { return screen_; }
-    void SetSafeArea(Insets insets) { safeArea_ = insets; }
+    void SetSafeArea(Insets insets) {
+        safeArea_ = insets;
+        laidOut_ = false;
+    }
     Insets safeArea() const { return safeArea_; }
     // Applies screen size and scalers and lays everything out now.
     void Layout();
@@ -113,6 +119,10 @@ class UISystem : public System {
     Engine& engine_;
     FontLibrary fonts_;
     Vec2 screen_{1280, 720};
+    void RefreshScreenSize();
+    bool laidOut_ = false;
+    Vec2 laidOutScreen_{};
+    size_t laidOutObjects_ = 0;
     Insets safeArea_;
     std::vector<DrawItem> items_;
     std::map<int, PointerState> pointers_;
