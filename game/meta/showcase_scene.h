@@ -51,7 +51,7 @@ struct ShowcaseShot {
     std::string place;      // first caption line: the level and where it is
     std::string title;      // second caption line: what the shot shows
     std::string id;         // short name, used for screenshots ("level1_tour")
-    float zoom = 2.4f;      // the camera's orthographicSize
+    float zoom = 2.4f;      // the camera's orthographicSize (a line-up steps back on narrow screens)
     float seconds = 3.0f;   // until the next shot comes by itself
     // Stage: the line-up, left to right. Tour: the runner first, then the monsters along the way.
     std::vector<ShowcaseFigure> figures;
