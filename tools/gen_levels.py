@@ -412,10 +412,10 @@ def rectangles(cells):
 
 
 class Level:
-    def __init__(self, number, spec):
+    def __init__(self, number, plan):
         self.number = number
-        self.spec = spec
-        self.rows = spec["rows"]
+        self.plan = plan
+        self.rows = plan["rows"]
         self.h = len(self.rows)
         self.w = len(self.rows[0])
         for i, row in enumerate(self.rows):
@@ -510,15 +510,15 @@ def open_side(level, c, r, prefer_away_from_wall=True):
 
 
 def build(level):
-    spec = level.spec
+    plan = level.plan
     m = MapWriter(level)
     missions, targets, vents, doors, switches = [], [], [], [], []
 
     # Floors: every tile that is not solid must lie in a room.
     floors = [m.tile_rect(n, c0, r0, c1, r1, [prop("floorStyle", "string", style)])
-              for n, style, c0, r0, c1, r1 in spec["rooms"]]
+              for n, style, c0, r0, c1, r1 in plan["rooms"]]
     for c, r in level.tiles("".join(sorted(set(map(chr, range(32, 127))) - SOLID))):
-        if not any(c0 <= c <= c1 and r0 <= r <= r1 for _, _, c0, r0, c1, r1 in spec["rooms"]):
+        if not any(c0 <= c <= c1 and r0 <= r <= r1 for _, _, c0, r0, c1, r1 in plan["rooms"]):
             raise LevelError("Level_%d: floor tile (%d, %d) lies in no room" % (level.number, c, r))
     m.layer("Floors", floors)
 
@@ -609,11 +609,11 @@ def build(level):
         m.layer(name, [m.tile_rect(name.lower() + " point", c0, r0, c1, r1)])
 
     area_layer("Start", "S", True)
-    area_layer("End", "E", spec["kind"] == "train")
+    area_layer("End", "E", plan["kind"] == "train")
     m.layer("Machines", [m.obj("machine", c + 0.5, r + 0.5, point=True) for c, r in level.tiles("X")])
     m.layer("MonsterSpawns", [m.obj("monster spawn", c + 0.5, r + 0.5, point=True) for c, r in level.tiles("B")])
     train = []
-    for picture, c0, r0, c1, r1, shakes in spec.get("train", []):
+    for picture, c0, r0, c1, r1, shakes in plan.get("train", []):
         train.append(m.tile_rect(picture.split("/")[1], c0, r0, c1, r1,
                                  [prop("animated", "bool", shakes), prop("picture", "string", picture)]))
     m.layer("Train", train)
@@ -634,12 +634,12 @@ def build(level):
         "nextobjectid": m.next_id,
         "properties": sorted([
             prop("cellSize", "int", CELL_SIZE),
-            prop("levelKind", "string", spec["kind"]),
+            prop("levelKind", "string", plan["kind"]),
             prop("pathClearance", "float", PATH_CLEARANCE),
             prop("pathGridDepth", "int", level.h),
             prop("pathGridWidth", "int", level.w),
             prop("viewRadius", "float", VIEW_RADIUS),
-            prop("wallStyle", "string", spec["wall_style"]),
+            prop("wallStyle", "string", plan["wall_style"]),
         ], key=lambda p: p["name"]),
         "tilesets": [],
         "layers": m.layers,
@@ -685,7 +685,7 @@ def render(level, path, scale=16):
     def tile(c, r, colour, inset=0):
         fill(c * scale + inset, r * scale + inset, (c + 1) * scale - inset, (r + 1) * scale - inset, colour)
 
-    for _, style, c0, r0, c1, r1 in level.spec["rooms"]:
+    for _, style, c0, r0, c1, r1 in level.plan["rooms"]:
         fill(c0 * scale, r0 * scale, (c1 + 1) * scale, (r1 + 1) * scale, STYLE_COLOURS.get(style, (255, 0, 255)))
     # Faint grid lines, then the roaming lattice points that are clear of walls.
     for r in range(level.h):
@@ -710,7 +710,7 @@ def render(level, path, scale=16):
                 tile(c, r, (0, 60, 0), scale // 3 + int(ch))
             elif ch in PROPS:
                 tile(c, r, (130, 90, 50) if PROPS[ch][1] else (90, 150, 90), 1 if PROPS[ch][1] else 4)
-    for _, c0, r0, c1, r1, _ in level.spec.get("train", []):
+    for _, c0, r0, c1, r1, _ in level.plan.get("train", []):
         fill(c0 * scale + 2, r0 * scale + 2, (c1 + 1) * scale - 2, (r1 + 1) * scale - 2, (100, 40, 40))
     for i in range(level.w // CELL_SIZE):
         for j in range(level.h // CELL_SIZE):
@@ -740,8 +740,8 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     try:
-        for number, spec in sorted(LEVELS.items()):
-            level = Level(number, spec)
+        for number, plan in sorted(LEVELS.items()):
+            level = Level(number, plan)
             doc = build(level)
             with open(os.path.join(args.out, "Level_%d.tmj" % number), "w") as f:
                 json.dump(doc, f, indent=1)
