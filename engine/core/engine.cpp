@@ -108,20 +108,17 @@ void Engine::DeactivateComponent(Component& c) {
 void Engine::QueueStart(Component& c) {
     if (c.started_ || c.startQueued_) return;
     c.startQueued_ = true;
-    pendingStart_.push_back(&c);
+    pendingStart_.emplace_back(&c);
 }
 
 void Engine::RunStarts() {
     // Starts may enable more components; loop until the queue is empty.
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch = std::move(pendingStart_);
+        std::vector<Handle<Component>> batch = std::move(pendingStart_);
         pendingStart_.clear();
-        std::vector<std::shared_ptr<LifeToken>> tokens;
-        tokens.reserve(batch.size());
-        for (Component* c : batch) tokens.push_back(c->Token());
-        for (size_t i = 0; i < batch.size(); ++i) {
-            if (!tokens[i]->alive) continue;
-            Component* c = batch[i];
+        for (const Handle<Component>& h : batch) {
+            Component* c = h.Get();
+            if (!c) continue;  // destroyed before its first step
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;

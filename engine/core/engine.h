@@ -151,7 +151,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; null once destroyed
-    std::vector<Component*> pendingStart_;
+    std::vector<Handle<Component>> pendingStart_;  // handles: a queued component may die first
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     int buildDepth_ = 0;

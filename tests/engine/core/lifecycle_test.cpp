@@ -166,3 +166,30 @@ TEST_F(LifecycleTest, TimeScaleZeroStopsPhysicsAndScaledTimeButNotUnscaled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LifecycleDeathFreeTest, AComponentDestroyedBeforeItsFirstStepIsNeverStarted) {
+    struct Spawner : ng::Component {
+        bool done = false;
+        void OnUpdate() override {
+            if (done) return;
+            done = true;
+            ng::GameObject* o = engine().CreateObject("short-lived");
+            o->AddComponent<Recorder>("s");
+            engine().Destroy(o);
+        }
+    };
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    {
+        ng::Engine engine;
+        engine.CreateObject("spawner")->AddComponent<Spawner>();
+        for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60);
+    }
+    g_trace = nullptr;
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "s.start"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "s.destroy"), 1);
+}
+
+}  // namespace
