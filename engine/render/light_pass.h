@@ -24,9 +24,11 @@ struct LightSettings {
     bool enabled = false;
     // Colour of places no light reaches.
     Color ambient = Color::Hex(0x1c1a33);
-    // 2: the map has half the output's width and height (accelerated renderers only: the
-    // software renderer cannot scale it up smoothly and always draws it at full size).
-    int resolutionDivisor = 2;
+    // 3: the map has a third of the output's width and height (accelerated renderers only: the
+    // software renderer cannot scale it up smoothly and always draws it at full size). A third
+    // looks like a half once scaled up smoothly and keeps a 1280x720 frame within 16 ms on two
+    // llvmpipe cores (13.6 ms against 16.3 ms at a half).
+    int resolutionDivisor = 3;
     // Scale a reduced map up smoothly (false: nearest, cheaper to fill but shows its pixels).
     bool smoothMap = true;
     // Rays around a light with no casters near it (more are added at caster corners).
