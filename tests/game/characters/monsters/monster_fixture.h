@@ -28,15 +28,15 @@
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
 #include "game/meta/audio_manager.h"
+#include "support/engine_fixture.h"
 #include "support/save_folder.h"
 
 namespace ngtest {
 
-class MonsterWorld : public ::testing::Test {
+class MonsterWorld : public EngineFixture {
   protected:
     void SetUp() override {
-        EventDispatcher::ClearAllListener();
-        SetGameEngine(&engine);
+        EngineFixture::SetUp();
         engine.AddSystem<ng::PhysicsWorld>();
         data = engine.CreateObject("GameData")->AddComponent<GameData>();
         RegisterSurvivorTemplates(engine);
@@ -48,16 +48,6 @@ class MonsterWorld : public ::testing::Test {
         level->cellSize = 2;
         level->character_point = engine.CreateObject("character_point", root);
         level->targetchar_point = engine.CreateObject("targetchar_point", root);
-    }
-    void TearDown() override {
-        EventDispatcher::ClearAllListener();
-        SetGameEngine(nullptr);
-    }
-
-    void Frame() { engine.Tick(1.0f / 60); }
-    void Run(double seconds) {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) Frame();
     }
     // Steps until the condition holds or the seconds run out; true when it held.
     template <class F>
@@ -140,7 +130,6 @@ class MonsterWorld : public ::testing::Test {
     static ng::Vec2 MarkerOf(BossAI* m) { return m->target->transform().position().xy(); }
 
     SaveFolder folder;
-    ng::Engine engine;
     GameData* data = nullptr;
     LevelController* level = nullptr;
     ng::audio::AudioSystem* audio = nullptr;

@@ -25,6 +25,7 @@
 #include "game/match/door_object.h"
 #include "game/match/key_level.h"
 #include "game/match/single_joystick.h"
+#include "support/engine_fixture.h"
 #include "support/save_folder.h"
 
 namespace ngtest {
@@ -37,25 +38,14 @@ inline SingleJoystick* BareStick(ng::Engine& e) {
     return o->AddComponent<SingleJoystick>();
 }
 
-class SurvivorWorld : public ::testing::Test {
+class SurvivorWorld : public EngineFixture {
   protected:
     void SetUp() override {
-        EventDispatcher::ClearAllListener();
-        SetGameEngine(&engine);
+        EngineFixture::SetUp();
         engine.AddSystem<ng::PhysicsWorld>();
         data = engine.CreateObject("GameData")->AddComponent<GameData>();
         RegisterSurvivorTemplates(engine);
         KeyLevel::RegisterTemplate(engine);
-    }
-    void TearDown() override {
-        EventDispatcher::ClearAllListener();
-        SetGameEngine(nullptr);
-    }
-
-    void Frame() { engine.Tick(1.0f / 60); }
-    void Run(double seconds) {
-        const int frames = static_cast<int>(seconds * 60 + 0.5);
-        for (int i = 0; i < frames; ++i) Frame();
     }
 
     // The player's survivor at a point, with a stick the test holds (stick->inputVector).
@@ -133,7 +123,6 @@ class SurvivorWorld : public ::testing::Test {
     }
 
     SaveFolder folder;
-    ng::Engine engine;
     GameData* data = nullptr;
     SingleJoystick* stick = nullptr;
 };
