@@ -22,9 +22,10 @@
 #include "game/data/remote_config_service.h"
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
-#include "game/meta/automation/script_driver.h"
-#include "game/meta/game_dump.h"
+#include "game/automation/script_driver.h"
+#include "game/automation/game_dump.h"
 #include "game/meta/game_scenes.h"
+#include "game/showcase/showcase_scene.h"
 #include "options.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     SetGameEngine(&engine);
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine, GameStart{options.scene, options.night});
+    RegisterShowcaseScene(engine);
     if (!options.scene.empty() && !engine.HasScene(options.scene)) {
         std::fprintf(stderr, "nightgrab: unknown scene %s\n", options.scene.c_str());
         return 64;

@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/foundation/runtime.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "game/data/game_data.h"
 #include "game/foundation/runtime.h"
 #include "game/match/level_template.h"
-#include "game/meta/showcase_scene.h"
+#include "game/showcase/showcase_scene.h"
 
 using namespace ng;
 

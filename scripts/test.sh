@@ -10,6 +10,7 @@ cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
 ./build/debug/validate_content content
+python3 tools/check_layers.py .
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"

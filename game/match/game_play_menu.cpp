@@ -26,8 +26,8 @@
 #include "game/match/single_joystick.h"
 #include "game/match/slot_items_ingame.h"
 #include "game/match/task_slot.h"
-#include "game/meta/audio_manager.h"
-#include "game/meta/vibration_manager.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/vibration_manager.h"
 #include "game/services/api.h"
 
 namespace {

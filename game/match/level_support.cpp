@@ -6,8 +6,8 @@
 #include "game/data/game_data.h"
 #include "game/match/game_controller.h"
 #include "game/match/match_hud.h"
-#include "game/meta/audio_manager.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/character_audio_controller.h"
 
 namespace level {
 

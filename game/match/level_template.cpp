@@ -33,7 +33,7 @@
 #include "game/match/occlusion_shadow_caster.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 using ng::GameObject;
 using ng::Vec2;

@@ -12,7 +12,7 @@
 #include "game/match/game_controller.h"
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 namespace {
 constexpr const char* kSound = "MachineWork";

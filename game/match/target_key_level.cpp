@@ -13,7 +13,7 @@
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 namespace {
 constexpr int kDeliveryBurst = 24;

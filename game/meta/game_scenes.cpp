@@ -12,8 +12,7 @@
 #include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
-#include "game/meta/audio_manager.h"
-#include "game/meta/showcase_scene.h"
+#include "game/feedback/audio_manager.h"
 #include "game/meta/match_screens.h"
 
 namespace {
@@ -58,7 +57,6 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) { e.CreateObject("SplashScene")->AddComponent<SplashWait>(); });
     engine.RegisterScene(kHomeScene, [](ng::Engine& e) { e.CreateObject("HomeScene"); });
     RegisterMatchTemplates(engine);
-    RegisterShowcaseScene(engine);
     RegisterMatchScreens(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
         if (!e.GetSystem<ng::PhysicsWorld>()) e.AddSystem<ng::PhysicsWorld>();

@@ -11,7 +11,7 @@
 #include "game/match/game_controller.h"
 #include "game/match/game_play_menu.h"
 #include "game/match/hud_builder.h"
-#include "game/meta/popup_animator_controller.h"
+#include "game/feedback/popup_animator_controller.h"
 #include "game/services/api.h"
 
 namespace {

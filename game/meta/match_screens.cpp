@@ -7,7 +7,7 @@
 #include "game/meta/game_scenes.h"
 #include "game/meta/interim_result_popups.h"
 #include "game/meta/shop_booster_popup.h"
-#include "game/meta/toast_mgr.h"
+#include "game/feedback/toast_mgr.h"
 #include "game/services/api.h"
 
 namespace {

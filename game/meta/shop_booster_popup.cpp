@@ -10,7 +10,7 @@
 #include "game/match/game_play_menu.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/booster_item_shop_controller.h"
-#include "game/meta/popup_animator_controller.h"
+#include "game/feedback/popup_animator_controller.h"
 
 namespace {
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};

@@ -4,7 +4,7 @@
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/foundation/event_dispatcher.h"
-#include "game/meta/toast_mgr.h"
+#include "game/feedback/toast_mgr.h"
 
 void LogAnalyticsEvent(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> params) {
     std::string line = "analytics: " + name;

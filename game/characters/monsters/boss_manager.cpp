@@ -16,7 +16,7 @@
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
 #include "game/match/level_support.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 const char* ToString(BossType type) {
     switch (type) {

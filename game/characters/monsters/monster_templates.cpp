@@ -27,7 +27,7 @@
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_manager.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 using ng::GameObject;
 using ng::Vec2;

@@ -23,7 +23,7 @@
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
 #include "game/match/task_slot.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 const char* ToString(STATE_ANIM_CHARACTER state) {
     switch (state) {

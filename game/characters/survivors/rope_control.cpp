@@ -13,7 +13,7 @@
 #include "game/match/key_level.h"
 #include "game/match/level_controller.h"
 #include "game/match/machine_controller.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 using ng::Vec2;
 using ng::Vec3;

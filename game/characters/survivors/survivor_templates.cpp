@@ -38,7 +38,7 @@
 #include "game/characters/survivors/pulse_marker.h"
 #include "game/characters/survivors/rope_control.h"
 #include "game/characters/survivors/rope_wrap_controller.h"
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 using ng::Color;
 using ng::GameObject;

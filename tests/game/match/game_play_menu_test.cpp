@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/match/hud_builder.h"
 #include "game/match/task_slot.h"
-#include "game/meta/vibration_manager.h"
+#include "game/feedback/vibration_manager.h"
 #include "hud_fixture.h"
 #include "support/log_capture.h"
 

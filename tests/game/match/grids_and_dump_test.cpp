@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/match/level_validation.h"
-#include "game/meta/game_dump.h"
+#include "game/automation/game_dump.h"
 #include "match_fixture.h"
 #include "support/save_folder.h"
 

@@ -27,7 +27,7 @@
 #include "game/match/level_template.h"
 #include "game/match/match_hud.h"
 #include "game/match/target_key_level.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 namespace ngtest {
 

@@ -27,7 +27,7 @@
 #include "game/match/door_object.h"
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 #include "support/engine_fixture.h"
 #include "support/save_folder.h"
 

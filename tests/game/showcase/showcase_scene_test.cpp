@@ -20,8 +20,8 @@
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/runtime.h"
 #include "game/match/level_template.h"
-#include "game/meta/automation/script_driver.h"
-#include "game/meta/showcase_scene.h"
+#include "game/automation/script_driver.h"
+#include "game/showcase/showcase_scene.h"
 #include "support/log_capture.h"
 #include "support/save_folder.h"
 

@@ -1,4 +1,4 @@
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 #include <algorithm>
 #include <cmath>

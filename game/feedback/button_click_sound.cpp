@@ -1,8 +1,8 @@
-#include "game/meta/button_click_sound.h"
+#include "game/feedback/button_click_sound.h"
 
 #include "engine/ui/button.h"
 #include "game/data/game_data.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 void ButtonSound::HookButton() {
     if (button_.Get()) return;

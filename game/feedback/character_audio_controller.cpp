@@ -1,8 +1,8 @@
-#include "game/meta/character_audio_controller.h"
+#include "game/feedback/character_audio_controller.h"
 
 #include "engine/audio/audio_system.h"
 #include "game/foundation/event_dispatcher.h"
-#include "game/meta/audio_manager.h"
+#include "game/feedback/audio_manager.h"
 
 void CharacterAudioController::OnCreate() {
     EventDispatcher::RegisterListener(EventID::PauseGame, EventListener(this, &CharacterAudioController::OnPauseGame));

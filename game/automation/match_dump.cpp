@@ -1,4 +1,4 @@
-#include "game/meta/match_dump.h"
+#include "game/automation/match_dump.h"
 
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"

@@ -1,4 +1,4 @@
-#include "game/meta/toggle_sound_controller.h"
+#include "game/feedback/toggle_sound_controller.h"
 
 #include "engine/ui/image.h"
 

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "engine/ui/ui_animator.h"
-#include "game/meta/toast_mgr.h"
-#include "game/meta/ui_small_components.h"
-#include "meta_ui_fixture.h"
+#include "game/feedback/toast_mgr.h"
+#include "game/feedback/ui_small_components.h"
+#include "support/meta_ui_fixture.h"
 
 using ng::Vec2;
 

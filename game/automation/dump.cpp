@@ -1,4 +1,4 @@
-#include "game/meta/automation/dump.h"
+#include "game/automation/dump.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
-#include "game/meta/game_dump.h"
+#include "game/automation/game_dump.h"
 
 #include "engine/core/engine.h"
 #include "game/data/game_data.h"
-#include "game/meta/automation/dump.h"
+#include "game/automation/dump.h"
 #include "game/match/game_controller.h"
-#include "game/meta/match_dump.h"
+#include "game/automation/match_dump.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;

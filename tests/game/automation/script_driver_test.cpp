@@ -7,9 +7,9 @@
 
 #include "engine/render/render_system.h"
 #include "game/match/single_joystick.h"
-#include "game/meta/automation/dump.h"
-#include "game/meta/automation/script_driver.h"
-#include "meta_ui_fixture.h"
+#include "game/automation/dump.h"
+#include "game/automation/script_driver.h"
+#include "support/meta_ui_fixture.h"
 #include "support/log_capture.h"
 
 namespace {

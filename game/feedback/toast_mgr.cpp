@@ -1,4 +1,4 @@
-#include "game/meta/toast_mgr.h"
+#include "game/feedback/toast_mgr.h"
 
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"

@@ -5,7 +5,7 @@
 #include "engine/anim/anim_assets.h"
 #include "engine/core/log.h"
 #include "game/match/level_data.h"
-#include "game/meta/showcase_scene.h"
+#include "game/showcase/showcase_scene.h"
 
 namespace {
 

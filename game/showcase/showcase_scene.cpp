@@ -1,4 +1,4 @@
-#include "game/meta/showcase_scene.h"
+#include "game/showcase/showcase_scene.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/meta/popup_animator_controller.h"
+#include "game/feedback/popup_animator_controller.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/meta/vibration_manager.h"
+#include "game/feedback/vibration_manager.h"
 
 #include <SDL.h>
 

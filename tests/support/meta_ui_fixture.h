@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
 #include "game/foundation/canvas_manager.h"
-#include "game/meta/popup_animator_controller.h"
+#include "game/feedback/popup_animator_controller.h"
 
 namespace ngtest {
 

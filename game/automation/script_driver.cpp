@@ -1,4 +1,4 @@
-#include "game/meta/automation/script_driver.h"
+#include "game/automation/script_driver.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/single_joystick.h"
-#include "game/meta/automation/dump.h"
+#include "game/automation/dump.h"
 
 using ng::Vec2;
 using Kind = ScriptCommand::Kind;

@@ -1,4 +1,4 @@
-#include "game/meta/ui_small_components.h"
+#include "game/feedback/ui_small_components.h"
 
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
