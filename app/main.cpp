@@ -23,6 +23,7 @@
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
 #include "game/automation/script_driver.h"
+#include "game/automation/autoplay.h"
 #include "game/automation/game_dump.h"
 #include "game/meta/game_scenes.h"
 #include "game/showcase/showcase_scene.h"
@@ -116,6 +117,15 @@ int main(int argc, char** argv) {
         script->Begin(options.script);
     }
 
+    std::unique_ptr<Autoplay> autoplay;
+    if (!options.autoplay.empty()) {
+        Autoplay::Options ao;
+        ParseAutoplaySide(options.autoplay, ao.side);
+        // A headless run with nothing else to do ends once the night has its result.
+        ao.endRunAtResult = options.headless && !script;
+        autoplay = std::make_unique<Autoplay>(engine, ao);
+    }
+
     engine.LoadSceneNow(kBootScene);
     constexpr float kStep = 1.0f / 60.0f;
     double simulated = 0;
@@ -137,6 +147,7 @@ int main(int argc, char** argv) {
         }
         engine.Tick(dt);
         simulated += dt;
+        if (autoplay && autoplay->OnFrame().quit) break;
         if (script) {
             ScriptDriver::Step step = script->OnFrame();
             if (step.quit) {

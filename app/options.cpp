@@ -20,7 +20,7 @@ const char* UsageText() {
     return "usage: nightgrab [--headless] [--fullscreen] [--window WxH] [--data-dir DIR] [--device-id ID]\n"
            "                 [--seed N] [--max-seconds S] [--dump FILE] [--scene NAME] [--night N]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
-           "                 [--remote-config URL] [--content-dir DIR]\n";
+           "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -79,6 +79,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.remoteConfig)) return false;
         } else if (a == "--content-dir") {
             if (!value(o.contentDir)) return false;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay)) return false;
+            if (o.autoplay != "survivor" && o.autoplay != "monster")
+                return error = "--autoplay needs survivor or monster", false;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return false;

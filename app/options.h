@@ -20,6 +20,7 @@ struct AppOptions {
     std::string logLevel;
     std::string remoteConfig;
     std::string contentDir;
+    std::string autoplay;   // "survivor" or "monster": the match plays itself from the role choice
 };
 
 // Parses argv. On an error returns false with a message for the user.

@@ -1,6 +1,7 @@
 #include "game/automation/game_dump.h"
 
 #include "engine/core/engine.h"
+#include "game/automation/autoplay.h"
 #include "game/data/game_data.h"
 #include "game/automation/dump.h"
 #include "game/match/game_controller.h"
@@ -10,6 +11,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
     doc["scene"] = engine.activeSceneName();
     doc["ui"] = DumpUi();
+    doc["autoplay"] = ToString(CurrentAutoplaySide());
     if (GameData* data = GameData::I()) {
         doc["progress"] = data->GetData();
     } else {
