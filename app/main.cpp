@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
+#include "game/data/game_clock.h"
 #include "game/data/remote_config_service.h"
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
@@ -75,8 +77,18 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     ApplyPlatformOptions(options);
 
+    if (!options.clock.empty()) {
+        std::optional<std::time_t> start = GameClock::ParseSetting(options.clock, GameClock::Now(), error);
+        if (!start) {
+            std::fprintf(stderr, "nightgrab: --clock %s: %s\n", options.clock.c_str(), error.c_str());
+            return 64;
+        }
+        GameClock::Set(*start);
+    }
+
     ng::Engine engine;
     SetGameEngine(&engine);
+
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine, GameStart{options.scene, options.night});
     RegisterShowcaseScene(engine);
@@ -92,6 +104,9 @@ int main(int argc, char** argv) {
             options.headless = true;
         }
     }
+
+    // Headless frames are not real time: the clock runs with them, so scripted runs repeat.
+    if (options.headless) GameClock::SetTimeSource([&engine] { return engine.time().unscaledTime; });
 
     // Systems in frame order: input first, the UI reads it in the same phase.
     engine.AddSystem<ng::InputSystem>(!options.headless);
@@ -159,6 +174,7 @@ int main(int argc, char** argv) {
     }
 
     if (!options.dumpFile.empty() && !WriteDump(engine, options.dumpFile)) exitCode = 1;
+    GameClock::SetTimeSource({});
     SetGameEngine(nullptr);
     if (!options.headless) SDL_Quit();
     return exitCode;

@@ -20,7 +20,8 @@ const char* UsageText() {
     return "usage: nightgrab [--headless] [--fullscreen] [--window WxH] [--data-dir DIR] [--device-id ID]\n"
            "                 [--seed N] [--max-seconds S] [--dump FILE] [--scene NAME] [--night N]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
-           "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n";
+           "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n"
+           "                 [--clock TIME]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -83,6 +84,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.autoplay)) return false;
             if (o.autoplay != "survivor" && o.autoplay != "monster")
                 return error = "--autoplay needs survivor or monster", false;
+        } else if (a == "--clock") {
+            if (!value(o.clock)) return false;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return false;

@@ -21,6 +21,7 @@ struct AppOptions {
     std::string remoteConfig;
     std::string contentDir;
     std::string autoplay;   // "survivor" or "monster": the match plays itself from the role choice
+    std::string clock;  // --clock: a local date and time, or +Nd / +Nh from now
 };
 
 // Parses argv. On an error returns false with a message for the user.

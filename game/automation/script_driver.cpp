@@ -17,6 +17,7 @@
 #include "game/foundation/canvas_manager.h"
 #include "game/match/single_joystick.h"
 #include "game/automation/dump.h"
+#include "game/data/game_clock.h"
 
 using ng::Vec2;
 using Kind = ScriptCommand::Kind;
@@ -140,6 +141,21 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
             }
             c.text = w[1];
             c.value = Trim(line.substr(line.find(w[1], line.find("expect") + 6) + w[1].size()));
+        } else if (cmd == "clock") {
+            c.kind = Kind::Clock;
+            std::string why;
+            if (w.size() != 2 || !GameClock::ParseSetting(w[1], 0, why)) {
+                error("expected clock TIME (2027-01-31T09:00, +2d, +7h, -1d)");
+                continue;
+            }
+            c.text = w[1];
+        } else if (cmd == "type") {
+            c.kind = Kind::Type;
+            if (w.size() < 2) {
+                error("expected type TEXT");
+                continue;
+            }
+            c.text = Trim(line.substr(line.find("type") + 4));
         } else if (cmd == "quit") {
             c.kind = Kind::Quit;
             if (w.size() != 1) {
@@ -234,7 +250,7 @@ ScriptDriver::Step ScriptDriver::OnFrame() {
         phase_ = 0;
         // Injected input is handled in the next frame's input phase: let it land before going on.
         if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::Stick ||
-            k == Kind::StickRelease || k == Kind::Key)
+            k == Kind::StickRelease || k == Kind::Key || k == Kind::Type)
             return {};
     }
     done_ = true;
@@ -318,7 +334,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
     auto* input = engine_.GetSystem<ng::InputSystem>();
     const double now = engine_.time().unscaledTime;
     const bool needsInput = c.kind == Kind::Click || c.kind == Kind::Tap || c.kind == Kind::Drag ||
-                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Key;
+                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Key ||
+                            c.kind == Kind::Type;
     if (needsInput && !input) {
         out = Fail(c, "the game has no input system to send this to");
         return true;
@@ -465,6 +482,16 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 out = Fail(c, "expect " + c.text + ": got " + got->dump() + ", expected " + want.dump());
             return true;
         }
+
+        case Kind::Clock: {
+            std::string why;
+            if (std::optional<std::time_t> t = GameClock::ParseSetting(c.text, GameClock::Now(), why)) GameClock::Set(*t);
+            return true;
+        }
+
+        case Kind::Type:
+            input->InjectText(c.text);
+            return true;
 
         case Kind::Quit:
             out = {true, 0};

@@ -31,7 +31,7 @@ class GameObject;
 }  // namespace ng
 
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Tap, Drag, Stick, StickRelease, Key, Screenshot, Dump, Expect, Quit };
+    enum class Kind { Wait, Click, Tap, Drag, Stick, StickRelease, Key, Screenshot, Dump, Expect, Quit, Clock, Type };
     Kind kind = Kind::Wait;
     int line = 0;
     std::vector<float> numbers;

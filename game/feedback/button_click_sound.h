@@ -40,3 +40,6 @@ private:
     ng::Handle<ng::ui::Button> button_;
     int listenerId_ = 0;
 };
+
+// Marks a button that plays a sound of its own, so the game-wide click sound skips it.
+class SilentButton : public ng::Component {};

@@ -13,7 +13,9 @@
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
 #include "game/feedback/audio_manager.h"
+#include "game/meta/feedback_hookup.h"
 #include "game/meta/match_screens.h"
+#include "game/meta/meta_popups.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     });
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) { e.CreateObject("SplashScene")->AddComponent<SplashWait>(); });
     engine.RegisterScene(kHomeScene, [](ng::Engine& e) { e.CreateObject("HomeScene"); });
+    InstallFeedbackHookup(engine);
+    RegisterMetaPopups(engine);
     RegisterMatchTemplates(engine);
     RegisterMatchScreens(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {

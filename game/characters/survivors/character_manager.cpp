@@ -24,6 +24,7 @@
 #include "game/match/match_hud.h"
 #include "game/match/task_slot.h"
 #include "game/feedback/character_audio_controller.h"
+#include "game/feedback/vibration_manager.h"
 
 const char* ToString(STATE_ANIM_CHARACTER state) {
     switch (state) {
@@ -262,6 +263,10 @@ void CharacterManager::DeadState(BossType type, ng::Transform* catchPoint) {
     if (Finished()) return;
     isDead = true;
     isMove = false;
+    // The player feels every catch: a hard hit when caught, a lighter one when the monster they
+    // play catches a bot.
+    if (VibrationManager::Exists() && (id_Player == 0 || level::PlayerIsMonster()))
+        VibrationManager::Instance()->Vibrate(id_Player == 0 ? HapticType::HeavyImpact : HapticType::MediumImpact);
     if (id_Player == 0)
         if (GameController* gc = level::Referee()) gc->CheckLose(false);
     if (MatchHud* hud = CurrentMatchHud()) {

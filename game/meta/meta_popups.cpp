@@ -1,0 +1,21 @@
+#include "game/meta/meta_popups.h"
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "game/foundation/global_ui_info.h"
+#include "game/meta/first_edit_profile_popup.h"
+#include "game/meta/setting_popup.h"
+
+namespace {
+
+void Screen(ng::Engine& engine, const char* identifier, ng::GameObject* (*build)(ng::Engine&)) {
+    engine.RegisterTemplate(std::string(GlobalUIInfo::UIDefaultPath) + identifier, build);
+}
+
+}  // namespace
+
+void RegisterMetaPopups(ng::Engine& engine) {
+    Screen(engine, GlobalUIInfo::SettingPopup, &SettingPopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::FirstEditProfilePopup, &FirstEditProfilePopup::BuildTemplate);
+}

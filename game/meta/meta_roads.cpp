@@ -1,0 +1,16 @@
+#include "game/meta/meta_roads.h"
+
+#include "engine/core/engine.h"
+#include "game/foundation/canvas_manager.h"
+#include "game/foundation/runtime.h"
+#include "game/meta/game_scenes.h"
+
+namespace meta_roads {
+
+void LoadSceneHome() {
+    if (!HasGameEngine()) return;
+    CanvasManager::ClearAllUI();
+    GameEngine().LoadScene(kHomeScene);
+}
+
+}  // namespace meta_roads
