@@ -28,6 +28,7 @@
 #include "game/automation/autoplay.h"
 #include "game/automation/game_dump.h"
 #include "game/meta/game_scenes.h"
+#include "game/services/analytics_sinks.h"
 #include "game/showcase/showcase_scene.h"
 #include "options.h"
 
@@ -52,6 +53,7 @@ void ApplyPlatformOptions(const AppOptions& o) {
     if (!o.deviceId.empty()) ng::platform::SetDeviceIdOverride(o.deviceId);
     SaveGameManager::instance().ResetCachedPlatformValues();
     if (!o.remoteConfig.empty()) RemoteConfigService::DefaultInstance().SetOverrideUrl(o.remoteConfig);
+    if (!o.analytics.empty()) Vexlo::Analytics::SetAnalyticsEndpointOverride(o.analytics);
 }
 
 }  // namespace

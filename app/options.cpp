@@ -21,7 +21,7 @@ const char* UsageText() {
            "                 [--seed N] [--max-seconds S] [--dump FILE] [--scene NAME] [--night N]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
            "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n"
-           "                 [--clock TIME]\n";
+           "                 [--clock TIME] [--analytics URL]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -78,6 +78,12 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(o.logLevel)) return false;
         } else if (a == "--remote-config") {
             if (!value(o.remoteConfig)) return false;
+        } else if (a == "--analytics") {
+            if (!value(o.analytics)) return false;
+            if (o.analytics.rfind("http://", 0) != 0 && o.analytics.rfind("https://", 0) != 0) {
+                error = "--analytics takes an http or https address, not " + o.analytics;
+                return false;
+            }
         } else if (a == "--content-dir") {
             if (!value(o.contentDir)) return false;
         } else if (a == "--autoplay") {

@@ -19,6 +19,7 @@ struct AppOptions {
     int windowWidth = 1280, windowHeight = 720;
     std::string logLevel;
     std::string remoteConfig;
+    std::string analytics;  // analytics batches endpoint (http or https)
     std::string contentDir;
     std::string autoplay;   // "survivor" or "monster": the match plays itself from the role choice
     std::string clock;  // --clock: a local date and time, or +Nd / +Nh from now

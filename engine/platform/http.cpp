@@ -104,12 +104,9 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return (t->cancel && t->cancel->load()) ? 1 : 0;
 }
 
-}  // namespace
-
-HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes,
-                     const std::atomic<bool>* cancel) {
-    if (url.rfind(kFileScheme, 0) == 0) return ReadFileUrl(url, maxBytes);
-
+// One transfer over http or https; a GET when postBody is null.
+HttpResponse Perform(const std::string& url, const std::string* postBody, const std::string& contentType,
+                     double timeoutSeconds, size_t maxBytes, const std::atomic<bool>* cancel) {
     HttpResponse r;
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         r.error = url + ": unsupported address (http, https or file only)";
@@ -141,10 +138,20 @@ HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBy
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_slist* headers = nullptr;
+    if (postBody) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, postBody->data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+        headers = curl_slist_append(headers, ("Content-Type: " + contentType).c_str());
+        headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    }
 
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     r.retryAfterSeconds = t.retryAfter;
 
     if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
@@ -162,6 +169,19 @@ HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBy
         r.body = std::move(t.body);
     }
     return r;
+}
+
+}  // namespace
+
+HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes,
+                     const std::atomic<bool>* cancel) {
+    if (url.rfind(kFileScheme, 0) == 0) return ReadFileUrl(url, maxBytes);
+    return Perform(url, nullptr, {}, timeoutSeconds, maxBytes, cancel);
+}
+
+HttpResponse HttpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      double timeoutSeconds, size_t maxBytes, const std::atomic<bool>* cancel) {
+    return Perform(url, &body, contentType, timeoutSeconds, maxBytes, cancel);
 }
 
 }  // namespace ng::platform

@@ -25,4 +25,10 @@ struct HttpResponse {
 HttpResponse HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes,
                      const std::atomic<bool>* cancel = nullptr);
 
+// POSTs `body` with the given content type to an http or https address (never a file). The answer
+// is read under the same limits as HttpGet: at most maxBytes, within timeoutSeconds, stoppable
+// through *cancel.
+HttpResponse HttpPost(const std::string& url, const std::string& body, const std::string& contentType,
+                      double timeoutSeconds, size_t maxBytes, const std::atomic<bool>* cancel = nullptr);
+
 }  // namespace ng::platform

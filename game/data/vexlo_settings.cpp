@@ -13,7 +13,7 @@ constexpr TextField kTextFields[] = {
     {"buildVersion", &VexloSettings::buildVersion},   {"afDevKey", &VexloSettings::afDevKey},
     {"afAppID", &VexloSettings::afAppID},             {"adAppKey", &VexloSettings::adAppKey},
     {"adsService", &VexloSettings::adsService},       {"analyticsService", &VexloSettings::analyticsService},
-    {"remoteConfigUrl", &VexloSettings::remoteConfigUrl},
+    {"remoteConfigUrl", &VexloSettings::remoteConfigUrl},     {"analyticsUrl", &VexloSettings::analyticsUrl},
 };
 constexpr const char* kUnitIds = "appOpenAdUnitIds";
 

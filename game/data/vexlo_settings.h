@@ -14,6 +14,7 @@ struct VexloSettings {
     std::string adsService;        // selects the ads back end
     std::string analyticsService;  // selects the analytics back end
     std::string remoteConfigUrl;   // remote configuration document; empty: bundled defaults only
+    std::string analyticsUrl;      // analytics batches are posted here; empty: local event files only
 };
 
 inline constexpr const char* kVexloSettingsFile = "config/VexloSettings.json";

@@ -29,6 +29,7 @@
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/vibration_manager.h"
 #include "game/services/api.h"
+#include "game/services/tracking_manager.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void GamePlayMenu::AfterCharacterChoice(TypeCharacter chosen) {
     // A monster cannot hide in a cabinet: its button would do nothing.
     if (cabinetHideBtn) cabinetHideBtn->gameObject().SetActive(!IsMonster(chosen));
     CanvasManager::Push(GlobalUIInfo::SkillPopup);
-    LogAnalyticsEvent("choose_role", {{"role", ToString(chosen)}, {"mode", std::to_string(static_cast<int>(Night()))}});
+    TrackGameEvent("choose_role", {{"role", std::string(ToString(chosen))}, {"mode", std::int64_t{static_cast<int>(Night())}}});
 }
 
 // --- countdown ----------------------------------------------------------------------------------

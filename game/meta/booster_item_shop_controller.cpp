@@ -10,6 +10,7 @@
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
 #include "game/services/api.h"
+#include "game/services/tracking_manager.h"
 
 namespace {
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
@@ -89,6 +90,6 @@ void BoosterItemShopController::OnTryResult(bool earned) {
     if (tryButton) tryButton->gameObject().SetActive(false);
     if (GameController::Exists()) GameController::Instance()->CheckSkillAdded(itemInfo);
     GameData* data = GameData::I();
-    LogAnalyticsEvent("try_skill", {{"mode", std::to_string(data ? static_cast<int>(data->CurrentNight()) : 0)},
-                                    {"skill_name", ToString(itemInfo)}});
+    TrackGameEvent("try_skill", {{"mode", std::int64_t{data ? static_cast<int>(data->CurrentNight()) : 0}},
+                                 {"skill_name", std::string(ToString(itemInfo))}});
 }

@@ -12,6 +12,7 @@
 #include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
+#include "game/services/tracking_manager.h"
 #include "game/feedback/audio_manager.h"
 #include "game/meta/feedback_hookup.h"
 #include "game/meta/match_screens.h"
@@ -34,6 +35,7 @@ void BuildPersistentServices(ng::Engine& e) {
     e.DontDestroyOnLoad(services);
     services->AddComponent<GameData>();
     e.CreateObject("AudioManager", services)->AddComponent<AudioManager>();
+    e.CreateObject("TrackingManager", services)->AddComponent<Vexlo::Analytics::TrackingManager>();
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
     remote->AddComponent<FirebaseRemote>();
 }

@@ -6,12 +6,6 @@
 #include "game/foundation/event_dispatcher.h"
 #include "game/feedback/toast_mgr.h"
 
-void LogAnalyticsEvent(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> params) {
-    std::string line = "analytics: " + name;
-    for (const auto& [key, value] : params) line += " " + key + "=" + value;
-    ng::log::Info(line);
-}
-
 namespace {
 bool RemoveAdsSet() {
     GameData* data = GameData::I();

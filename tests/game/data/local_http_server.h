@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -71,6 +73,15 @@ private:
                 if (n <= 0) break;
                 request.append(buf, static_cast<size_t>(n));
             }
+            // A POST's body follows the headers; read it whole by its Content-Length.
+            const size_t headerEnd = request.find("\r\n\r\n");
+            const size_t length = ContentLength(request);
+            while (!stop_ && headerEnd != std::string::npos && request.size() < headerEnd + 4 + length &&
+                   Readable(c)) {
+                ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                request.append(buf, static_cast<size_t>(n));
+            }
             ++requests_;
             Reply r = respond_(request);
             if (r.silent) {
@@ -88,6 +99,13 @@ private:
             }
             ::close(c);
         }
+    }
+    static size_t ContentLength(const std::string& request) {
+        const std::string name = "content-length:";
+        std::string lower = request.substr(0, request.find("\r\n\r\n"));
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const size_t at = lower.find(name);
+        return at == std::string::npos ? 0 : std::strtoul(lower.c_str() + at + name.size(), nullptr, 10);
     }
     static bool Send(int fd, const std::string& data) {
         size_t sent = 0;

@@ -233,7 +233,7 @@ TEST_F(GamePlayMenuTest, TheChoiceHappensOnceAndLogsTheRole) {
     hud->btnChoosePipkin->Press();
     EXPECT_EQ(gc->typeCharacter, TypeCharacter::Pipkin);
     EXPECT_EQ(hud->iconAttack->sprite, "ui/icon_attack_pipkin");
-    EXPECT_TRUE(log.Contains("analytics: choose_role role=Pipkin mode=1"));
+    EXPECT_TRUE(log.Contains("analytics: choose_role mode=1 role=Pipkin"));
     hud->ChooseMonster();  // a second choice changes nothing
     EXPECT_EQ(gc->typeCharacter, TypeCharacter::Pipkin);
     EXPECT_EQ(Open(eUILayer::Popup).size(), 1u);
