@@ -6,6 +6,7 @@
 #include "game/characters/survivors/character_manager.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/runtime.h"
+#include "game/foundation/scene_road.h"
 #include "game/match/camera_controller.h"
 #include "game/match/level_controller.h"
 #include "game/match/match_environment.h"
@@ -124,7 +125,7 @@ public:
     void AddMoreTimeBooster() override {
         if (GamePlayMenu* hud = Hud()) hud->SetMoreTimeCountdown();
     }
-    void ReloadMatchScene() override { GameEngine().LoadScene("GamePlayMenu"); }
+    void ReloadMatchScene() override { SceneRoad::Load("GamePlayMenu"); }
 
 private:
     ng::Handle<LevelController> level_;

@@ -40,6 +40,7 @@ void InstallFeedbackHookup(ng::Engine& engine) {
         }
         // One night theme for the whole run; asking again does not restart it, so a run started
         // straight in a scene has its music too.
-        if (AudioManager::Exists()) AudioManager::Instance()->PlayMusic(kMusicTrack);
+        // The splash starts it itself, after its first wait.
+        if (scene != kSplashScene && AudioManager::Exists()) AudioManager::Instance()->PlayMusic(kMusicTrack);
     });
 }

@@ -13,31 +13,47 @@
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
 #include "game/services/tracking_manager.h"
-#include "game/feedback/audio_manager.h"
 #include "game/meta/feedback_hookup.h"
-#include "game/meta/match_screens.h"
 #include "game/meta/meta_popups.h"
+#include "game/feedback/add_item_effect_manager.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/toast_mgr.h"
+#include "game/foundation/canvas_manager.h"
+#include "game/meta/home_scene_manager.h"
+#include "game/meta/home_screens.h"
+#include "game/meta/loading_transition_fx.h"
+#include "game/meta/match_screens.h"
+#include "game/meta/scene_components.h"
+#include "game/meta/scene_load_manager.h"
+#include "game/meta/splash_scene_manager.h"
+#include "game/services/api.h"
+#include "game/services/internet_checker.h"
 
 namespace {
 
-// Moves on from the splash after its wait (the full splash sequence arrives with the scene flow).
-struct SplashWait : ng::Component {
-    void OnStart() override { StartRoutine(Run()); }
-    ng::Routine Run() {
-        co_await ng::WaitRealSeconds{3.0f};
-        engine().LoadScene(kHomeScene);
-    }
-};
-
-// The objects that live for the whole run.
+// The objects that live for the whole run: the progress record, audio, remote configuration, the
+// services facade, the scene loader with its curtain, the reward effect and the toast line.
 void BuildPersistentServices(ng::Engine& e) {
     ng::GameObject* services = e.CreateObject("Services");
-    e.DontDestroyOnLoad(services);
+    services->AddComponent<SceneKeeper>();
     services->AddComponent<GameData>();
     e.CreateObject("AudioManager", services)->AddComponent<AudioManager>();
     e.CreateObject("TrackingManager", services)->AddComponent<Vexlo::Analytics::TrackingManager>();
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
     remote->AddComponent<FirebaseRemote>();
+    e.CreateObject("InternetChecker", services)->AddComponent<InternetChecker>();
+    e.CreateObject("API", services)->AddComponent<API>();
+    e.CreateObject("SceneLoadManager", services)->AddComponent<SceneLoadManager>();
+    // Canvases of their own, drawn over every scene's screens.
+    ng::GameObject* effects = e.CreateObject("AddItemEffectManager");
+    e.DontDestroyOnLoad(effects);
+    effects->AddComponent<AddItemEffectManager>();
+    ng::GameObject* toasts = e.CreateObject("ToastMgr");
+    e.DontDestroyOnLoad(toasts);
+    toasts->AddComponent<ToastMgr>();
+    ng::GameObject* curtain = e.CreateObject("LoadingTransitionFX");
+    e.DontDestroyOnLoad(curtain);
+    curtain->AddComponent<LoadingTransitionFX>();
 }
 
 }  // namespace
@@ -56,12 +72,24 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
         if (start.firstScene == kMatchScene && start.night >= 1) {
             if (GameData* data = GameData::I()) data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
         }
-        e.LoadScene(start.firstScene.empty() ? kSplashScene : start.firstScene);
+        if (!start.firstScene.empty()) {
+            e.LoadScene(start.firstScene);
+            return;
+        }
+        // Nothing to show before the splash: on at once.
+        e.CreateObject("Boot")->AddComponent<LoadNextScene>()->withDelay = 0;
     });
-    engine.RegisterScene(kSplashScene, [](ng::Engine& e) { e.CreateObject("SplashScene")->AddComponent<SplashWait>(); });
-    engine.RegisterScene(kHomeScene, [](ng::Engine& e) { e.CreateObject("HomeScene"); });
     InstallFeedbackHookup(engine);
     RegisterMetaPopups(engine);
+    engine.RegisterScene(kSplashScene, [](ng::Engine& e) {
+        CanvasManager::CreateSceneCanvas(e);
+        e.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>();
+    });
+    engine.RegisterScene(kHomeScene, [](ng::Engine& e) {
+        CanvasManager::CreateSceneCanvas(e);
+        e.CreateObject("HomeSceneManager")->AddComponent<HomeSceneManager>();
+    });
+    RegisterHomeScreens(engine);
     RegisterMatchTemplates(engine);
     RegisterMatchScreens(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
