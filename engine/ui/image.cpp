@@ -134,6 +134,12 @@ void Image::Draw(const DrawContext& ctx) {
     const RectTransform& rt = rectTransform();
     const Vec3 scale = rt.transform().lossyScale();
     const float px = std::max(std::fabs(scale.x), std::fabs(scale.y));
+    if (!picturePath.empty()) {
+        const render::Texture& tex = ctx.textures.LoadPng(picturePath);
+        const Rect r = DrawRect({static_cast<float>(tex.width()), static_cast<float>(tex.height())});
+        ctx.Quad(rt, r, &tex, drawColor());
+        return;
+    }
     if (sprite.empty()) {
         Rect r = rt.rect();
         if (type == Type::Filled) {

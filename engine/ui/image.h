@@ -23,6 +23,9 @@ class Image : public Graphic {
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     std::string sprite;  // art name; empty draws a colour block
+    // A PNG file on disk (a picture the game downloaded and checked); drawn instead of the sprite,
+    // whole, fitted like a Simple image.
+    std::string picturePath;
     Type type = Type::Simple;
     bool preserveAspect = false;
     FillMethod fillMethod = FillMethod::Horizontal;
