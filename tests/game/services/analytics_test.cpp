@@ -12,6 +12,8 @@
 #include "game/services/analytics_service.h"
 #include "game/services/analytics_sinks.h"
 #include "game/services/tracking_manager.h"
+#include "game/services/screen_analytics.h"
+#include "engine/ui/button.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/save_folder.h"
@@ -298,4 +300,32 @@ TEST(BatchUploader, RefusesAddressesOtherThanHttp) {
         EXPECT_FALSE(BatchUploader::IsAllowedUrl(url)) << url;
     }
     EXPECT_TRUE(BatchUploader::IsAllowedUrl("https://example.invalid/e"));
+}
+
+TEST_F(TrackingTest, ScreenAnalyticsReportsScreensAndControlsButNothingWithoutAControl) {
+    std::vector<Sent> general;
+    TrackingManager::sinkFactory = [&](TrackingManager& t) {
+        t.Analytics.push_back(std::make_unique<RecordingSink>(general));
+    };
+    StartFront();
+    ng::GameObject* screen = engine.CreateObject("WinPopup");
+    AddScreenAnalytics(screen, AnalyticID::ScreenID::Popup_win);
+    ng::GameObject* close = engine.CreateObject("Close", screen);
+    auto* button = close->AddComponent<ng::ui::Button>();
+    AddButtonAnalytics(close, AnalyticID::ScreenID::Popup_win, AnalyticID::ButtonID::Button_close);
+    ng::GameObject* bare = engine.CreateObject("Bare", screen);
+    AddButtonAnalytics(bare, AnalyticID::ScreenID::Popup_win, AnalyticID::ButtonID::Button_home);
+    Frame();
+    button->onClick.Invoke();
+    screen->SetActive(false);
+    Frame();
+    screen->SetActive(true);
+    Frame();
+
+    std::vector<std::string> values;
+    for (const auto& e : general) {
+        ASSERT_EQ(e.name, "screen_follow");
+        values.push_back(ToText(e.params.at("Popup_win")));
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"screen_appear", "Button_close", "screen_appear"}));
 }
