@@ -1,5 +1,9 @@
 #include "engine/ui/graphic.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/render/graphics.h"
 
@@ -23,6 +27,33 @@ void DrawContext::Quad(const RectTransform& rt, Rect r, const render::Texture* t
     const Affine2 m = rt.transform().LocalToWorld();
     c.a *= alpha;
     if (c.a <= 0) return;
+    // The software renderer maps a texture across a large triangle with visible error (a seam along
+    // the diagonal), so big textured quads are drawn as a grid of smaller ones.
+    const Vec2 span = m.ApplyVector({r.width, r.height});
+    constexpr float kMaxPiece = 320;
+    const int cols = texture ? std::max(1, static_cast<int>(std::ceil(std::abs(span.x) / kMaxPiece))) : 1;
+    const int rows = texture ? std::max(1, static_cast<int>(std::ceil(std::abs(span.y) / kMaxPiece))) : 1;
+    if (cols > 1 || rows > 1) {
+        std::vector<render::Vertex> grid;
+        grid.reserve(static_cast<size_t>((cols + 1) * (rows + 1)));
+        for (int j = 0; j <= rows; ++j) {
+            const float fy = static_cast<float>(j) / static_cast<float>(rows);
+            for (int i = 0; i <= cols; ++i) {
+                const float fx = static_cast<float>(i) / static_cast<float>(cols);
+                grid.push_back(MakeVertex(m.Apply({r.x + r.width * fx, r.y + r.height * fy}), c,
+                                          {uvMin.x + (uvMax.x - uvMin.x) * fx, uvMax.y + (uvMin.y - uvMax.y) * fy}));
+            }
+        }
+        std::vector<int> idx;
+        idx.reserve(static_cast<size_t>(cols * rows * 6));
+        for (int j = 0; j < rows; ++j)
+            for (int i = 0; i < cols; ++i) {
+                const int a = j * (cols + 1) + i, b = a + 1, d = a + cols + 1, e = d + 1;
+                for (int k : {a, b, e, a, e, d}) idx.push_back(k);
+            }
+        graphics.DrawGeometry(grid, idx, texture);
+        return;
+    }
     // uv v grows downwards in textures, local y upwards.
     const render::Vertex v[4] = {
         MakeVertex(m.Apply({r.x, r.y}), c, {uvMin.x, uvMax.y}),

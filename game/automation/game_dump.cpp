@@ -6,6 +6,7 @@
 #include "game/automation/dump.h"
 #include "game/match/game_controller.h"
 #include "game/automation/match_dump.h"
+#include "game/automation/meta_dump.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
@@ -17,6 +18,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     } else {
         doc["progress"] = nullptr;
     }
+    AppendMetaDump(engine, doc);
     if (GameController::Exists()) {
         GameController* gc = GameController::Instance();
         nlohmann::ordered_json m;

@@ -11,6 +11,7 @@
 #include "game/feedback/audio_manager.h"
 #include "game/foundation/global_ui_info.h"
 #include "game/match/hud_builder.h"
+#include "game/meta/backdrop.h"
 #include "game/meta/currency_manager.h"
 #include "game/meta/item_select_mode_controller.h"
 #include "game/meta/optional_screen.h"
@@ -72,8 +73,7 @@ ng::GameObject* HomeMenu::BuildTemplate(ng::Engine& e) {
     ng::GameObject* root = e.CreateObject("HomeMenu");
     ng::ui::EnsureRect(*root).Stretch();
     root->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x2a2250);
-    auto* bg = hud::Picture(e, root, "background", "home/home_bg", {kCentre, kCentre, {0, 0}, {1560, 960}});
-    bg->preserveAspect = false;
+    AddBackdrop(e, root, "home/home_bg");
 
     hud::Picture(e, root, "logo", "home/logo", {{0.5f, 1}, {0.5f, 1}, {40, -8}, {300, 118}});
     CurrencyManager* currency = CurrencyManager::Create(e, root, false);

@@ -254,7 +254,7 @@ ItemSelectModeController* ItemSelectModeController::Create(ng::Engine& e, ng::Ga
                                                            ModeGameType night) {
     const int number = GameData::IndexOfModeGameType(night) + 1;
     ng::GameObject* card =
-        hud::Node(e, parent, "cardNight" + std::to_string(number), {kCentre, kCentre, {0, 0}, {250, 380}});
+        hud::Node(e, parent, "cardNight" + std::to_string(number), {kCentre, kCentre, {0, 0}, {250, 340}});
     auto* frame = card->AddComponent<ng::ui::Image>();
     frame->sprite = "home/card_frame";
     frame->type = ng::ui::Image::Type::Sliced;
@@ -262,18 +262,20 @@ ItemSelectModeController* ItemSelectModeController::Create(ng::Engine& e, ng::Ga
     auto* button = card->AddComponent<ng::ui::Button>();
     button->targetGraphic = frame;
 
-    auto* picture = hud::Picture(e, card, "bgImage", "", {{0.5f, 1}, {0.5f, 1}, {0, -14}, {222, 196}});
+    auto* picture = hud::Picture(e, card, "bgImage", "", {{0.5f, 1}, {0.5f, 1}, {0, -14}, {220, 124}});
     picture->preserveAspect = false;
     hud::Picture(e, card, "pictureFrame", "home/card_picture_frame",
-                 {{0.5f, 1}, {0.5f, 1}, {0, -10}, {230, 204}});
+                 {{0.5f, 1}, {0.5f, 1}, {0, -11}, {226, 132}});
     ng::ui::Text* number_label = hud::Label(e, card, "nightLabel", "NIGHT " + std::to_string(number), 22,
-                                            {{0.5f, 1}, {0.5f, 1}, {0, -214}, {220, 28}});
+                                            {{0.5f, 1}, {0.5f, 1}, {0, -146}, {220, 28}});
     number_label->color = hud::kDoneYellow;
     ng::ui::Text* title =
-        hud::Label(e, card, "titleText", "", 26, {{0.5f, 1}, {0.5f, 1}, {0, -242}, {230, 34}});
+        hud::Label(e, card, "titleText", "", 26, {{0.5f, 1}, {0.5f, 1}, {0, -172}, {230, 34}});
     title->bestFit = true;
     title->minSize = 14;
     title->maxSize = 26;
+    title->color = hud::kInk;
+    title->effect = ng::ui::Text::Effect::None;
 
     // Wins and losses.
     hud::Picture(e, card, "winIcon", "home/icon_trophy", {{0.5f, 0}, kCentre, {-78, 92}, {34, 34}});
@@ -286,7 +288,7 @@ ItemSelectModeController* ItemSelectModeController::Create(ng::Engine& e, ng::Ga
                    ng::ui::TextAnchor::MiddleLeft);
 
     ng::GameObject* most = &hud::Picture(e, card, "mostPlayerObj", "ui/badge_most_played",
-                                         {{0, 1}, kCentre, {22, -20}, {92, 92}})
+                                         {{0, 1}, kCentre, {52, -26}, {96, 44}})
                                 ->gameObject();
 
     // Open: the play pill.
@@ -299,17 +301,17 @@ ItemSelectModeController* ItemSelectModeController::Create(ng::Engine& e, ng::Ga
     hud::Label(e, open, "caption", "PLAY", 30, {kCentre, kCentre, {0, 3}, {190, 62}});
 
     // Closed: a dark veil over the picture with the lock and its text.
-    ng::GameObject* lock = hud::Node(e, card, "lockObject", {{0.5f, 1}, {0.5f, 1}, {0, -14}, {222, 196}});
+    ng::GameObject* lock = hud::Node(e, card, "lockObject", {{0.5f, 1}, {0.5f, 1}, {0, -14}, {220, 124}});
     auto* veil = lock->AddComponent<ng::ui::Image>();
     veil->color = ng::Color::Hex(0x140f22, 0.62f);
     veil->raycastTarget = false;
-    hud::Picture(e, lock, "lockIcon", "ui/icon_lock", {kCentre, kCentre, {0, 36}, {76, 76}});
+    hud::Picture(e, lock, "lockIcon", "ui/icon_lock", {kCentre, kCentre, {0, 28}, {54, 54}});
     ng::ui::Text* lockText =
-        hud::Label(e, lock, "infoLockText", "", 22, {kCentre, kCentre, {0, -42}, {206, 64}});
+        hud::Label(e, lock, "infoLockText", "", 20, {kCentre, kCentre, {0, -30}, {206, 52}});
     lockText->wrap = true;
     lockText->bestFit = true;
     lockText->minSize = 12;
-    lockText->maxSize = 22;
+    lockText->maxSize = 20;
 
     // For sale: the diamonds gathered towards the price.
     ng::GameObject* progress = hud::Node(e, card, "progressObj", {{0.5f, 0}, {0.5f, 0}, {0, 22}, {220, 50}});
@@ -332,6 +334,10 @@ ItemSelectModeController* ItemSelectModeController::Create(ng::Engine& e, ng::Ga
     c->lockObject = lock;
     c->infoLockText = lockText;
     c->unlockedObject = open;
+    for (ng::ui::Text* t : {wins, losses}) {
+        t->color = hud::kInk;
+        t->effect = ng::ui::Text::Effect::None;
+    }
     c->winCountText = wins;
     c->loseCountText = losses;
     c->progressObj = progress;

@@ -15,6 +15,7 @@
 #include "game/data/game_data.h"
 #include "game/data/vexlo_settings.h"
 #include "game/match/hud_builder.h"
+#include "game/meta/backdrop.h"
 
 #ifndef NG_APP_VERSION
 #define NG_APP_VERSION "0.0.0"
@@ -70,7 +71,7 @@ void LoadingTransitionFX::Build() {
     group_ = panel->AddComponent<ng::ui::CanvasGroup>();
     auto* shade = panel->AddComponent<ng::ui::Image>();
     shade->color = kNight;  // takes every touch while the curtain shows
-    hud::Picture(e, panel, "background", "home/loading_bg", {kCentre, kCentre, {0, 0}, {1560, 960}});
+    AddBackdrop(e, panel, "home/loading_bg");
     hud::Picture(e, panel, "logo", "home/logo", {kCentre, kCentre, {0, 190}, {560, 220}});
     ng::GameObject* runner =
         hud::Node(e, panel, "characterSkeleton", {kCentre, kCentre, {0, -20}, {220, 230}});

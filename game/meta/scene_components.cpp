@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/hud_builder.h"
+#include "game/meta/backdrop.h"
 
 const std::vector<std::string>& SceneBuildOrder() {
     static const std::vector<std::string> order = {"Boot",         "SplashScene",   "HomeScene",
@@ -57,7 +58,7 @@ ng::GameObject* SplMenu::BuildTemplate(ng::Engine& e) {
     ng::GameObject* root = e.CreateObject("SplMenu");
     ng::ui::EnsureRect(*root).Stretch();
     root->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x2a2250);
-    hud::Picture(e, root, "background", "home/splash_bg", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1560, 960}});
+    AddBackdrop(e, root, "home/splash_bg");
     hud::Picture(e, root, "logo", "home/logo", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {720, 283}});
     auto* menu = root->AddComponent<SplMenu>();
     menu->_UILayer = eUILayer::Menu;
