@@ -1,4 +1,5 @@
 #include "game/meta/game_scenes.h"
+#include "game/meta/connectivity_screens.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -90,6 +91,7 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
         e.CreateObject("HomeSceneManager")->AddComponent<HomeSceneManager>();
     });
     RegisterHomeScreens(engine);
+    RegisterConnectivityScreens(engine);
     RegisterMatchTemplates(engine);
     RegisterMatchScreens(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {

@@ -8,6 +8,7 @@
 #include "game/data/game_data.h"
 #include "game/feedback/audio_manager.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/meta/connectivity_screens.h"
 #include "game/meta/optional_screen.h"
 #include "game/meta/scene_load_manager.h"
 #include "game/services/api.h"
@@ -17,8 +18,11 @@ void SplashSceneManager::OnCreate() {
     if (!CheckInstance()) return;
     startTime = static_cast<float>(engine().time().unscaledTime);
     if (BaseUIMenu* menu = CanvasManager::Init(GlobalUIInfo::UIDefaultPath, GlobalUIInfo::SplMenu))
+    {
         for (ng::GameObject* c : menu->gameObject().children())
             if (c->name() == "logo") logo = c;
+        NetworkManager::Build(engine(), &menu->gameObject())->onRetry = [this] { CheckRetry(); };
+    }
     // The facade's start-up has run by now (it lives from the boot scene on) and said whether
     // this is the device's first launch.
     if (API::isFirstOpenTime) canShowProfile = true;
@@ -63,8 +67,8 @@ bool SplashSceneManager::ShowConsent() {
 
 void SplashSceneManager::ShowNoInternet() {
     step_ = "no internet";
-    // The splash's no-internet panel comes with the connectivity service; its retry calls CheckRetry.
     ng::log::Warning("splash: no internet connection");
+    if (NetworkManager::Exists()) NetworkManager::Instance()->ShowPanel();
 }
 
 void SplashSceneManager::CheckRetry() {

@@ -1,8 +1,101 @@
 #include "game/services/internet_checker.h"
 
-void InternetChecker::OnCreate() {
-    CheckInstance();
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/http.h"
+#include "game/data/remote_config_service.h"
+#include "game/data/vexlo_settings.h"
+#include "game/foundation/canvas_manager.h"
+#include "game/foundation/global_ui_info.h"
+#include "game/services/analytics_sinks.h"
+
+namespace {
+bool IsHttp(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+}  // namespace
+
+InternetChecker::~InternetChecker() { StopWorker(); }
+
+void InternetChecker::OnCreate() { CheckInstance(); }
+
+std::string InternetChecker::NeededAddress() {
+    std::string analytics = Vexlo::Analytics::AnalyticsEndpointOverride();
+    if (analytics.empty()) analytics = LoadVexloSettings().analyticsUrl;
+    if (IsHttp(analytics)) return analytics;
+    const std::string remote = RemoteConfigService::DefaultInstance().Url();
+    if (IsHttp(remote)) return remote;
+    return {};
 }
+
+void InternetChecker::OnStart() {
+    if (linkCheck.empty()) linkCheck = NeededAddress();
+    if (linkCheck.empty()) {
+        ng::log::Info("InternetChecker: nothing the game needs is on the network; not probing");
+        return;
+    }
+    if (!IsHttp(linkCheck)) {
+        ng::log::Warning("InternetChecker: " + linkCheck + " is not an http or https address; not probing");
+        linkCheck.clear();
+        return;
+    }
+    nextProbe_ = engine().time().unscaledTime;
+}
+
+void InternetChecker::StartProbe() {
+    StopWorker();
+    done_ = false;
+    cancel_ = false;
+    const std::string url = linkCheck;
+    worker_ = std::thread([this, url] {
+        const ng::platform::HttpResponse r = ng::platform::HttpGet(url, kProbeTimeoutSeconds, kProbeMaxBytes, &cancel_);
+        {
+            std::lock_guard lock(mutex_);
+            // Any answer from the server counts, whatever its status: the network is there.
+            answered_ = r.status > 0;
+            answer_ = r.ok ? r.body : r.error;
+        }
+        done_ = true;
+    });
+}
+
+void InternetChecker::StopWorker() {
+    cancel_ = true;
+    if (worker_.joinable()) worker_.join();
+}
+
+void InternetChecker::OnUpdate() {
+    if (linkCheck.empty()) return;
+    if (worker_.joinable()) {
+        if (!done_) return;
+        worker_.join();
+        bool answered;
+        std::string text;
+        {
+            std::lock_guard lock(mutex_);
+            answered = answered_;
+            text = answer_;
+        }
+        TakeAnswer(answered, text);
+        nextProbe_ = engine().time().unscaledTime + timeCheck;
+    }
+    if (engine().time().unscaledTime >= nextProbe_) StartProbe();
+}
+
+void InternetChecker::TakeAnswer(bool answered, const std::string& text) {
+    ++probesDone_;
+    if (answered) {
+        isHaveConnection = true;
+        ng::log::Info("connection available " + text.substr(0, 100));
+        return;
+    }
+    isHaveConnection = false;
+    if (CanvasManager::IsInstanceValid() && !isOpenInternetPopup &&
+        engine().HasTemplate(std::string(GlobalUIInfo::UIDefaultPath) + noInternetObject)) {
+        if (CanvasManager::Push(noInternetObject)) isOpenInternetPopup = true;
+    }
+    ng::log::Info("connection unavailable ");
+}
+
+void InternetChecker::OnDestroy() { StopWorker(); }
 
 bool InternetChecker::Connected() {
     return !Exists() || Instance()->IsHaveConnection();
