@@ -27,6 +27,8 @@
 #include "game/automation/script_driver.h"
 #include "game/automation/autoplay.h"
 #include "game/automation/game_dump.h"
+#include "game/data/enums.h"
+#include "game/match/match_dev_options.h"
 #include "game/meta/game_scenes.h"
 #include "game/services/analytics_sinks.h"
 #include "game/showcase/showcase_scene.h"
@@ -75,6 +77,15 @@ int main(int argc, char** argv) {
         }
         ng::log::SetLevel(level);
     }
+    for (const std::string& name : options.deal) {
+        MissionIngameName kind = MissionIngameName::None;
+        if (!FromString(name, kind) || kind == MissionIngameName::None) {
+            std::fprintf(stderr, "nightgrab: --deal: unknown mini-task kind %s\n", name.c_str());
+            return 64;
+        }
+        MatchDevOptions::deal.push_back(kind);
+    }
+    MatchDevOptions::cheats = options.cheats;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ApplyPlatformOptions(options);

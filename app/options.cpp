@@ -21,7 +21,7 @@ const char* UsageText() {
            "                 [--seed N] [--max-seconds S] [--dump FILE] [--scene NAME] [--night N]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
            "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n"
-           "                 [--clock TIME] [--analytics URL]\n";
+           "                 [--clock TIME] [--analytics URL] [--deal KIND[,KIND...]] [--cheats]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -92,6 +92,20 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 return error = "--autoplay needs survivor or monster", false;
         } else if (a == "--clock") {
             if (!value(o.clock)) return false;
+        } else if (a == "--deal") {
+            if (!value(v)) return false;
+            o.deal.clear();
+            size_t from = 0;
+            while (from <= v.size()) {
+                const size_t comma = v.find(',', from);
+                const std::string kind = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (kind.empty()) return error = "--deal needs mini-task kinds separated by commas", false;
+                o.deal.push_back(kind);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return false;

@@ -23,6 +23,8 @@ struct AppOptions {
     std::string contentDir;
     std::string autoplay;   // "survivor" or "monster": the match plays itself from the role choice
     std::string clock;  // --clock: a local date and time, or +Nd / +Nh from now
+    bool cheats = false;                 // developer shortcuts (never on a player's road)
+    std::vector<std::string> deal;       // mini-task kinds dealt first on the second night
 };
 
 // Parses argv. On an error returns false with a message for the user.

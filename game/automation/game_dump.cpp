@@ -7,12 +7,15 @@
 #include "game/match/game_controller.h"
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
+#include "game/tasks/task_screens.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
     doc["scene"] = engine.activeSceneName();
     doc["ui"] = DumpUi();
     doc["autoplay"] = ToString(CurrentAutoplaySide());
+    // The open mini-task's puzzle, as a script needs it to play (null when none is open).
+    doc["task"] = DumpOpenTask();
     if (GameData* data = GameData::I()) {
         doc["progress"] = data->GetData();
     } else {

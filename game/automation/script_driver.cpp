@@ -1,5 +1,6 @@
 #include "game/automation/script_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/match/game_controller.h"
+#include "game/match/level_controller.h"
 #include "game/match/single_joystick.h"
 #include "game/automation/dump.h"
 #include "game/data/game_clock.h"
@@ -97,12 +100,53 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
                 continue;
             }
             c.text = w[1];
+        } else if (cmd == "hold") {
+            c.kind = Kind::Hold;
+            float v = 0;
+            if (w.size() != 3 || !Number(w[2], v) || v < 0) {
+                error("expected hold WIDGET SECONDS (0 or more seconds)");
+                continue;
+            }
+            c.text = w[1];
+            c.numbers.push_back(v);
+        } else if (cmd == "walk") {
+            c.kind = Kind::Walk;
+            if (w.size() != 3 && w.size() != 4) {
+                error("expected walk X Y [SECONDS]");
+                continue;
+            }
+            bool ok = true;
+            for (size_t i = 1; i < w.size(); ++i) {
+                float v = 0;
+                if (!Number(w[i], v)) {
+                    error("\"" + w[i] + "\" is not a number (walk X Y [SECONDS])");
+                    ok = false;
+                    break;
+                }
+                c.numbers.push_back(v);
+            }
+            if (!ok) continue;
+            if (c.numbers.size() < 3) c.numbers.push_back(ScriptDriver::kWalkTimeout);
+            if (c.numbers[2] <= 0) {
+                error("walk needs a time limit above 0 seconds");
+                continue;
+            }
+        } else if (cmd == "drag" && w.size() == 4) {
+            c.kind = Kind::DragWidget;
+            float v = 0;
+            if (!Number(w[3], v) || v < 0) {
+                error("expected drag WIDGET1 WIDGET2 SECONDS (0 or more seconds)");
+                continue;
+            }
+            c.text = w[1];
+            c.value = w[2];
+            c.numbers.push_back(v);
         } else if (cmd == "tap") {
             c.kind = Kind::Tap;
             if (!numbers(2, "tap X Y")) continue;
         } else if (cmd == "drag") {
             c.kind = Kind::Drag;
-            if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS")) continue;
+            if (!numbers(5, "drag X1 Y1 X2 Y2 SECONDS or drag WIDGET1 WIDGET2 SECONDS")) continue;
             if (c.numbers[4] < 0) {
                 error("drag needs a time of 0 or more seconds");
                 continue;
@@ -249,8 +293,8 @@ ScriptDriver::Step ScriptDriver::OnFrame() {
         ++pc_;
         phase_ = 0;
         // Injected input is handled in the next frame's input phase: let it land before going on.
-        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::Stick ||
-            k == Kind::StickRelease || k == Kind::Key || k == Kind::Type)
+        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::DragWidget || k == Kind::Hold ||
+            k == Kind::Walk || k == Kind::Stick || k == Kind::StickRelease || k == Kind::Key || k == Kind::Type)
             return {};
     }
     done_ = true;
@@ -326,6 +370,96 @@ bool ScriptDriver::StickTarget(Vec2 input, Vec2& centreWin, Vec2& targetWin) con
     return false;
 }
 
+bool ScriptDriver::SteerStick(Vec2 input) {
+    auto* in = engine_.GetSystem<ng::InputSystem>();
+    Vec2 centre, target;
+    if (!in || !StickTarget(input, centre, target)) return false;
+    if (!stickDown_) {
+        in->InjectPointer(kStickFinger, ng::PointerPhase::Down, centre);
+        stickDown_ = true;
+        stickPos_ = centre;
+        // A drag starts only past the threshold: pass it on the way if the target is close.
+        auto* ui = engine_.GetSystem<ng::ui::UISystem>();
+        const float threshold = (ui ? ui->dragThreshold : 10) + 2;
+        if (Vec2::Distance(centre, target) < threshold) {
+            const Vec2 dir = target == centre ? Vec2{1, 0} : (target - centre).Normalized();
+            stickPos_ = centre + dir * threshold;
+            in->InjectPointer(kStickFinger, ng::PointerPhase::Move, stickPos_);
+        }
+        return true;
+    }
+    stickPos_ = target;
+    in->InjectPointer(kStickFinger, ng::PointerPhase::Move, target);
+    return true;
+}
+
+void ScriptDriver::ReleaseStick() {
+    auto* in = engine_.GetSystem<ng::InputSystem>();
+    if (stickDown_ && in) in->InjectPointer(kStickFinger, ng::PointerPhase::Up, stickPos_);
+    stickDown_ = false;
+}
+
+Vec2 ScriptDriver::WidgetPointer(ng::GameObject& widget) const {
+    const Vec2 world = widget.GetComponent<ng::ui::RectTransform>()->WorldCenter();
+    auto* canvas = widget.GetComponentInParent<ng::ui::Canvas>();
+    const float h = canvas ? canvas->rootCanvas()->screenSize().y : 0;
+    return {world.x, h - world.y};
+}
+
+bool ScriptDriver::Expand(const std::string& text, std::string& out, std::string& why) const {
+    out.clear();
+    size_t at = 0;
+    nlohmann::ordered_json dump;
+    bool dumped = false;
+    for (;;) {
+        const size_t open = text.find("${", at);
+        if (open == std::string::npos) break;
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) {
+            why = "unclosed ${ in \"" + text + "\"";
+            return false;
+        }
+        if (!dumped) {
+            dump = Dump();
+            dumped = true;
+        }
+        const std::string path = text.substr(open + 2, close - open - 2);
+        nlohmann::ordered_json scratch;
+        const nlohmann::ordered_json* v = DumpLookup(dump, path, scratch);
+        if (!v || v->is_null()) {
+            why = "no value at " + path + " in the dump";
+            return false;
+        }
+        out += text.substr(at, open - at);
+        out += v->is_string() ? v->get<std::string>() : v->dump();
+        at = close + 1;
+    }
+    out += text.substr(at);
+    return true;
+}
+
+ng::GameObject* ScriptDriver::FindVisible(const std::string& path) const {
+    std::string identifier, name = path;
+    if (const size_t slash = path.rfind('/'); slash != std::string::npos) {
+        identifier = path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+    std::function<ng::GameObject*(ng::GameObject&)> find = [&](ng::GameObject& o) -> ng::GameObject* {
+        if (o.name() == name && o.activeInHierarchy() && o.GetComponent<ng::ui::RectTransform>()) return &o;
+        for (ng::GameObject* ch : o.children())
+            if (ng::GameObject* f = find(*ch)) return f;
+        return nullptr;
+    };
+    for (int l = kUILayerCount - 1; l >= 0; --l) {
+        const auto screens = CanvasManager::OpenScreens(static_cast<eUILayer>(l));
+        for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+            if (!identifier.empty() && (*it)->UIIdentifier != identifier) continue;
+            if (ng::GameObject* f = find((*it)->gameObject())) return f;
+        }
+    }
+    return nullptr;
+}
+
 nlohmann::ordered_json ScriptDriver::Dump() const {
     return dumpProvider ? dumpProvider() : nlohmann::ordered_json{};
 }
@@ -334,6 +468,7 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
     auto* input = engine_.GetSystem<ng::InputSystem>();
     const double now = engine_.time().unscaledTime;
     const bool needsInput = c.kind == Kind::Click || c.kind == Kind::Tap || c.kind == Kind::Drag ||
+                            c.kind == Kind::DragWidget || c.kind == Kind::Hold || c.kind == Kind::Walk ||
                             c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Key ||
                             c.kind == Kind::Type;
     if (needsInput && !input) {
@@ -353,26 +488,134 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             if (phase_ == 0) {
                 since_ = now;
                 phase_ = 1;
+                std::string why;
+                if (!Expand(c.text, widget_, why)) {
+                    out = Fail(c, "click " + c.text + ": " + why);
+                    return true;
+                }
             }
             if (phase_ == 1) {
-                ng::GameObject* target = FindClickable(c.text);
+                ng::GameObject* target = FindClickable(widget_);
                 if (!target) {
                     if (now - since_ > options_.clickTimeout)
-                        out = Fail(c, "click " + c.text + ": no visible, interactable widget named \"" +
-                                          c.text + "\" after " +
+                        out = Fail(c, "click " + widget_ + ": no visible, interactable widget named \"" +
+                                          widget_ + "\" after " +
                                           std::to_string(static_cast<int>(options_.clickTimeout)) + " s");
                     return false;
                 }
-                const Vec2 world = target->GetComponent<ng::ui::RectTransform>()->WorldCenter();
-                auto* canvas = target->GetComponentInParent<ng::ui::Canvas>();
-                const float h = canvas ? canvas->rootCanvas()->screenSize().y : 0;
-                pointer_ = {world.x, h - world.y};
+                pointer_ = WidgetPointer(*target);
                 input->InjectPointer(kClickFinger, ng::PointerPhase::Down, pointer_);
                 phase_ = 2;
                 return false;
             }
             input->InjectPointer(kClickFinger, ng::PointerPhase::Up, pointer_);
             return true;
+
+        case Kind::Hold:
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+                std::string why;
+                if (!Expand(c.text, widget_, why)) {
+                    out = Fail(c, "hold " + c.text + ": " + why);
+                    return true;
+                }
+            }
+            if (phase_ == 1) {
+                ng::GameObject* target = FindClickable(widget_);
+                if (!target) {
+                    if (now - since_ > options_.clickTimeout)
+                        out = Fail(c, "hold " + widget_ + ": no visible, interactable widget named \"" + widget_ + "\"");
+                    return false;
+                }
+                pointer_ = WidgetPointer(*target);
+                input->InjectPointer(kClickFinger, ng::PointerPhase::Down, pointer_);
+                since_ = now;
+                phase_ = 2;
+                return false;
+            }
+            if (now - since_ < c.numbers[0] - 1e-6) return false;
+            input->InjectPointer(kClickFinger, ng::PointerPhase::Up, pointer_);
+            return true;
+
+        case Kind::DragWidget: {
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+                std::string why;
+                if (!Expand(c.text, widget_, why) || !Expand(c.value, widget2_, why)) {
+                    out = Fail(c, "drag " + c.text + " " + c.value + ": " + why);
+                    return true;
+                }
+            }
+            if (phase_ == 1) {
+                ng::GameObject* a = FindClickable(widget_);
+                ng::GameObject* b = FindVisible(widget2_);
+                if (!a || !b) {
+                    if (now - since_ > options_.clickTimeout)
+                        out = Fail(c, "drag: no visible widget named \"" + (a ? widget2_ : widget_) + "\"");
+                    return false;
+                }
+                from_ = WidgetPointer(*a);
+                to_ = WidgetPointer(*b);
+                input->InjectPointer(kDragFinger, ng::PointerPhase::Down, from_);
+                since_ = now;
+                phase_ = 2;
+                return false;
+            }
+            if (phase_ == 2) {
+                const double t = c.numbers[0] > 0 ? (now - since_) / c.numbers[0] : 1.0;
+                input->InjectPointer(kDragFinger, ng::PointerPhase::Move,
+                                     Vec2::Lerp(from_, to_, static_cast<float>(std::min(1.0, t))));
+                if (t >= 1) phase_ = 3;
+                return false;
+            }
+            input->InjectPointer(kDragFinger, ng::PointerPhase::Up, to_);
+            return true;
+        }
+
+        case Kind::Walk: {
+            if (phase_ == 0) {
+                since_ = now;
+                phase_ = 1;
+                path_.clear();
+                replanAt_ = now;
+            }
+            const Vec2 goal{c.numbers[0], c.numbers[1]};
+            ng::GameObject* player = nullptr;
+            if (GameController::Exists())
+                if (ng::GameObject* p = GameController::Instance()->_charControl.Get(); p && p->activeInHierarchy()) player = p;
+            if (now - since_ > c.numbers[2]) {
+                ReleaseStick();
+                const std::string at = player ? " (the player stands at " + std::to_string(player->transform().position().x) +
+                                                     ", " + std::to_string(player->transform().position().y) + ")"
+                                              : " (no player character)";
+                out = Fail(c, "walk: did not reach the point in time" + at);
+                return true;
+            }
+            if (!player) return false;
+            const Vec2 at = player->transform().position().xy();
+            if (Vec2::Distance(at, goal) <= kWalkArrive) {
+                ReleaseStick();
+                return true;
+            }
+            if (path_.empty() || now >= replanAt_) {
+                path_.clear();
+                if (LevelController::Exists()) {
+                    const ng::nav::PathGrid& grid = LevelController::Instance()->pathGrid;
+                    path_ = grid.Smooth(grid.FindPath(at, goal, true));
+                }
+                path_.push_back(goal);
+                pathIndex_ = 0;
+                replanAt_ = now + 1.0;
+            }
+            while (pathIndex_ + 1 < path_.size() && Vec2::Distance(at, path_[pathIndex_]) < 0.35f) ++pathIndex_;
+            const Vec2 to = path_[pathIndex_] - at;
+            const float d = Vec2::Distance(at, goal);
+            const float push = std::clamp(d / 0.8f + 0.35f, 0.35f, 1.0f);
+            SteerStick(to.Normalized() * push);
+            return false;
+        }
 
         case Kind::Tap:
             if (phase_ == 0) {
@@ -408,34 +651,19 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 since_ = now;
                 phase_ = 1;
             }
-            Vec2 centre, target;
-            if (!StickTarget({c.numbers[0], c.numbers[1]}, centre, target)) {
+            const bool wasDown = stickDown_;
+            if (!SteerStick({c.numbers[0], c.numbers[1]})) {
                 if (now - since_ > options_.clickTimeout)
                     out = Fail(c, "stick: no on-screen stick is active");
                 return false;
             }
-            if (!stickDown_) {
-                input->InjectPointer(kStickFinger, ng::PointerPhase::Down, centre);
-                stickDown_ = true;
-                stickPos_ = centre;
-                // A drag starts only past the threshold: pass it on the way if the target is close.
-                auto* ui = engine_.GetSystem<ng::ui::UISystem>();
-                const float threshold = (ui ? ui->dragThreshold : 10) + 2;
-                if (Vec2::Distance(centre, target) < threshold) {
-                    const Vec2 dir = target == centre ? Vec2{1, 0} : (target - centre).Normalized();
-                    stickPos_ = centre + dir * threshold;
-                    input->InjectPointer(kStickFinger, ng::PointerPhase::Move, stickPos_);
-                }
-                return false;
-            }
-            stickPos_ = target;
-            input->InjectPointer(kStickFinger, ng::PointerPhase::Move, target);
+            // A fresh press lands first; the push follows on the next frame.
+            if (!wasDown) return false;
             return true;
         }
 
         case Kind::StickRelease:
-            if (stickDown_) input->InjectPointer(kStickFinger, ng::PointerPhase::Up, stickPos_);
-            stickDown_ = false;
+            ReleaseStick();
             return true;
 
         case Kind::Key:

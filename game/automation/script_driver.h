@@ -9,6 +9,12 @@
 //                            visible and interactable, waiting up to clickTimeout seconds
 //   tap X Y                  a finger down and up
 //   drag X1 Y1 X2 Y2 SECONDS a finger pulled in a straight line
+//   drag WIDGET1 WIDGET2 SECONDS  a finger pressed on one widget's centre, pulled to the other's
+//   hold WIDGET SECONDS      a finger pressed on the widget and lifted SECONDS later
+//   walk X Y [SECONDS]       steers the stick along the level's path grid until the player's
+//                            character stands at world point (X, Y); fails after SECONDS (20)
+// Widget names may hold ${PATH}: the dump's value at that dotted path when the command starts
+// (click key${task.id}).
 //   stick X Y | stick release  holds the on-screen stick at an input in -1..1 (y up), or lets go
 //   key NAME down|up         a key by name ("Escape" is the back key)
 //   screenshot NAME          NAME.png in the screenshot folder (software renderer, headless)
@@ -31,12 +37,14 @@ class GameObject;
 }  // namespace ng
 
 struct ScriptCommand {
-    enum class Kind { Wait, Click, Tap, Drag, Stick, StickRelease, Key, Screenshot, Dump, Expect, Quit, Clock, Type };
+    enum class Kind {
+        Wait, Click, Tap, Drag, DragWidget, Hold, Walk, Stick, StickRelease, Key, Screenshot, Dump, Expect, Quit, Clock, Type
+    };
     Kind kind = Kind::Wait;
     int line = 0;
     std::vector<float> numbers;
     std::string text;   // widget, key, file or path
-    std::string value;  // expect's value as written
+    std::string value;  // expect's value as written; drag's second widget
     bool down = false;
 };
 
@@ -59,6 +67,7 @@ class ScriptDriver {
         int exitCode = 0;
     };
     static constexpr int kClickFinger = 20, kDragFinger = 21, kStickFinger = 22;
+    static constexpr float kWalkTimeout = 20, kWalkArrive = 0.3f;
 
     explicit ScriptDriver(ng::Engine& engine);
     ScriptDriver(ng::Engine& engine, Options options);
@@ -87,6 +96,15 @@ class ScriptDriver {
     bool RunCommand(const ScriptCommand& c, Step& out);  // true when the command is done
     nlohmann::ordered_json Dump() const;
     bool StickTarget(ng::Vec2 input, ng::Vec2& centreWin, ng::Vec2& targetWin) const;
+    // Holds the stick at an input (-1..1, y up); false while there is no active stick.
+    bool SteerStick(ng::Vec2 input);
+    void ReleaseStick();
+    // The window point (top-left origin) of a widget's centre.
+    ng::Vec2 WidgetPointer(ng::GameObject& widget) const;
+    // Replaces each ${PATH} with the dump's value there; false (and why) when a path is missing.
+    bool Expand(const std::string& text, std::string& out, std::string& why) const;
+    // Widgets found by name that need only be visible (a drag's end).
+    ng::GameObject* FindVisible(const std::string& nameOrPath) const;
 
     ng::Engine& engine_;
     Options options_;
@@ -103,4 +121,9 @@ class ScriptDriver {
     ng::Vec2 pointer_;
     bool stickDown_ = false;
     ng::Vec2 stickPos_;
+    std::string widget_, widget2_;  // names of the command in progress, expanded
+    ng::Vec2 from_, to_;
+    std::vector<ng::Vec2> path_;
+    size_t pathIndex_ = 0;
+    double replanAt_ = 0;
 };

@@ -24,6 +24,7 @@
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
 #include "game/match/single_joystick.h"
+#include "game/match/match_dev_options.h"
 #include "game/match/slot_items_ingame.h"
 #include "game/match/task_slot.h"
 #include "game/feedback/audio_manager.h"
@@ -484,9 +485,18 @@ void GamePlayMenu::OnMissionCompleted(ng::Component*, const std::any& param) {
 
 // --- every frame --------------------------------------------------------------------------------
 
+// A developer's shortcut, only with --cheats: completes the spot the player stands on (else the
+// first dealt kind). Never on the grab hand's key.
 void GamePlayMenu::OnUpdate() {
+    if (!MatchDevOptions::cheats) return;
     auto* input = engine().GetSystem<ng::InputSystem>();
-    if (!input || !input->GetKeyDown("Space")) return;
-    const std::vector<MissionIngameName> kinds = level_->MissionSpotKinds();
-    if (!kinds.empty()) EventDispatcherExtension::PostEvent(this, EventID::MissionCompleled, kinds.front());
+    if (!input || !input->GetKeyDown(MatchDevOptions::kCompleteMissionKey)) return;
+    GameController* gc = Referee();
+    MissionIngameName kind = gc ? gc->activeMission : MissionIngameName::None;
+    if (kind == MissionIngameName::None) {
+        const std::vector<MissionIngameName> kinds = level_->MissionSpotKinds();
+        if (kinds.empty()) return;
+        kind = kinds.front();
+    }
+    EventDispatcherExtension::PostEvent(this, EventID::MissionCompleled, kind);
 }

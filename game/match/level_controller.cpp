@@ -18,6 +18,7 @@
 #include "game/match/level_support.h"
 #include "game/match/machine_controller.h"
 #include "game/match/match_hud.h"
+#include "game/match/match_dev_options.h"
 #include "game/match/mission_in_game_controller.h"
 #include "game/match/target_key_level.h"
 
@@ -112,13 +113,32 @@ void LevelController::RandomMission() {
     if (listMissionIngame.empty()) return;
     std::vector<int32_t>& kinds = GameData::MissionRandom;
     Shuffle(kinds, engine());
-    for (size_t i = 0; i < listMissionIngame.size(); ++i) {
+    // The flagged spots in dealing order: list order, or with a forced deal the nearest to the
+    // start point first, so that the forced kinds sit where a test walks to first.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < listMissionIngame.size(); ++i)
+        if (MissionInGameController* spot = listMissionIngame[i].Get(); spot && spot->randomMission) order.push_back(i);
+    std::vector<int32_t> deck;
+    const std::vector<MissionIngameName>& forced = MatchDevOptions::deal;
+    if (forced.empty()) {
+        // Spot i of the list takes kind i of the shuffled list.
+        deck = kinds;
+    } else {
+        const Vec2 start = StartPosition().xy();
+        auto distance = [&](size_t i) { return Vec2::Distance(listMissionIngame[i]->transform().position().xy(), start); };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+        for (MissionIngameName k : forced) deck.push_back(static_cast<int32_t>(k));
+        for (int32_t k : kinds)
+            if (std::find(deck.begin(), deck.end(), k) == deck.end()) deck.push_back(k);
+    }
+    for (size_t n = 0; n < order.size(); ++n) {
+        const size_t i = order[n];
         MissionInGameController* spot = listMissionIngame[i].Get();
-        if (!spot || !spot->randomMission) continue;
+        const size_t slot = forced.empty() ? i : n;
         MissionIngameName kind = MissionIngameName::None;
-        if (i >= kinds.size() || !FromInt(kinds[i], kind)) {
+        if (slot >= deck.size() || !FromInt(deck[slot], kind)) {
             ng::log::Warning(levelName + ": mission spot " + std::to_string(i) + " cannot be dealt a kind (only " +
-                             std::to_string(kinds.size()) + " kinds)");
+                             std::to_string(deck.size()) + " kinds)");
             continue;
         }
         spot->missionIngameName = kind;

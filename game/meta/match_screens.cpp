@@ -9,6 +9,7 @@
 #include "game/meta/shop_booster_popup.h"
 #include "game/feedback/toast_mgr.h"
 #include "game/services/api.h"
+#include "game/tasks/task_screens.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void RegisterMatchScreens(ng::Engine& engine) {
     Screen(engine, GlobalUIInfo::LosePopup, &LosePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::RevivePopup, &RevivePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::MoreTimePopup, &MoreTimePopup::BuildTemplate);
+    RegisterTaskScreens(engine);
     engine.sceneLoaded.push_back([&engine](const std::string& scene) {
         if (scene == kMatchScene) AddMatchPieces(engine);
     });

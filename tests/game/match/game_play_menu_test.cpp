@@ -1,5 +1,6 @@
 // The match screen's rules: the countdown and its display, the warning, the time-out, extra time,
-// the time booster before the start, the names draw, the monster draw, task rows and the Space key.
+// the time booster before the start, the names draw, the monster draw, task rows and the developer's
+// complete-mission shortcut.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/ui/image.h"
 #include "game/match/hud_builder.h"
+#include "game/match/match_dev_options.h"
 #include "game/match/task_slot.h"
 #include "game/feedback/vibration_manager.h"
 #include "hud_fixture.h"
@@ -269,7 +271,7 @@ TEST_F(GamePlayMenuTest, TheMonsterPlayerCountsCatchesAndTheThirdNightCountsMach
     EXPECT_TRUE(hud->cabinetHideBtn->gameObject().activeSelf());
 }
 
-TEST_F(GamePlayMenuTest, SpacePostsTheFirstMissionSpotsKindOncePerPress) {
+TEST_F(GamePlayMenuTest, TheCompleteMissionShortcutNeedsCheatsAndNeverTheHandKey) {
     std::vector<MissionIngameName> got;
     struct Listener : ng::Component {
         std::vector<MissionIngameName>* got = nullptr;
@@ -280,15 +282,23 @@ TEST_F(GamePlayMenuTest, SpacePostsTheFirstMissionSpotsKindOncePerPress) {
     EventDispatcher::RegisterListener(EventID::MissionCompleled, EventListener(l, &Listener::On));
     level->kinds = {MissionIngameName::RebootWifi, MissionIngameName::PutBox};
     StartScene(ModeGameType::Night2);
-    input->InjectKey("Space", true);
-    Run(0.2);  // held: one post
-    input->InjectKey("Space", false);
-    Frame();
+    auto press = [&](const char* key) {
+        input->InjectKey(key, true);
+        Run(0.2);  // held: at most one post
+        input->InjectKey(key, false);
+        Frame();
+    };
+    press("Space");  // the grab hand's key never completes anything
+    press(MatchDevOptions::kCompleteMissionKey);  // no --cheats: no shortcut
+    EXPECT_TRUE(got.empty());
+    MatchDevOptions::cheats = true;
+    press("Space");
+    press(MatchDevOptions::kCompleteMissionKey);
     EXPECT_EQ(got, std::vector<MissionIngameName>{MissionIngameName::RebootWifi});
     level->kinds.clear();  // a level without spots: nothing to post
-    input->InjectKey("Space", true);
-    Frame();
+    press(MatchDevOptions::kCompleteMissionKey);
     EXPECT_EQ(got.size(), 1u);
+    MatchDevOptions::cheats = false;
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#include "game/tasks/memory2_button_manager.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_animator.h"
+#include "game/tasks/task_layout.h"
+
+using namespace tasklayout;
+
+namespace {
+const ng::Color kInvisible{1, 1, 1, 0};
+}
+
+ng::ui::Image* Memory2ButtonManager::Light(int key) const {
+    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)]) return nullptr;
+    return listButton[static_cast<size_t>(key)]->gameObject().GetComponent<ng::ui::Image>();
+}
+
+void Memory2ButtonManager::OnFirstStart() {
+    listButtonOpen.assign(listButton.size(), false);
+    for (size_t i = 0; i < listButton.size(); ++i) {
+        ng::Handle<Memory2ButtonManager> self(this);
+        const int key = static_cast<int>(i);
+        if (ng::ui::Image* img = Light(key)) img->color = kInvisible;
+        if (listButton[i])
+            listButton[i]->onClick.AddListener([self, key] {
+                if (Memory2ButtonManager* p = self.Get()) p->OnClickButton(key);
+            });
+    }
+    if (auto* start = randomButtonObject ? randomButtonObject->GetComponent<ng::ui::Button>() : nullptr) {
+        ng::Handle<Memory2ButtonManager> self(this);
+        start->onClick.AddListener([self] {
+            if (Memory2ButtonManager* p = self.Get()) p->RandomButton();
+        });
+    }
+}
+
+void Memory2ButtonManager::RandomButton() {
+    ShowTut(false);
+    if (panelImage) panelImage->SetActive(false);
+    id = engine().random().Range(0, static_cast<int>(listButton.size()));
+    ++draws_;
+    if (ng::ui::Image* img = Light(id)) img->color = ng::Color::White();
+    listButtonOpen.assign(listButton.size(), false);
+    if (static_cast<size_t>(id) < listButtonOpen.size()) listButtonOpen[static_cast<size_t>(id)] = true;
+    StartRoutine(CloseButton(id), "CloseButton");
+}
+
+ng::Routine Memory2ButtonManager::CloseButton(int key) {
+    co_await ng::WaitRealSeconds{kLitSeconds};
+    if (ng::ui::Image* img = Light(key)) img->color = kInvisible;
+}
+
+ng::Routine Memory2ButtonManager::DelayTimeRandom() {
+    co_await ng::WaitRealSeconds{kNextSeconds};
+    RandomButton();
+}
+
+void Memory2ButtonManager::OnClickButton(int key) {
+    const auto k = static_cast<size_t>(key);
+    if (k >= listButton.size()) return;
+    if (k < listButtonOpen.size() && listButtonOpen[k]) {
+        if (ng::ui::Image* img = Light(key)) img->color = ng::Color::White();
+        StartRoutine(CloseButton(key));
+        StartRoutine(DelayTimeRandom(), "DelayTimeRandom");
+        ++progress;
+        if (progressText) progressText->text = std::to_string(progress) + "/4";
+        PlaySound("ClickRemember");
+    } else {
+        if (ng::ui::Image* img = Light(key)) img->color = kWrongRed;
+        progress = 0;
+        if (progressText) progressText->text = "0/4";
+        if (failPanel) failPanel->SetActive(true);
+        if (animator) {
+            animator->SetEnabled(true);
+            animator->Play("Fail");
+        }
+        PlaySound("SliderCardFail");
+        StartRoutine(AnimAndActive(key), "AnimAndActive");
+    }
+    if (progress == kHits) Close();
+}
+
+ng::Routine Memory2ButtonManager::AnimAndActive(int key) {
+    co_await ng::WaitRealSeconds{kFailSeconds};
+    if (failPanel) failPanel->SetActive(false);
+    if (ng::ui::Image* img = Light(key)) img->color = kInvisible;
+    co_await ng::WaitRealSeconds{kNextSeconds};
+    RandomButton();
+}
+
+void Memory2ButtonManager::DumpPuzzle(nlohmann::ordered_json& out) const {
+    out["id"] = id;
+    out["listButtonOpen"] = listButtonOpen;
+    out["progress"] = progress;
+    out["progressText"] = progressText ? progressText->text : std::string();
+    out["keyCount"] = listButton.size();
+    out["draws"] = draws_;
+    out["failShown"] = failPanel && failPanel->activeSelf();
+    out["startShown"] = panelImage && panelImage->activeSelf();
+}
+
+ng::GameObject* Memory2ButtonManager::BuildTemplate(ng::Engine& e) {
+    Frame f = BuildFrame(e, "MemoButtonPopup2", "QUICK HANDS");
+    constexpr int kCols = 3, kRows = 3;
+    constexpr float kCell = 124;
+    ng::GameObject* grid = hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
+    hud::Picture(e, grid, "board", "tasks/ui/memo_board", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
+        ->preserveAspect = false;
+    std::vector<ng::ui::Button*> buttons;
+    for (int i = 0; i < kCols * kRows; ++i) {
+        const float x = (static_cast<float>(i % kCols) - 1) * kCell, y = (1 - static_cast<float>(i / kCols)) * kCell;
+        hud::Picture(e, grid, "pad" + std::to_string(i), "tasks/ui/reflex_pad", {kCentre, kCentre, {x, y}, {112, 112}});
+        buttons.push_back(KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/reflex_light", {kCentre, kCentre, {x, y}, {112, 112}}));
+    }
+    ng::GameObject* fail = hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
+    fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
+    hud::Label(e, fail, "failText", "MISSED!", 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
+    fail->SetActive(false);
+    auto* failAnim = fail->AddComponent<ng::ui::UIAnimator>();
+    auto* failRect = fail->GetComponent<ng::ui::RectTransform>();
+    failAnim->AddClip({"Fail", 0.5f, [failRect](float t) {
+                           failRect->SetAnchoredPosition({(1 - t) * 14 * std::sin(t * 40), 0});
+                       }});
+    // Covers the keys until the start control draws the first target.
+    ng::GameObject* cover = hud::Node(e, grid, "panelImage", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
+    cover->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x2b2340, 0.55f);
+    ng::ui::Button* start = hud::PillButton(e, cover, "randomButtonObject", "green", "START", {kCentre, kCentre, {0, 0}, {240, kMinTouch}});
+    ng::GameObject* side = hud::Node(e, f.body, "side", {kCentre, kCentre, {290, -30}, {280, 380}});
+    DeviceText(e, side, "infoText", "HIT THE KEY THAT\nFLASHES, 4 IN A ROW", 26, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {280, 90}});
+    ng::ui::Text* count = DeviceText(e, side, "progressText", "0/4", 72, {kCentre, kCentre, {0, -40}, {240, 110}});
+    TaskHand* hand = TapHand(e, f, grid, {40, -30});
+    auto* p = f.root->AddComponent<Memory2ButtonManager>();
+    Attach(p, f, hand);
+    p->listButton = buttons;
+    p->progressText = count;
+    p->failPanel = fail;
+    p->animator = failAnim;
+    p->panelImage = cover;
+    p->randomButtonObject = &start->gameObject();
+    return f.root;
+}
