@@ -445,7 +445,9 @@ ng::GameObject* ScriptDriver::FindVisible(const std::string& path) const {
         name = path.substr(slash + 1);
     }
     std::function<ng::GameObject*(ng::GameObject&)> find = [&](ng::GameObject& o) -> ng::GameObject* {
-        if (o.name() == name && o.activeInHierarchy() && o.GetComponent<ng::ui::RectTransform>()) return &o;
+        if (o.name() == name && o.activeInHierarchy() && o.GetComponent<ng::ui::RectTransform>() &&
+            ng::ui::GroupStateOf(o).alpha > 0)
+            return &o;
         for (ng::GameObject* ch : o.children())
             if (ng::GameObject* f = find(*ch)) return f;
         return nullptr;
@@ -549,7 +551,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 }
             }
             if (phase_ == 1) {
-                ng::GameObject* a = FindClickable(widget_);
+                // The start may be a picture on a control (a slider's handle): visible is enough.
+                ng::GameObject* a = FindVisible(widget_);
                 ng::GameObject* b = FindVisible(widget2_);
                 if (!a || !b) {
                     if (now - since_ > options_.clickTimeout)

@@ -48,7 +48,8 @@ void ButtonCameraTask::TurnOff() {
     }
     ng::ui::Image* img = turnOnImg;
     ng::Handle<ButtonCameraTask> self(this);
-    ng::tween::To(engine(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, kFadeSeconds)
+    ng::tween::To(
+        engine(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, 0.0f, kFadeSeconds)
         .SetEase(ng::Ease::Linear)
         .SetTarget(img, img->Token())
         .OnComplete([self] {
@@ -108,15 +109,20 @@ void CameraTaskPopup::DumpPuzzle(nlohmann::ordered_json& out) const {
 ng::GameObject* CameraTaskPopup::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "CameraTaskPopup", "CAMERAS: 1 TO 10 IN ORDER");
     constexpr float kW = 140, kH = 120;
-    hud::Picture(e, f.body, "screenFrame", "tasks/ui/camera_board", {kCentre, kCentre, {0, -40}, {5 * kW + 60, 2 * kH + 60}})
+    hud::Picture(e, f.body, "screenFrame", "tasks/ui/camera_board",
+                 {kCentre, kCentre, {0, -40}, {5 * kW + 60, 2 * kH + 60}})
         ->preserveAspect = false;
-    ng::GameObject* holder = hud::Node(e, f.body, "buttonHolder", {kCentre, kCentre, {0, -40}, {5 * kW, 2 * kH}});
+    ng::GameObject* holder =
+        hud::Node(e, f.body, "buttonHolder", {kCentre, kCentre, {0, -40}, {5 * kW, 2 * kH}});
     for (int i = 0; i < 10; ++i) {
         const float x = (static_cast<float>(i % 5) - 2) * kW, y = (i < 5 ? 0.5f : -0.5f) * kH;
-        ng::ui::Button* b = KeyButton(e, holder, "number" + std::to_string(i), "tasks/ui/camera_key", {kCentre, kCentre, {x, y}, {128, 108}});
-        ng::ui::Image* lit = hud::Picture(e, &b->gameObject(), "turnOnImg", "tasks/ui/camera_key_on", {kCentre, kCentre, {0, 0}, {128, 108}});
+        ng::ui::Button* b = KeyButton(e, holder, "number" + std::to_string(i), "tasks/ui/camera_key",
+                                      {kCentre, kCentre, {x, y}, {128, 108}});
+        ng::ui::Image* lit = hud::Picture(e, &b->gameObject(), "turnOnImg", "tasks/ui/camera_key_on",
+                                          {kCentre, kCentre, {0, 0}, {128, 108}});
         lit->preserveAspect = false;
-        ng::ui::Text* t = DeviceText(e, &b->gameObject(), "numberTxt", "", 48, {kCentre, kCentre, {0, 2}, {120, 90}}, kOffWhite);
+        ng::ui::Text* t = DeviceText(e, &b->gameObject(), "numberTxt", "", 48,
+                                     {kCentre, kCentre, {0, 2}, {120, 90}}, kOffWhite);
         t->effect = ng::ui::Text::Effect::Outline;
         t->effectColor = hud::kInk;
         auto* cam = b->gameObject().AddComponent<ButtonCameraTask>();
@@ -124,7 +130,8 @@ ng::GameObject* CameraTaskPopup::BuildTemplate(ng::Engine& e) {
         cam->turnOnImg = lit;
         cam->numberTxt = t;
     }
-    DeviceText(e, f.body, "infoText", "PRESS THE NUMBERS FROM 1 UP TO 10", 28, {{0.5f, 0}, kCentre, {0, 80}, {800, 50}});
+    DeviceText(e, f.body, "infoText", "PRESS THE NUMBERS FROM 1 UP TO 10", 28,
+               {{0.5f, 0}, kCentre, {0, 80}, {800, 50}});
     TaskHand* hand = TapHand(e, f, f.body, {0, -40});
     auto* p = f.root->AddComponent<CameraTaskPopup>();
     Attach(p, f, hand);

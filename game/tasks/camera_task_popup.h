@@ -15,7 +15,7 @@ class Text;
 }  // namespace ng::ui
 
 class ButtonCameraTask : public ng::Component {
-public:
+  public:
     static constexpr float kFadeSeconds = 0.25f;
 
     ng::ui::Button* numberBtn = nullptr;
@@ -30,13 +30,13 @@ public:
     void TurnOff();
     void OnStart() override;
 
-private:
+  private:
     bool clicked = false;
     bool wired_ = false;
 };
 
 class CameraTaskPopup : public SingletonUIBase<CameraTaskPopup, TaskPopup> {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/CameraTaskPopup";
     static constexpr float kCloseDelay = 0.25f;
 
@@ -51,10 +51,10 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine WaitClose();
 };

@@ -8,9 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/feedback/audio_manager.h"
+#include "game/feedback/ui_small_components.h"
 #include "game/tasks/task_controls.h"
 #include "game/tasks/task_layout.h"
-#include "game/feedback/ui_small_components.h"
 
 using namespace tasklayout;
 
@@ -41,9 +41,10 @@ void CharcoalDiscManager::MouseDown() {
         // The shortest way to the angle 240 degrees on is 120 degrees clockwise.
         float turn = std::remainder(kPointerTurn, 360.0f);
         const float from = arm->transform().localRotation();
-        ng::tween::To(engine(), [arm] { return arm->transform().localRotation(); },
-                      [arm](float a) { arm->transform().SetLocalRotation(a); }, from + turn,
-                      static_cast<float>(maxTimeRepare + 3))
+        ng::tween::To(
+            engine(), [arm] { return arm->transform().localRotation(); },
+            [arm](float a) { arm->transform().SetLocalRotation(a); }, from + turn,
+            static_cast<float>(maxTimeRepare + 3))
             .SetEase(ng::Ease::Linear)
             .SetTarget(arm, arm->Token());
     }
@@ -98,7 +99,8 @@ ng::GameObject* CharcoalDiscManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "CharcoalDisc", "PLAY THE RECORD");
     // The record player: a deck 560 x 380; the lever's resting place is (271, 12) from its centre.
     ng::GameObject* deck = hud::Node(e, f.body, "deck", {kCentre, kCentre, {-40, -40}, {560, 380}});
-    hud::Picture(e, deck, "deckImage", "tasks/ui/turntable", {kCentre, kCentre, {0, 0}, {560, 380}})->preserveAspect = false;
+    hud::Picture(e, deck, "deckImage", "tasks/ui/turntable", {kCentre, kCentre, {0, 0}, {560, 380}})
+        ->preserveAspect = false;
     ng::GameObject* disc = hud::Node(e, deck, "disc", {kCentre, kCentre, {-60, 0}, {300, 300}});
     auto* discImg = disc->AddComponent<ng::ui::Image>();
     discImg->sprite = "tasks/ui/disc";
@@ -117,7 +119,8 @@ ng::GameObject* CharcoalDiscManager::BuildTemplate(ng::Engine& e) {
     auto* hold = lever->AddComponent<HoldButton>();
     hold->targetGraphic = leverImg;
     lever->SetName("repareButton");
-    DeviceText(e, f.body, "infoText", "HOLD THE LEVER UNTIL THE SONG ENDS", 28, {{0.5f, 0}, kCentre, {0, 70}, {820, 50}});
+    DeviceText(e, f.body, "infoText", "HOLD THE LEVER UNTIL THE SONG ENDS", 28,
+               {{0.5f, 0}, kCentre, {0, 70}, {820, 50}});
     TaskHand* hand = SkeletonHand(e, f, deck, {271, -40});
     auto* p = f.root->AddComponent<CharcoalDiscManager>();
     Attach(p, f, hand);

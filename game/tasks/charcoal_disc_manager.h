@@ -12,7 +12,7 @@ class HoldButton;
 class RotateImg;
 
 class CharcoalDiscManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/CharcoalDisc";
     static constexpr ng::Vec2 kLeverHome{271, 12}, kLeverHeld{150, 80};
     static constexpr float kLeverHeldAngle = -25, kPointerTurn = 240, kDiscSpeed = -200;
@@ -33,11 +33,11 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine TimeUp();
     static void StopShot();
 };

@@ -146,21 +146,27 @@ ng::GameObject* MemoButtonManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "MemoButtonPopup", "REMEMBER THE LIGHTS");
     constexpr int kCols = 3, kRows = 3;
     constexpr float kCell = 124;
-    ng::GameObject* grid = hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
-    hud::Picture(e, grid, "board", "tasks/ui/memo_board", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
+    ng::GameObject* grid =
+        hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
+    hud::Picture(e, grid, "board", "tasks/ui/memo_board",
+                 {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
         ->preserveAspect = false;
     std::vector<ng::ui::Button*> buttons;
     std::vector<ng::ui::Image*> images;
     for (int i = 0; i < kCols * kRows; ++i) {
-        const float x = (static_cast<float>(i % kCols) - 1) * kCell, y = (1 - static_cast<float>(i / kCols)) * kCell;
-        ng::ui::Button* b = KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/memo_key", {kCentre, kCentre, {x, y}, {112, 112}});
+        const float x = (static_cast<float>(i % kCols) - 1) * kCell,
+                    y = (1 - static_cast<float>(i / kCols)) * kCell;
+        ng::ui::Button* b = KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/memo_key",
+                                      {kCentre, kCentre, {x, y}, {112, 112}});
         buttons.push_back(b);
         images.push_back(b->gameObject().GetComponent<ng::ui::Image>());
     }
     // Blocks the keys before the first deal and while a pattern shows.
-    ng::GameObject* blocker = hud::Node(e, grid, "panelButton", {kCentre, kCentre, {0, 0}, {kCols * kCell, kRows * kCell}});
+    ng::GameObject* blocker =
+        hud::Node(e, grid, "panelButton", {kCentre, kCentre, {0, 0}, {kCols * kCell, kRows * kCell}});
     blocker->AddComponent<ng::ui::Image>()->color = ng::Color::Clear();
-    ng::GameObject* fail = hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
+    ng::GameObject* fail =
+        hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
     fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
     hud::Label(e, fail, "failText", "WRONG!", 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
     fail->SetActive(false);
@@ -171,9 +177,12 @@ ng::GameObject* MemoButtonManager::BuildTemplate(ng::Engine& e) {
                            failRect->SetAnchoredPosition({shake, 0});
                        }});
     ng::GameObject* side = hud::Node(e, f.body, "side", {kCentre, kCentre, {290, -30}, {280, 380}});
-    ng::ui::Image* lamp = hud::Picture(e, side, "lampImage", "tasks/ui/lamp", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}});
-    DeviceText(e, side, "infoText", "WATCH, THEN PRESS\nEVERY LIT KEY", 26, {kCentre, kCentre, {0, 10}, {280, 90}});
-    ng::ui::Button* start = hud::PillButton(e, side, "randomButtonObject", "green", "START", {{0.5f, 0}, {0.5f, 0}, {0, 10}, {240, kMinTouch}});
+    ng::ui::Image* lamp =
+        hud::Picture(e, side, "lampImage", "tasks/ui/lamp", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}});
+    DeviceText(e, side, "infoText", "WATCH, THEN PRESS\nEVERY LIT KEY", 26,
+               {kCentre, kCentre, {0, 10}, {280, 90}});
+    ng::ui::Button* start = hud::PillButton(e, side, "randomButtonObject", "green", "START",
+                                            {{0.5f, 0}, {0.5f, 0}, {0, 10}, {240, kMinTouch}});
     TaskHand* hand = TapHand(e, f, side, {40, -150});
     auto* p = f.root->AddComponent<MemoButtonManager>();
     Attach(p, f, hand);

@@ -16,7 +16,7 @@ class UIAnimator;
 }  // namespace ng::ui
 
 class MemoButtonManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/MemoButtonPopup";
     static constexpr float kShowSeconds = 1.0f, kFlashSeconds = 0.1f, kFailSeconds = 1.1f;
     static constexpr int kFlashes = 3;
@@ -42,11 +42,11 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine OpenFlashLights();
     ng::Routine FlashingLights();
     ng::Routine AnimAndActive();

@@ -16,7 +16,8 @@ const ng::Color kInvisible{1, 1, 1, 0};
 }
 
 ng::ui::Image* Memory2ButtonManager::Light(int key) const {
-    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)]) return nullptr;
+    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)])
+        return nullptr;
     return listButton[static_cast<size_t>(key)]->gameObject().GetComponent<ng::ui::Image>();
 }
 
@@ -108,16 +109,22 @@ ng::GameObject* Memory2ButtonManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "MemoButtonPopup2", "QUICK HANDS");
     constexpr int kCols = 3, kRows = 3;
     constexpr float kCell = 124;
-    ng::GameObject* grid = hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
-    hud::Picture(e, grid, "board", "tasks/ui/memo_board", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
+    ng::GameObject* grid =
+        hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
+    hud::Picture(e, grid, "board", "tasks/ui/memo_board",
+                 {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
         ->preserveAspect = false;
     std::vector<ng::ui::Button*> buttons;
     for (int i = 0; i < kCols * kRows; ++i) {
-        const float x = (static_cast<float>(i % kCols) - 1) * kCell, y = (1 - static_cast<float>(i / kCols)) * kCell;
-        hud::Picture(e, grid, "pad" + std::to_string(i), "tasks/ui/reflex_pad", {kCentre, kCentre, {x, y}, {112, 112}});
-        buttons.push_back(KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/reflex_light", {kCentre, kCentre, {x, y}, {112, 112}}));
+        const float x = (static_cast<float>(i % kCols) - 1) * kCell,
+                    y = (1 - static_cast<float>(i / kCols)) * kCell;
+        hud::Picture(e, grid, "pad" + std::to_string(i), "tasks/ui/reflex_pad",
+                     {kCentre, kCentre, {x, y}, {112, 112}});
+        buttons.push_back(KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/reflex_light",
+                                    {kCentre, kCentre, {x, y}, {112, 112}}));
     }
-    ng::GameObject* fail = hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
+    ng::GameObject* fail =
+        hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
     fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
     hud::Label(e, fail, "failText", "MISSED!", 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
     fail->SetActive(false);
@@ -127,12 +134,16 @@ ng::GameObject* Memory2ButtonManager::BuildTemplate(ng::Engine& e) {
                            failRect->SetAnchoredPosition({(1 - t) * 14 * std::sin(t * 40), 0});
                        }});
     // Covers the keys until the start control draws the first target.
-    ng::GameObject* cover = hud::Node(e, grid, "panelImage", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
+    ng::GameObject* cover = hud::Node(e, grid, "panelImage",
+                                      {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
     cover->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x2b2340, 0.55f);
-    ng::ui::Button* start = hud::PillButton(e, cover, "randomButtonObject", "green", "START", {kCentre, kCentre, {0, 0}, {240, kMinTouch}});
+    ng::ui::Button* start = hud::PillButton(e, cover, "randomButtonObject", "green", "START",
+                                            {kCentre, kCentre, {0, 0}, {240, kMinTouch}});
     ng::GameObject* side = hud::Node(e, f.body, "side", {kCentre, kCentre, {290, -30}, {280, 380}});
-    DeviceText(e, side, "infoText", "HIT THE KEY THAT\nFLASHES, 4 IN A ROW", 26, {{0.5f, 1}, {0.5f, 1}, {0, -20}, {280, 90}});
-    ng::ui::Text* count = DeviceText(e, side, "progressText", "0/4", 72, {kCentre, kCentre, {0, -40}, {240, 110}});
+    DeviceText(e, side, "infoText", "HIT THE KEY THAT\nFLASHES, 4 IN A ROW", 26,
+               {{0.5f, 1}, {0.5f, 1}, {0, -20}, {280, 90}});
+    ng::ui::Text* count =
+        DeviceText(e, side, "progressText", "0/4", 72, {kCentre, kCentre, {0, -40}, {240, 110}});
     TaskHand* hand = TapHand(e, f, grid, {40, -30});
     auto* p = f.root->AddComponent<Memory2ButtonManager>();
     Attach(p, f, hand);

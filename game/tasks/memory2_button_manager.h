@@ -15,7 +15,7 @@ class UIAnimator;
 }  // namespace ng::ui
 
 class Memory2ButtonManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/MemoButtonPopup2";
     static constexpr float kLitSeconds = 0.2f, kNextSeconds = 0.5f, kFailSeconds = 1.0f;
     static constexpr int kHits = 4;
@@ -37,11 +37,11 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine CloseButton(int key);
     ng::Routine DelayTimeRandom();
     ng::Routine AnimAndActive(int key);

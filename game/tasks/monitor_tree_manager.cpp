@@ -18,9 +18,11 @@ void MonitorTreeManager::OnCreate() {
 }
 
 bool MonitorTreeManager::Matched(size_t i) const {
-    if (i >= listSlide.size() || i >= listProgressNeededTransforms.size() || !listSlide[i] || !listProgressNeededTransforms[i])
+    if (i >= listSlide.size() || i >= listProgressNeededTransforms.size() || !listSlide[i] ||
+        !listProgressNeededTransforms[i])
         return false;
-    return std::fabs(listSlide[i]->value() - listProgressNeededTransforms[i]->anchoredPosition().y) <= kTolerance;
+    return std::fabs(listSlide[i]->value() - listProgressNeededTransforms[i]->anchoredPosition().y) <=
+           kTolerance;
 }
 
 void MonitorTreeManager::Deal() {
@@ -57,8 +59,10 @@ void MonitorTreeManager::ChangeValue() {
     for (size_t i = 0; i < listSlide.size(); ++i) {
         if (!Matched(i)) continue;
         ++progressNumber;
-        if (i < listLiningColorImage.size() && listLiningColorImage[i]) listLiningColorImage[i]->color = kLitGreen;
-        if (i < listProgressNeededImage.size() && listProgressNeededImage[i]) listProgressNeededImage[i]->color = kLitGreen;
+        if (i < listLiningColorImage.size() && listLiningColorImage[i])
+            listLiningColorImage[i]->color = kLitGreen;
+        if (i < listProgressNeededImage.size() && listProgressNeededImage[i])
+            listProgressNeededImage[i]->color = kLitGreen;
         listSlide[i]->SetInteractable(false);
     }
     if (progressNumber == static_cast<int32_t>(listSlide.size()) && progressNumber > 0) Close();
@@ -82,21 +86,26 @@ void MonitorTreeManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 }
 
 ng::GameObject* MonitorTreeManager::BuildTemplate(ng::Engine& e) {
-    Frame f = BuildFrame(e, "MonitorTreePopup", "TUNE THE MONITOR");
-    ng::GameObject* board = hud::Node(e, f.body, "board", {kCentre, kCentre, {0, -40}, {760, 500}});
-    hud::Picture(e, board, "boardImage", "tasks/ui/monitor_board", {kCentre, kCentre, {0, 0}, {760, 500}})->preserveAspect = false;
+    Frame f = BuildFrame(e, "MonitorTreePopup", "TUNE THE MONITOR", {940, 690});
+    ng::GameObject* board = hud::Node(e, f.body, "board", {kCentre, kCentre, {0, -30}, {760, 500}});
+    hud::Picture(e, board, "boardImage", "tasks/ui/monitor_board", {kCentre, kCentre, {0, 0}, {760, 500}})
+        ->preserveAspect = false;
     auto* p = f.root->AddComponent<MonitorTreeManager>();
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 170;
         const std::string n = std::to_string(i);
         // The lining behind the track turns green when matched.
-        ng::ui::Image* lining = hud::Picture(e, board, "lining" + n, "tasks/ui/slider_lining", {kCentre, kCentre, {x, 0}, {60, kRange + 24.0f}});
+        ng::ui::Image* lining = hud::Picture(e, board, "lining" + n, "tasks/ui/slider_lining",
+                                             {kCentre, kCentre, {x, 0}, {60, kRange + 24.0f}});
         lining->preserveAspect = false;
         // Marks share the slider's geometry: a mark's y is the value it asks for.
-        ng::GameObject* marks = hud::Node(e, board, "marks" + n, {kCentre, kCentre, {x, 0}, {150, static_cast<float>(kRange)}});
-        ng::ui::Image* mark = hud::Picture(e, marks, "mark" + n, "tasks/ui/slider_mark", {{0.5f, 0}, kCentre, {0, 0}, {150, 40}});
+        ng::GameObject* marks =
+            hud::Node(e, board, "marks" + n, {kCentre, kCentre, {x, 0}, {150, static_cast<float>(kRange)}});
+        ng::ui::Image* mark = hud::Picture(e, marks, "mark" + n, "tasks/ui/slider_mark",
+                                           {{0.5f, 0}, kCentre, {0, 0}, {150, 40}});
         mark->preserveAspect = false;
-        ng::GameObject* so = hud::Node(e, board, "slider" + n, {kCentre, kCentre, {x, 0}, {kMinTouch, static_cast<float>(kRange)}});
+        ng::GameObject* so = hud::Node(e, board, "slider" + n,
+                                       {kCentre, kCentre, {x, 0}, {kMinTouch, static_cast<float>(kRange)}});
         auto* hit = so->AddComponent<ng::ui::Image>();
         hit->color = ng::Color::Clear();  // the whole column takes the finger
         ng::GameObject* fillArea = hud::Stretched(e, so, "fillArea");
@@ -126,16 +135,20 @@ ng::GameObject* MonitorTreeManager::BuildTemplate(ng::Engine& e) {
         p->listLiningColorImage.push_back(lining);
         p->listProgressNeededImage.push_back(mark);
     }
-    DeviceText(e, f.body, "infoText", "DRAG EACH SLIDER ONTO ITS MARK", 28, {{0.5f, 0}, kCentre, {0, 46}, {800, 44}});
+    DeviceText(e, f.body, "infoText", "DRAG EACH SLIDER ONTO ITS MARK", 28,
+               {{0.5f, 0}, kCentre, {0, 34}, {800, 44}});
     // The hand slides up the first slider.
-    ng::GameObject* handObj = hud::Node(e, board, "handTut", {kCentre, {0.3f, 0.9f}, {-255, -150}, {110, 110}});
+    ng::GameObject* handObj =
+        hud::Node(e, board, "handTut", {kCentre, {0.3f, 0.9f}, {-255, -150}, {110, 110}});
     auto* handImg = handObj->AddComponent<ng::ui::Image>();
     handImg->sprite = "tasks/ui/hand";
     handImg->preserveAspect = true;
     handImg->raycastTarget = false;
     auto* clip = handObj->AddComponent<ng::ui::UIAnimator>();
     auto* handRect = handObj->GetComponent<ng::ui::RectTransform>();
-    clip->AddClip({"MonitorTreeTut", 1.2f, [handRect](float t) { handRect->SetAnchoredPosition({-255, -150 + 260 * t}); }});
+    clip->AddClip({"MonitorTreeTut", 1.2f, [handRect](float t) {
+                       handRect->SetAnchoredPosition({-255, -150 + 260 * t});
+                   }});
     auto* hand = f.root->AddComponent<TaskHand>();
     hand->style = TaskHand::Style::Clip;
     hand->handObject = handObj;

@@ -13,7 +13,7 @@ class Slider;
 }  // namespace ng::ui
 
 class MonitorTreeManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/MonitorTreePopup";
     static constexpr int kRange = 455;
     static constexpr float kTolerance = 3;
@@ -34,7 +34,7 @@ public:
     void OnCreate() override;
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 };

@@ -9,7 +9,8 @@
 using namespace tasklayout;
 
 ng::ui::Image* PianoMemoryManager::KeyImage(int key) const {
-    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)]) return nullptr;
+    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)])
+        return nullptr;
     return listButton[static_cast<size_t>(key)]->gameObject().GetComponent<ng::ui::Image>();
 }
 
@@ -131,7 +132,8 @@ void PianoMemoryManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 ng::GameObject* PianoMemoryManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "PianoMemory", "PIANO MEMORY");
     ng::GameObject* keys = hud::Node(e, f.body, "keys", {kCentre, kCentre, {0, -40}, {8 * 104.0f, 300}});
-    hud::Picture(e, keys, "keybed", "tasks/ui/piano_bed", {kCentre, kCentre, {0, 0}, {8 * 104.0f + 40, 340}})->preserveAspect = false;
+    hud::Picture(e, keys, "keybed", "tasks/ui/piano_bed", {kCentre, kCentre, {0, 0}, {8 * 104.0f + 40, 340}})
+        ->preserveAspect = false;
     std::vector<ng::ui::Button*> buttons;
     for (int i = 0; i < 8; ++i) {
         ng::ui::Button* b = KeyButton(e, keys, "key" + std::to_string(i), "tasks/ui/piano_key",
@@ -141,9 +143,11 @@ ng::GameObject* PianoMemoryManager::BuildTemplate(ng::Engine& e) {
     // Blocks the keys while the tune plays (and before the first one).
     ng::GameObject* panel = hud::Node(e, keys, "panel", {kCentre, kCentre, {0, 0}, {8 * 104.0f, 300}});
     panel->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x2b2340, 0.12f);
-    ng::ui::Button* start = hud::PillButton(e, f.body, "randomButtonObject", "green", "START", {{0.5f, 0}, kCentre, {0, 70}, {260, kMinTouch}});
-    ng::ui::Text* info = DeviceText(e, f.body, "infoText", "PRESS START AND LISTEN", 30, {{0.5f, 1}, kCentre, {0, -128}, {800, 50}});
-    TaskHand* hand = TapHand(e, f, f.body, {60, -250});
+    ng::ui::Button* start = hud::PillButton(e, f.body, "randomButtonObject", "green", "START",
+                                            {{0.5f, 0}, kCentre, {0, 70}, {260, kMinTouch}});
+    ng::ui::Text* info = DeviceText(e, f.body, "infoText", "PRESS START AND LISTEN", 30,
+                                    {{0.5f, 1}, kCentre, {0, -128}, {800, 50}});
+    TaskHand* hand = TapHand(e, f, f.body, {50, -215});
     auto* p = f.root->AddComponent<PianoMemoryManager>();
     Attach(p, f, hand);
     p->listButton = buttons;

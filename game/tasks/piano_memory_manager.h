@@ -14,7 +14,7 @@ class Text;
 }  // namespace ng::ui
 
 class PianoMemoryManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/PianoMemory";
     static constexpr float kKeyStep = 0.7f, kKeyLit = 0.4f, kRetryPause = 1.0f;
 
@@ -36,11 +36,11 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine DelayRandom();
     ng::Routine CloseButton();
     ng::Routine OpenButtonRandom();

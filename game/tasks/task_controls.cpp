@@ -30,16 +30,18 @@ namespace taskfx {
 
 void TintTo(ng::ui::Image* image, ng::Color to, float seconds) {
     if (!image) return;
-    ng::tween::To(image->engine(), [image] { return image->color; }, [image](ng::Color c) { image->color = c; }, to,
-                  seconds)
+    ng::tween::To(
+        image->engine(), [image] { return image->color; }, [image](ng::Color c) { image->color = c; }, to,
+        seconds)
         .SetEase(ng::Ease::Linear)
         .SetTarget(image, image->Token());
 }
 
 void FillTo(ng::ui::Image* image, float to, float seconds, std::function<void()> done) {
     if (!image) return;
-    ng::tween::To(image->engine(), [image] { return image->fillAmount; }, [image](float f) { image->SetFillAmount(f); },
-                  to, seconds)
+    ng::tween::To(
+        image->engine(), [image] { return image->fillAmount; }, [image](float f) { image->SetFillAmount(f); },
+        to, seconds)
         .SetEase(ng::Ease::Linear)
         .SetTarget(image, image->Token())
         .OnComplete(std::move(done));

@@ -10,7 +10,7 @@ class Image;
 // A button that also tells when it is pressed and released (the hold tasks). Released means the
 // finger lifted, wherever it is then, or the button went away.
 class HoldButton : public ng::ui::Button {
-public:
+  public:
     ng::ui::UiEvent<> onDown;
     ng::ui::UiEvent<> onUp;
 
@@ -19,7 +19,7 @@ public:
     void OnDisable() override;
     bool held() const { return held_; }
 
-private:
+  private:
     bool held_ = false;
 };
 

@@ -23,13 +23,16 @@ void RandomChild::OnCreate() {
             b->SetAnchoredPosition(pa);
         } else {
             const ng::Vec3 pa = kids[static_cast<size_t>(i)]->transform().localPosition();
-            kids[static_cast<size_t>(i)]->transform().SetLocalPosition(kids[static_cast<size_t>(j)]->transform().localPosition());
+            kids[static_cast<size_t>(i)]->transform().SetLocalPosition(
+                kids[static_cast<size_t>(j)]->transform().localPosition());
             kids[static_cast<size_t>(j)]->transform().SetLocalPosition(pa);
         }
     }
 }
 
-void RotateObjectController::OnStart() { last_ = transform().position(); }
+void RotateObjectController::OnStart() {
+    last_ = transform().position();
+}
 
 void RotateObjectController::OnUpdate() {
     const ng::Vec3 now = transform().position();

@@ -9,7 +9,7 @@ class MissionPopupController : public ng::Component {};
 // Turns its object every frame by XSpeed, YSpeed, ZSpeed degrees about the world axes. A flat UI
 // shows only the turn about z.
 class rotate : public ng::Component {
-public:
+  public:
     float XSpeed = 2, YSpeed = 2, ZSpeed = 2;
     void OnUpdate() override;
 };
@@ -17,7 +17,7 @@ public:
 // At creation swaps each child's position with that of a child picked at random (possibly itself),
 // in child order.
 class RandomChild : public ng::Component {
-public:
+  public:
     void OnCreate() override;
 };
 
@@ -25,14 +25,14 @@ public:
 // increasing, or x unchanged and y increasing), anticlockwise otherwise, standing still included.
 // The direction is looked at every frame while canCheckDirectionRotate is set.
 class RotateObjectController : public ng::Component {
-public:
+  public:
     float rotateSpeed = 1;
     bool canCheckDirectionRotate = true;
     void OnStart() override;
     void OnUpdate() override;
     bool clockwise() const { return clockwise_; }
 
-private:
+  private:
     ng::Vec3 last_{};
     bool clockwise_ = false;
 };

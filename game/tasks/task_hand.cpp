@@ -11,7 +11,9 @@ void TaskHand::Show(bool shown) {
     if (handObject) handObject->SetActive(shown);
 }
 
-bool TaskHand::shown() const { return handObject && handObject->activeSelf(); }
+bool TaskHand::shown() const {
+    return handObject && handObject->activeSelf();
+}
 
 std::string TaskHand::currentAnimation() const {
     if (!skeleton || !skeleton->valid()) return {};
@@ -27,7 +29,8 @@ void TaskHand::Play() {
             StartRoutine(Bob(), "Bob");
             break;
         case Style::Skeleton:
-            if (skeleton && !skeleton->valid()) skeleton->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton(kSkeleton));
+            if (skeleton && !skeleton->valid())
+                skeleton->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton(kSkeleton));
             HandOn();
             break;
         case Style::Clip:
@@ -36,7 +39,9 @@ void TaskHand::Play() {
     }
 }
 
-void TaskHand::OnDisable() { StopAllRoutines(); }
+void TaskHand::OnDisable() {
+    StopAllRoutines();
+}
 
 // HoldAnim: on, loop, off after the hold, and round again while the popup lives.
 void TaskHand::HandOn() {

@@ -19,7 +19,7 @@ class UIAnimator;
 }
 
 class TaskHand : public ng::Component {
-public:
+  public:
     enum class Style { Tap, Skeleton, Clip };
     static constexpr const char* kSkeleton = "task_hand";
     static constexpr float kEndHoldSeconds = 0.5f;
@@ -40,7 +40,7 @@ public:
 
     void OnDisable() override;
 
-private:
+  private:
     void HandOn();
     ng::Routine EndHold();
     ng::Routine Bob();

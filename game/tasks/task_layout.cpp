@@ -23,11 +23,13 @@ Frame BuildFrame(ng::Engine& e, const std::string& name, const std::string& titl
     panel->sprite = "tasks/ui/panel";
     panel->type = ng::ui::Image::Type::Sliced;
     panel->border = {70, 70, 120, 70};
-    f.title = hud::Label(e, f.body, "titleText", title, 40, {{0.5f, 1}, {0.5f, 1}, {-40, -14}, {size.x - 260, 80}});
+    f.title =
+        hud::Label(e, f.body, "titleText", title, 40, {{0.5f, 1}, {0.5f, 1}, {-40, -14}, {size.x - 260, 80}});
     f.title->bestFit = true;
     f.title->maxSize = 40;
     f.title->minSize = 20;
-    f.leave = KeyButton(e, f.body, "btnLeave", "tasks/ui/leave", {{1, 1}, kCentre, {-40, -46}, {kMinTouch, kMinTouch}});
+    f.leave = KeyButton(e, f.body, "btnLeave", "tasks/ui/leave",
+                        {{1, 1}, kCentre, {-40, -46}, {kMinTouch, kMinTouch}});
     return f;
 }
 
@@ -67,8 +69,8 @@ TaskHand* SkeletonHand(ng::Engine& e, const Frame& f, ng::GameObject* parent, ng
     return hand;
 }
 
-ng::ui::Button* KeyButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                          const hud::Place& place) {
+ng::ui::Button* KeyButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                          const std::string& sprite, const hud::Place& place) {
     ng::GameObject* o = hud::Node(e, parent, name, place);
     auto* img = o->AddComponent<ng::ui::Image>();
     img->sprite = sprite;
@@ -79,8 +81,8 @@ ng::ui::Button* KeyButton(ng::Engine& e, ng::GameObject* parent, const std::stri
     return b;
 }
 
-ng::ui::Text* DeviceText(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& text,
-                         int size, const hud::Place& place, ng::Color color) {
+ng::ui::Text* DeviceText(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                         const std::string& text, int size, const hud::Place& place, ng::Color color) {
     ng::ui::Text* t = hud::Label(e, parent, name, text, size, place);
     t->effect = ng::ui::Text::Effect::None;
     t->color = color;

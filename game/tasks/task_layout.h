@@ -41,17 +41,19 @@ struct Frame {
 };
 
 // The popup's root and panel; size is the panel's.
-Frame BuildFrame(ng::Engine& e, const std::string& name, const std::string& title, ng::Vec2 size = {940, 600});
+Frame BuildFrame(ng::Engine& e, const std::string& name, const std::string& title,
+                 ng::Vec2 size = {940, 600});
 // A pointing tutorial hand (hidden until the opening ends) and its driver on the root.
 TaskHand* TapHand(ng::Engine& e, const Frame& f, ng::GameObject* parent, ng::Vec2 pos);
 // The skeleton hand loop.
 TaskHand* SkeletonHand(ng::Engine& e, const Frame& f, ng::GameObject* parent, ng::Vec2 pos);
 // A button showing a picture, tinted while pressed.
-ng::ui::Button* KeyButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                          const hud::Place& place);
+ng::ui::Button* KeyButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                          const std::string& sprite, const hud::Place& place);
 // A flat text on the device (no outline), dark by default.
-ng::ui::Text* DeviceText(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& text,
-                         int size, const hud::Place& place, ng::Color color = kScreenInk);
+ng::ui::Text* DeviceText(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                         const std::string& text, int size, const hud::Place& place,
+                         ng::Color color = kScreenInk);
 // Hooks the popup to the frame's pieces; call after adding the popup component (last).
 void Attach(TaskPopup* popup, const Frame& f, TaskHand* hand);
 

@@ -52,7 +52,8 @@ void TaskPopup::OnStart() {
 
 void TaskPopup::OnDestroy() {
     if (!listening_) return;
-    if (EventDispatcher::HasListener(EventID::Lose)) EventDispatcher::RemoveListener(EventID::Lose, EventListener(this, &TaskPopup::OnLose));
+    if (EventDispatcher::HasListener(EventID::Lose))
+        EventDispatcher::RemoveListener(EventID::Lose, EventListener(this, &TaskPopup::OnLose));
     if (listensDoneTut && EventDispatcher::HasListener(EventID::DoneTutMiniTask))
         EventDispatcher::RemoveListener(EventID::DoneTutMiniTask, EventListener(this, &TaskPopup::OnDoneTut));
 }
@@ -70,8 +71,10 @@ void TaskPopup::Close() {
 }
 
 void TaskPopup::ShowTut(bool show) {
-    if (hand) hand->Show(show);
-    else if (handTut) handTut->SetActive(show);
+    if (hand)
+        hand->Show(show);
+    else if (handTut)
+        handTut->SetActive(show);
 }
 
 void TaskPopup::EventEndAnimOpen() {
@@ -79,7 +82,9 @@ void TaskPopup::EventEndAnimOpen() {
     OnOpened();
 }
 
-void TaskPopup::EventStartAnimClose() { PlaySound("CompleteTask"); }
+void TaskPopup::EventStartAnimClose() {
+    PlaySound("CompleteTask");
+}
 
 void TaskPopup::EventEndAnimClose() {
     EventDispatcherExtension::PostEvent(this, EventID::MissionCompleled, missionIngameName);
@@ -98,7 +103,9 @@ void TaskPopup::OnLose(ng::Component*, const std::any&) {
     Pop();
 }
 
-void TaskPopup::OnDoneTut(ng::Component*, const std::any&) { ShowTut(false); }
+void TaskPopup::OnDoneTut(ng::Component*, const std::any&) {
+    ShowTut(false);
+}
 
 nlohmann::ordered_json TaskPopup::DumpState() const {
     nlohmann::ordered_json out;

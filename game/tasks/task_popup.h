@@ -22,7 +22,7 @@ class PopupAnimatorController;
 class TaskHand;
 
 class TaskPopup : public BaseUIMenu {
-public:
+  public:
     PopupAnimatorController* popupAnimatorController = nullptr;
     // The tutorial hand object (absent for the kinds that have none).
     ng::GameObject* handTut = nullptr;
@@ -55,7 +55,7 @@ public:
 
     static void PlaySound(const std::string& name);
 
-protected:
+  protected:
     // The kind's own state for the dump.
     virtual void DumpPuzzle(nlohmann::ordered_json& out) const = 0;
     // Once, at the first start, before the first opening's animation runs.
@@ -63,7 +63,7 @@ protected:
     // The end of each opening animation, after the hand is shown.
     virtual void OnOpened() {}
 
-private:
+  private:
     void OnLose(ng::Component* sender, const std::any& param);
     void OnDoneTut(ng::Component* sender, const std::any& param);
     bool started_ = false;

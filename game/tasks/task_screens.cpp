@@ -25,12 +25,14 @@ const std::vector<TaskScreen>& Screens() {
     static const std::vector<TaskScreen> screens = {
         {MissionIngameName::MonitorTree, GlobalUIInfo::MonitorTreePopup, &MonitorTreeManager::BuildTemplate},
         {MissionIngameName::RebootWifi, GlobalUIInfo::RebootWifiPopup, &WifiManager::BuildTemplate},
-        {MissionIngameName::ChangeTemperature, GlobalUIInfo::ChangeTemperaturePopup, &TemperatureManager::BuildTemplate},
+        {MissionIngameName::ChangeTemperature, GlobalUIInfo::ChangeTemperaturePopup,
+         &TemperatureManager::BuildTemplate},
         {MissionIngameName::ReplaceWaterJug, GlobalUIInfo::ReplaceWaterJug, &ReplaceWaterJug::BuildTemplate},
         {MissionIngameName::UploadFile, GlobalUIInfo::UploadFilePopup, &UploadManager::BuildTemplate},
         {MissionIngameName::Camera, GlobalUIInfo::CameraTaskPopup, &CameraTaskPopup::BuildTemplate},
         {MissionIngameName::MemoryButton, GlobalUIInfo::MemoButtonPopup, &MemoButtonManager::BuildTemplate},
-        {MissionIngameName::Memory2Button, GlobalUIInfo::MemoButtonPopup2, &Memory2ButtonManager::BuildTemplate},
+        {MissionIngameName::Memory2Button, GlobalUIInfo::MemoButtonPopup2,
+         &Memory2ButtonManager::BuildTemplate},
         {MissionIngameName::PianoMemory, GlobalUIInfo::PianoMemory, &PianoMemoryManager::BuildTemplate},
         {MissionIngameName::CharcoalDisc, GlobalUIInfo::CharcoalDisc, &CharcoalDiscManager::BuildTemplate},
     };

@@ -30,7 +30,9 @@ std::string ShortTime() {
 }
 
 // A uniform integer in [lo, hi]; when the range is empty, `empty`.
-int Between(ng::Engine& e, int lo, int hi, int empty) { return hi < lo ? empty : e.random().Range(lo, hi + 1); }
+int Between(ng::Engine& e, int lo, int hi, int empty) {
+    return hi < lo ? empty : e.random().Range(lo, hi + 1);
+}
 
 }  // namespace
 
@@ -44,13 +46,17 @@ void TemperatureManager::Deal() {
     temperatureRandom = Between(e, minTemperature, maxTemperature, minTemperature);
     if (temperatureText) temperatureText->text = std::to_string(temperatureRandom);
     if (e.random().Range(1, 3) == 1)
-        progressTemperatureRandom = Between(e, std::max(minTemperature, temperatureRandom - 20), temperatureRandom - 1, temperatureRandom);
+        progressTemperatureRandom = Between(e, std::max(minTemperature, temperatureRandom - 20),
+                                            temperatureRandom - 1, temperatureRandom);
     else
-        progressTemperatureRandom = Between(e, temperatureRandom + 1, std::min(temperatureRandom + 19, maxTemperature), temperatureRandom);
+        progressTemperatureRandom = Between(
+            e, temperatureRandom + 1, std::min(temperatureRandom + 19, maxTemperature), temperatureRandom);
     if (progressTemperatureText) progressTemperatureText->text = std::to_string(progressTemperatureRandom);
     if (timeText) timeText->text = "TIME  " + ShortTime();
     if (temperatureRatingText)
-        temperatureRatingText->text = temperatureRandom <= 9 ? "MODE COLD" : temperatureRandom <= 24 ? "MODE COOL" : "MODE HOT";
+        temperatureRatingText->text = temperatureRandom <= 9    ? "MODE COLD"
+                                      : temperatureRandom <= 24 ? "MODE COOL"
+                                                                : "MODE HOT";
 }
 
 void TemperatureManager::OnFirstStart() {
@@ -119,14 +125,18 @@ void TemperatureManager::ButtonDown2() {
     if (!check2) StopRoutine("Up");
 }
 
-void TemperatureManager::ButtonUp2() { StopRoutine("Up"); }
+void TemperatureManager::ButtonUp2() {
+    StopRoutine("Up");
+}
 
 void TemperatureManager::ButtonDown1() {
     StartRoutine(Repeat(-1), "Down");
     if (!check1) StopRoutine("Down");
 }
 
-void TemperatureManager::ButtonUp1() { StopRoutine("Down"); }
+void TemperatureManager::ButtonUp1() {
+    StopRoutine("Down");
+}
 
 void TemperatureManager::DumpPuzzle(nlohmann::ordered_json& out) const {
     out["minTemperature"] = minTemperature;
@@ -144,13 +154,19 @@ void TemperatureManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 ng::GameObject* TemperatureManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "ChangeTemperaturePopup", "SET THE TEMPERATURE");
     ng::GameObject* unit = hud::Node(e, f.body, "thermostat", {kCentre, kCentre, {-90, -30}, {560, 420}});
-    hud::Picture(e, unit, "thermostatImage", "tasks/ui/thermostat", {kCentre, kCentre, {0, 0}, {560, 420}})->preserveAspect = false;
-    ng::ui::Text* rating = DeviceText(e, unit, "temperatureRatingText", "", 26, {kCentre, kCentre, {-110, 150}, {260, 40}}, kLitGreen);
-    ng::ui::Text* time = DeviceText(e, unit, "timeText", "", 24, {kCentre, kCentre, {130, 150}, {240, 40}}, kOffWhite);
+    hud::Picture(e, unit, "thermostatImage", "tasks/ui/thermostat", {kCentre, kCentre, {0, 0}, {560, 420}})
+        ->preserveAspect = false;
+    ng::ui::Text* rating = DeviceText(e, unit, "temperatureRatingText", "", 26,
+                                      {kCentre, kCentre, {-110, 150}, {260, 40}}, kLitGreen);
+    ng::ui::Text* time =
+        DeviceText(e, unit, "timeText", "", 24, {kCentre, kCentre, {130, 150}, {240, 40}}, kOffWhite);
     DeviceText(e, unit, "nowLabel", "NOW", 24, {kCentre, kCentre, {-130, 90}, {200, 36}}, kOffWhite);
-    ng::ui::Text* now = DeviceText(e, unit, "progressTemperatureText", "", 110, {kCentre, kCentre, {-130, -10}, {240, 150}}, kOffWhite);
-    DeviceText(e, unit, "targetLabel", "SET TO", 24, {kCentre, kCentre, {130, 90}, {200, 36}}, hud::kDoneYellow);
-    ng::ui::Text* target = DeviceText(e, unit, "temperatureText", "", 110, {kCentre, kCentre, {130, -10}, {240, 150}}, hud::kDoneYellow);
+    ng::ui::Text* now = DeviceText(e, unit, "progressTemperatureText", "", 110,
+                                   {kCentre, kCentre, {-130, -10}, {240, 150}}, kOffWhite);
+    DeviceText(e, unit, "targetLabel", "SET TO", 24, {kCentre, kCentre, {130, 90}, {200, 36}},
+               hud::kDoneYellow);
+    ng::ui::Text* target = DeviceText(e, unit, "temperatureText", "", 110,
+                                      {kCentre, kCentre, {130, -10}, {240, 150}}, hud::kDoneYellow);
     DeviceText(e, unit, "unit", "°C", 30, {kCentre, kCentre, {0, -120}, {100, 40}}, kOffWhite);
     auto holdButton = [&](const std::string& name, const std::string& sprite, float y) {
         ng::GameObject* o = hud::Node(e, f.body, name, {kCentre, kCentre, {330, y}, {150, 150}});

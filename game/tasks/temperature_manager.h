@@ -11,7 +11,7 @@ class Text;
 class HoldButton;
 
 class TemperatureManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/ChangeTemperaturePopup";
     static constexpr float kRepeatSeconds = 0.2f;
 
@@ -40,11 +40,11 @@ public:
     void OnCreate() override;
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     // Shows the value, closes on the target, else steps; true when it closed.
     bool Step(int direction);
     ng::Routine Repeat(int direction);

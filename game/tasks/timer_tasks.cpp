@@ -73,27 +73,36 @@ void UploadManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 ng::GameObject* UploadManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "UploadFilePopup", "UPLOAD THE FILE");
     ng::GameObject* screen = hud::Node(e, f.body, "screen", {kCentre, kCentre, {0, 0}, {760, 360}});
-    hud::Picture(e, screen, "monitor", "tasks/ui/monitor", {kCentre, kCentre, {0, 0}, {760, 360}})->preserveAspect = false;
+    hud::Picture(e, screen, "monitor", "tasks/ui/monitor", {kCentre, kCentre, {0, 0}, {760, 360}})
+        ->preserveAspect = false;
     hud::Picture(e, screen, "folderFrom", "tasks/ui/folder", {kCentre, kCentre, {-250, 40}, {150, 130}});
     hud::Picture(e, screen, "folderTo", "tasks/ui/cloud", {kCentre, kCentre, {250, 40}, {170, 130}});
-    ng::ui::Image* file = hud::Picture(e, screen, "file", "tasks/ui/file", {kCentre, kCentre, {-250, 50}, {70, 84}});
+    ng::ui::Image* file =
+        hud::Picture(e, screen, "file", "tasks/ui/file", {kCentre, kCentre, {-250, 50}, {70, 84}});
     auto* anim = screen->AddComponent<ng::ui::UIAnimator>();
     ng::ui::RectTransform* fileRect = &file->rectTransform();
     anim->AddClip({"Upload", 1.0f, [fileRect](float t) {
                        fileRect->SetAnchoredPosition({-250 + 500 * t, 50 + 90 * t * (1 - t) * 4});
                    }});
     anim->SetEnabled(false);
-    ng::GameObject* upload = hud::Node(e, screen, "uploadObject", {kCentre, kCentre, {0, -100}, {300, kMinTouch}});
-    ng::ui::Button* btn = hud::PillButton(e, upload, "btnUpload", "blue", "UPLOAD", {kCentre, kCentre, {0, 0}, {300, kMinTouch}});
-    ng::GameObject* progress = hud::Node(e, screen, "progressObject", {kCentre, kCentre, {0, -100}, {560, 110}});
-    hud::Picture(e, progress, "barBack", "tasks/ui/bar_back", {kCentre, kCentre, {0, 16}, {540, 44}})->preserveAspect = false;
-    ng::ui::Image* fill = hud::Picture(e, progress, "pointerTranslate", "tasks/ui/bar_fill", {kCentre, kCentre, {0, 16}, {520, 26}});
+    ng::GameObject* upload =
+        hud::Node(e, screen, "uploadObject", {kCentre, kCentre, {0, -100}, {300, kMinTouch}});
+    ng::ui::Button* btn = hud::PillButton(e, upload, "btnUpload", "blue", "UPLOAD",
+                                          {kCentre, kCentre, {0, 0}, {300, kMinTouch}});
+    ng::GameObject* progress =
+        hud::Node(e, screen, "progressObject", {kCentre, kCentre, {0, -100}, {560, 110}});
+    hud::Picture(e, progress, "barBack", "tasks/ui/bar_back", {kCentre, kCentre, {0, 16}, {540, 44}})
+        ->preserveAspect = false;
+    ng::ui::Image* fill = hud::Picture(e, progress, "pointerTranslate", "tasks/ui/bar_fill",
+                                       {kCentre, kCentre, {0, 16}, {520, 26}});
     fill->preserveAspect = false;
     fill->type = ng::ui::Image::Type::Filled;
     fill->fillMethod = ng::ui::Image::FillMethod::Horizontal;
-    ng::ui::Text* info = DeviceText(e, progress, "infoProgressText", "Uploading...", 26, {kCentre, kCentre, {-120, -30}, {300, 40}}, kOffWhite);
+    ng::ui::Text* info = DeviceText(e, progress, "infoProgressText", "Uploading...", 26,
+                                    {kCentre, kCentre, {-120, -30}, {300, 40}}, kOffWhite);
     ng::GameObject* timeObj = hud::Node(e, progress, "timeObject", {kCentre, kCentre, {180, -30}, {160, 40}});
-    ng::ui::Text* time = DeviceText(e, timeObj, "timeText", "", 26, {kCentre, kCentre, {0, 0}, {160, 40}}, kOffWhite);
+    ng::ui::Text* time =
+        DeviceText(e, timeObj, "timeText", "", 26, {kCentre, kCentre, {0, 0}, {160, 40}}, kOffWhite);
     TaskHand* hand = TapHand(e, f, upload, {40, -20});
     auto* p = f.root->AddComponent<UploadManager>();
     Attach(p, f, hand);
@@ -155,17 +164,22 @@ ng::GameObject* ReplaceWaterJug::BuildTemplate(ng::Engine& e) {
     ng::GameObject* scene = hud::Node(e, f.body, "scene", {kCentre, kCentre, {0, 0}, {800, 400}});
     // The dispenser with its old jug on top, and the new jug beside it.
     hud::Picture(e, scene, "dispenser", "tasks/ui/dispenser", {kCentre, kCentre, {-170, -10}, {240, 380}});
-    ng::ui::Image* f2 = hud::Picture(e, scene, "fill2", "tasks/ui/jug_water", {kCentre, kCentre, {-170, 105}, {150, 130}});
+    ng::ui::Image* f2 =
+        hud::Picture(e, scene, "fill2", "tasks/ui/jug_water", {kCentre, kCentre, {-170, 105}, {150, 130}});
     f2->preserveAspect = false;
     f2->type = ng::ui::Image::Type::Filled;
     f2->fillMethod = ng::ui::Image::FillMethod::Vertical;
-    hud::Picture(e, scene, "oldJug", "tasks/ui/jug", {kCentre, kCentre, {-170, 105}, {170, 160}})->preserveAspect = false;
-    ng::ui::Image* f1 = hud::Picture(e, scene, "fill1", "tasks/ui/jug_water", {kCentre, kCentre, {170, 0}, {150, 130}});
+    hud::Picture(e, scene, "oldJug", "tasks/ui/jug", {kCentre, kCentre, {-170, 105}, {170, 160}})
+        ->preserveAspect = false;
+    ng::ui::Image* f1 =
+        hud::Picture(e, scene, "fill1", "tasks/ui/jug_water", {kCentre, kCentre, {170, 0}, {150, 130}});
     f1->preserveAspect = false;
     f1->type = ng::ui::Image::Type::Filled;
     f1->fillMethod = ng::ui::Image::FillMethod::Vertical;
-    hud::Picture(e, scene, "newJug", "tasks/ui/jug", {kCentre, kCentre, {170, 0}, {170, 160}})->preserveAspect = false;
-    ng::ui::Button* btn = hud::PillButton(e, f.body, "replaceBtn", "blue", "REPLACE", {{0.5f, 0}, kCentre, {0, 70}, {300, kMinTouch}});
+    hud::Picture(e, scene, "newJug", "tasks/ui/jug", {kCentre, kCentre, {170, 0}, {170, 160}})
+        ->preserveAspect = false;
+    ng::ui::Button* btn = hud::PillButton(e, f.body, "replaceBtn", "blue", "REPLACE",
+                                          {{0.5f, 0}, kCentre, {0, 70}, {300, kMinTouch}});
     // Takes the touches off the button once the fill runs.
     ng::GameObject* block = hud::Node(e, f.body, "blockClick", {{0.5f, 0}, kCentre, {0, 70}, {320, 110}});
     block->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xfff1d6, 0.6f);

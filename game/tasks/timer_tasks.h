@@ -14,7 +14,7 @@ class UIAnimator;
 }  // namespace ng::ui
 
 class UploadManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/UploadFilePopup";
 
     int32_t timeMaxEstimate = 4;
@@ -34,17 +34,17 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine TimeRemain();
     bool uploading_ = false;
 };
 
 class ReplaceWaterJug : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/ReplaceWaterJug";
 
     int32_t timeCooldown = 3;
@@ -60,7 +60,7 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 };

@@ -13,7 +13,8 @@ using namespace tasklayout;
 
 void WifiManager::OnFirstStart() {
     SetWidthProgress(0);
-    if (infoMissionText) infoMissionText->text = "HOLD THE BUTTON IN " + std::to_string(maxTimeHoldInButton) + "S";
+    if (infoMissionText)
+        infoMissionText->text = "HOLD THE BUTTON IN " + std::to_string(maxTimeHoldInButton) + "S";
     if (powerButton) {
         ng::Handle<WifiManager> self(this);
         powerButton->onDown.AddListener([self] {
@@ -34,9 +35,12 @@ void WifiManager::MouseDown() {
     if (buttonImage) buttonImage->sprite = buttonOn;
     if (ng::ui::RectTransform* bar = pointerTranslate) {
         engine().tweens().Kill(bar);
-        ng::tween::To(engine(), [bar] { return bar->sizeDelta().x; },
-                      [bar](float w) { bar->SetSizeDelta({w, bar->sizeDelta().y}); }, kBarWidth,
-                      static_cast<float>(maxTimeHoldInButton))
+        ng::tween::To(
+            engine(), [bar] { return bar->sizeDelta().x; },
+            [bar](float w) {
+                bar->SetSizeDelta({w, bar->sizeDelta().y});
+            },
+            kBarWidth, static_cast<float>(maxTimeHoldInButton))
             .SetEase(ng::Ease::Linear)
             .SetTarget(bar, bar->Token());
     }
@@ -111,7 +115,8 @@ void WifiManager::DumpPuzzle(nlohmann::ordered_json& out) const {
     out["held"] = powerButton && powerButton->held();
     out["barWidth"] = pointerTranslate ? pointerTranslate->sizeDelta().x : 0.0f;
     std::vector<bool> lit;
-    for (const ng::ui::Image* s : {vach1Image, vach2Image, vach3Image}) lit.push_back(s && s->color == kLitGreen);
+    for (const ng::ui::Image* s : {vach1Image, vach2Image, vach3Image})
+        lit.push_back(s && s->color == kLitGreen);
     out["segmentsLit"] = lit;
     out["infoMissionText"] = infoMissionText ? infoMissionText->text : std::string();
 }
@@ -128,14 +133,18 @@ ng::GameObject* WifiManager::BuildTemplate(ng::Engine& e) {
                               {{0.5f, 0}, {0.5f, 0}, {(static_cast<float>(i) - 1) * 60, 0}, {44, h}});
         seg[i]->preserveAspect = false;
     }
-    ng::ui::Image* power = hud::Picture(e, router, "powerImage", "tasks/ui/power_led", {kCentre, kCentre, {0, -110}, {60, 60}});
+    ng::ui::Image* power =
+        hud::Picture(e, router, "powerImage", "tasks/ui/power_led", {kCentre, kCentre, {0, -110}, {60, 60}});
     ng::GameObject* side = hud::Node(e, f.body, "side", {kCentre, kCentre, {220, -20}, {400, 420}});
-    ng::ui::Text* info = DeviceText(e, side, "infoMissionText", "", 30, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {400, 60}});
+    ng::ui::Text* info =
+        DeviceText(e, side, "infoMissionText", "", 30, {{0.5f, 1}, {0.5f, 1}, {0, -10}, {400, 60}});
     info->effect = ng::ui::Text::Effect::Outline;
     info->effectColor = hud::kInk;
     info->color = kOffWhite;
-    hud::Picture(e, side, "barBack", "tasks/ui/bar_back", {{0.5f, 1}, {0.5f, 1}, {0, -90}, {355, 44}})->preserveAspect = false;
-    ng::ui::Image* bar = hud::Picture(e, side, "pointerTranslate", "", {{0.5f, 1}, {0, 1}, {-167.5f, -100}, {0, 24}}, kLitGreen);
+    hud::Picture(e, side, "barBack", "tasks/ui/bar_back", {{0.5f, 1}, {0.5f, 1}, {0, -90}, {355, 44}})
+        ->preserveAspect = false;
+    ng::ui::Image* bar = hud::Picture(e, side, "pointerTranslate", "",
+                                      {{0.5f, 1}, {0, 1}, {-167.5f, -100}, {0, 24}}, kLitGreen);
     bar->preserveAspect = false;
     ng::GameObject* btn = hud::Node(e, side, "btnPower", {{0.5f, 0}, {0.5f, 0}, {0, 20}, {200, 200}});
     auto* img = btn->AddComponent<ng::ui::Image>();
@@ -143,7 +152,7 @@ ng::GameObject* WifiManager::BuildTemplate(ng::Engine& e) {
     img->preserveAspect = true;
     auto* hold = btn->AddComponent<HoldButton>();
     hold->targetGraphic = img;
-    TaskHand* hand = SkeletonHand(e, f, side, {30, -220});
+    TaskHand* hand = SkeletonHand(e, f, side, {40, -100});
     auto* p = f.root->AddComponent<WifiManager>();
     Attach(p, f, hand);
     p->listensDoneTut = true;

@@ -15,7 +15,7 @@ class Text;
 class HoldButton;
 
 class WifiManager : public TaskPopup {
-public:
+  public:
     static constexpr const char* kIdentifier = "MiniTask/RebootWifiPopup";
     static constexpr float kBarWidth = 335;
 
@@ -42,11 +42,11 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
-protected:
+  protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
 
-private:
+  private:
     ng::Routine TimeUp();
     ng::Routine Flicker();
     void Light(ng::ui::Image* segment);

@@ -25,7 +25,13 @@ TEST(ScriptParse, ErrorsNameTheFileAndLine) {
         {"wait soon", "\"soon\" is not a number (wait SECONDS)"},
         {"wait -1", "wait needs a time of 0 or more seconds"},
         {"tap 10", "expected tap X Y"},
-        {"drag 1 2 3 4", "expected drag X1 Y1 X2 Y2 SECONDS"},
+        {"drag 1 2 3 4", "expected drag X1 Y1 X2 Y2 SECONDS or drag WIDGET1 WIDGET2 SECONDS"},
+        {"drag handle mark soon", "expected drag WIDGET1 WIDGET2 SECONDS (0 or more seconds)"},
+        {"hold btnPower", "expected hold WIDGET SECONDS (0 or more seconds)"},
+        {"hold btnPower -2", "expected hold WIDGET SECONDS (0 or more seconds)"},
+        {"walk 3", "expected walk X Y [SECONDS]"},
+        {"walk 3 north", "\"north\" is not a number (walk X Y [SECONDS])"},
+        {"walk 3 4 0", "walk needs a time limit above 0 seconds"},
         {"stick 2 0", "stick X Y takes values from -1 to 1"},
         {"key Escape sideways", "expected key NAME down|up"},
         {"click", "expected click WIDGET-NAME"},
@@ -61,6 +67,21 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(r.commands[10].line, 11);
 }
 
+TEST(ScriptParse, ReadsHoldDragBetweenWidgetsAndWalk) {
+    auto r = ParseScript("hold btnPower 3.5\ndrag handle0 mark0 0.4\nwalk -14.5 2.5\nwalk 1 2 8\nclick key${task.id}\n", "s");
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.commands.size(), 5u);
+    EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Hold);
+    EXPECT_EQ(r.commands[0].numbers, std::vector<float>{3.5f});
+    EXPECT_EQ(r.commands[1].kind, ScriptCommand::Kind::DragWidget);
+    EXPECT_EQ(r.commands[1].text, "handle0");
+    EXPECT_EQ(r.commands[1].value, "mark0");
+    EXPECT_EQ(r.commands[2].kind, ScriptCommand::Kind::Walk);
+    EXPECT_EQ(r.commands[2].numbers, (std::vector<float>{-14.5f, 2.5f, ScriptDriver::kWalkTimeout}));
+    EXPECT_EQ(r.commands[3].numbers, (std::vector<float>{1, 2, 8}));
+    EXPECT_EQ(r.commands[4].text, "key${task.id}");
+}
+
 struct ScriptRunTest : ngtest::MetaUiFixture {
     // Runs until the driver quits or the frames run out; returns the exit code (-1: still running).
     int RunScript(const std::string& source, int maxFrames = 2000) {
@@ -94,6 +115,24 @@ TEST_F(ScriptRunTest, ClicksOpenAndCloseAPopupAndExpectsSeeTheStack) {
                       .front()
                       ->GetComponent<ngtest::TestPopup>();
     EXPECT_EQ(popup->closedCallbacks, 1);
+}
+
+TEST_F(ScriptRunTest, NamesTakeValuesFromTheDumpAndAMissingValueFails) {
+    driver = std::make_unique<ScriptDriver>(engine);
+    driver->dumpProvider = [] {
+        nlohmann::ordered_json d;
+        d["ui"] = DumpUi();
+        d["pick"] = "btnSetting";
+        return d;
+    };
+    driver->BeginSource("click ${pick}\nwait 0.5\nexpect ui.Popup.0 Popup/SettingPopup\nclick ${nothing}\n", "run.script");
+    int code = -1;
+    for (int i = 0; i < 2000 && code < 0; ++i) {
+        if (auto step = driver->OnFrame(); step.quit) code = step.exitCode;
+        Frame();
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(driver->failure(), "run.script:4: click ${nothing}: no value at nothing in the dump");
 }
 
 TEST_F(ScriptRunTest, AFailedExpectOrAMissingWidgetEndsTheRunWithItsLine) {

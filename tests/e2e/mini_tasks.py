@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""Mini-tasks played through the UI on the second night, against the real binary.
+
+For each kind: the kind is dealt (--deal) to the spot nearest the start point, the survivor walks
+there, opens the popup with the mission button and solves it from the dump's puzzle state; the spot
+is then completed and counted once. A wrong move does not complete it, the leave button keeps the
+spot open (and the puzzle as it was), and a lost night removes the popup with no completion.
+
+Runs are deterministic for a seed, so a step that needs what the game dealt (a flashing pattern, a
+temperature) replays the run so far and reads it from the dump. The monster hunts meanwhile: a seed
+on which the player is caught before the check is skipped for the next one.
+
+    python3 tests/e2e/mini_tasks.py [BINARY] [--screenshots DIR] [--only KIND ...]
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+ARGS = [a for a in sys.argv[1:]]
+BINARY = ARGS[0] if ARGS and not ARGS[0].startswith("--") else "./build/debug/nightgrab"
+SHOTS = ARGS[ARGS.index("--screenshots") + 1] if "--screenshots" in ARGS else None
+ONLY = ARGS[ARGS.index("--only") + 1:] if "--only" in ARGS else None
+SEEDS = list(range(1, 13))
+ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+
+START = ["wait 0.5", "click btnChoosePipkin", "wait 0.3", "click closeButton", "wait 0.3"]
+
+
+class Caught(Exception):
+    """The night was lost (the monster caught the player) before the check."""
+
+
+def run(kind, seed, lines, window="1280x720", shots=None):
+    """Runs a script; returns the dumps it wrote, by name."""
+    with tempfile.TemporaryDirectory() as d:
+        script = []
+        for line in lines:
+            script.append("dump %s/%s.json" % (d, line[5:]) if line.startswith("DUMP:") else line)
+        path = os.path.join(d, "run.script")
+        with open(path, "w") as f:
+            f.write("\n".join(script) + "\n")
+        cmd = [BINARY, "--headless", "--scene", "GamePlayMenu", "--night", "2", "--deal", kind, "--seed", str(seed),
+               "--data-dir", d, "--script", path, "--log-level", "error", "--window", window, "--max-seconds", "120"]
+        if shots:
+            cmd += ["--screenshot-dir", shots]
+        r = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=300)
+        dumps = {}
+        for name in os.listdir(d):
+            if name.endswith(".json") and name != "dump.json":
+                with open(os.path.join(d, name), encoding="utf-8") as f:
+                    dumps[name[:-5]] = json.load(f)
+        if r.returncode != 0:
+            lost = any(v.get("match", {}).get("isLose") for v in dumps.values())
+            if lost:
+                raise Caught()
+            raise AssertionError("%s seed %d: the run failed (%d): %s" % (kind, seed, r.returncode, r.stderr.strip()[-600:]))
+        return dumps
+
+
+def spot_of(kind, dump):
+    for i, m in enumerate(dump["listMissionIngame"]):
+        if m["missionIngameName"] == kind:
+            return i, m
+    raise AssertionError("%s was not dealt: %s" % (kind, [m["missionIngameName"] for m in dump["listMissionIngame"]]))
+
+
+def opening(kind, seed):
+    """The lines that walk to the kind's spot and open its popup."""
+    probe = run(kind, seed, START + ["DUMP:probe"])["probe"]
+    _, spot = spot_of(kind, probe)
+    return START + ["walk %s %s" % (spot["x"], spot["y"]), "wait 0.2", "DUMP:atspot", "click missionButton",
+                    "wait 0.6", "DUMP:open"]
+
+
+def check(cond, what):
+    if not cond:
+        print("FAIL:", what)
+        sys.exit(1)
+    print("ok:", what)
+
+
+def not_lost(dump):
+    if dump["match"]["isLose"]:
+        raise Caught()
+
+
+# --- how a player solves each kind, from what the popup shows (the dump's task part) -------------
+
+def solve_piano(prefix, kind, seed):
+    return ["click randomButtonObject", "wait 3.0", "DUMP:shown"] + \
+        sum([["click key${task.listID.%d}" % i, "wait 0.05"] for i in range(4)], [])
+
+
+def solve_memo(prefix, kind, seed):
+    lines = ["click randomButtonObject", "wait 1.8", "DUMP:shown"]
+    shown = run(kind, seed, prefix + lines)["shown"]
+    not_lost(shown)
+    keys = shown["task"]["shown"] or [0]  # a deal may light nothing: then any press ends it
+    return lines + sum([["click key%d" % k, "wait 0.05"] for k in keys], [])
+
+
+def solve_memory2(prefix, kind, seed):
+    lines = ["click randomButtonObject"]
+    for _ in range(4):
+        lines += ["wait 0.1", "click key${task.id}", "wait 0.55"]
+    return lines
+
+
+def solve_camera(prefix, kind, seed):
+    return sum([["click ${task.buttonOfNumber.%d}" % n] for n in range(1, 11)], []) + ["wait 0.4"]
+
+
+def solve_wifi(prefix, kind, seed):
+    task = run(kind, seed, prefix)["open"]["task"]
+    return ["hold btnPower %s" % (task["maxTimeHoldInButton"] + 0.3)]
+
+
+def solve_charcoal(prefix, kind, seed):
+    task = run(kind, seed, prefix)["open"]["task"]
+    return ["hold repareButton %s" % (task["maxTimeRepare"] + 1.3)]
+
+
+def solve_upload(prefix, kind, seed):
+    return ["click btnUpload", "wait 4.4"]
+
+
+def solve_jug(prefix, kind, seed):
+    return ["click replaceBtn", "wait 3.4"]
+
+
+def solve_temperature(prefix, kind, seed):
+    task = run(kind, seed, prefix)["open"]["task"]
+    button = "btnUp" if task["direction"] == "up" else "btnDown"
+    return sum([["click " + button, "wait 0.02"] for _ in range(task["tapsToClose"])], [])
+
+
+def solve_monitor(prefix, kind, seed):
+    return sum([["drag handle%d mark%d 0.4" % (i, i), "wait 0.05"] for i in range(4)], [])
+
+
+# A wrong move per kind; the kinds whose wrong move depends on the deal are built in wrong_move(),
+# and the timer kinds have none (their leave is tested instead).
+WRONG = {
+    "PianoMemory": ["click randomButtonObject", "wait 3.0", "DUMP:shown", "click key${task.listID.1}", "wait 0.1"],
+    "MemoryButton": None,  # filled from the shown pattern
+    "Memory2Button": ["click randomButtonObject", "wait 0.1", "click key${task.id}", "wait 0.55"],
+    "Camera": ["click ${task.buttonOfNumber.1}", "click ${task.buttonOfNumber.3}", "wait 0.1"],
+    "RebootWifi": ["hold btnPower 1.4", "wait 0.1"],
+    "CharcoalDisc": ["hold repareButton 1.4", "wait 0.1"],
+    "ChangeTemperature": None,
+    "MonitorTree": None,
+    "UploadFile": None,
+    "ReplaceWaterJug": None,
+}
+
+KINDS = {
+    "PianoMemory": solve_piano,
+    "MemoryButton": solve_memo,
+    "Memory2Button": solve_memory2,
+    "Camera": solve_camera,
+    "RebootWifi": solve_wifi,
+    "CharcoalDisc": solve_charcoal,
+    "UploadFile": solve_upload,
+    "ReplaceWaterJug": solve_jug,
+    "ChangeTemperature": solve_temperature,
+    "MonitorTree": solve_monitor,
+}
+
+
+def completed(kind, dump):
+    i, spot = spot_of(kind, dump)
+    return spot["completed"]
+
+
+def solved_once(kind):
+    for seed in SEEDS:
+        try:
+            prefix = opening(kind, seed)
+            body = KINDS[kind](prefix, kind, seed)
+            d = run(kind, seed, prefix + body + ["wait 0.5", "DUMP:after", "wait 1.0", "DUMP:later"])
+            not_lost(d["after"])
+        except Caught:
+            continue
+        check(d["open"]["task"] is not None and d["open"]["task"]["missionIngameName"] == kind,
+              "%s: the mission button opens its popup (seed %d)" % (kind, seed))
+        check(d["after"]["task"] is None and completed(kind, d["after"]), "%s: solved through the UI, the spot is done" % kind)
+        check(d["later"]["match"]["currentCollectObject"] == 1, "%s: counted once" % kind)
+        return seed
+    check(False, "%s: no seed let the player reach and solve the task before being caught" % kind)
+
+
+def wrong_move(kind):
+    for seed in SEEDS:
+        try:
+            prefix = opening(kind, seed)
+            body = WRONG[kind]
+            if kind == "MemoryButton":
+                shown = run(kind, seed, prefix + ["click randomButtonObject", "wait 1.8", "DUMP:shown"])["shown"]
+                not_lost(shown)
+                dark = [k for k in range(9) if k not in shown["task"]["shown"]]
+                if not shown["task"]["shown"]:
+                    continue  # nothing lit: any press ends it, there is no wrong move to make
+                body = ["click randomButtonObject", "wait 1.8", "click key%d" % dark[0], "wait 0.1"]
+            elif kind == "Memory2Button":
+                first = run(kind, seed, prefix + body + ["DUMP:second"])["second"]
+                not_lost(first)
+                body = body + ["click key%d" % ((first["task"]["id"] + 1) % 9), "wait 0.1"]
+            elif kind == "MonitorTree":
+                # A slider dragged past its mark to the far end stays unlocked.
+                task = run(kind, seed, prefix)["open"]["task"]
+                far = "mark1" if abs(task["targets"][1] - task["targets"][0]) > 60 else "mark2"
+                body = ["drag handle0 %s 0.01" % far, "wait 0.1"]
+            elif kind == "ChangeTemperature":
+                task = run(kind, seed, prefix)["open"]["task"]
+                body = ["click " + ("btnDown" if task["direction"] == "up" else "btnUp"), "wait 0.1"] * 3
+            d = run(kind, seed, prefix + body + ["DUMP:wrong"])
+            not_lost(d["wrong"])
+        except Caught:
+            continue
+        t = d["wrong"]["task"]
+        check(t is not None and not completed(kind, d["wrong"]), "%s: a wrong move does not complete it" % kind)
+        return
+    check(False, "%s: no seed for the wrong move" % kind)
+
+
+def leave_keeps_open(kind):
+    for seed in SEEDS:
+        try:
+            prefix = opening(kind, seed)
+            d = run(kind, seed, prefix + ["click btnLeave", "wait 0.2", "DUMP:left", "click missionButton", "wait 0.6",
+                                          "DUMP:again"])
+            not_lost(d["again"])
+        except Caught:
+            continue
+        _, spot = spot_of(kind, d["left"])
+        check(d["left"]["task"] is None and not spot["completed"] and spot["waiting"],
+              "%s: leaving keeps the spot open and claimed" % kind)
+        same = {k: v for k, v in d["open"]["task"].items() if k not in ("handShown",)}
+        again = {k: v for k, v in d["again"]["task"].items() if k not in ("handShown",)}
+        check(same == again, "%s: opened again, the puzzle is as it was" % kind)
+        check(d["again"]["match"]["currentCollectObject"] == 0, "%s: leaving counts nothing" % kind)
+        return
+    check(False, "%s: no seed for the leave" % kind)
+
+
+def lose_during_task(kind):
+    for seed in SEEDS:
+        try:
+            prefix = opening(kind, seed)
+        except Caught:
+            continue
+        # Wait out the night (or be caught): either way the night is lost with the popup open.
+        d = run_lose(kind, seed, prefix)
+        check(d["lost"]["match"]["isLose"], "%s: the night is lost" % kind)
+        check(d["lost"]["task"] is None and "MiniTask/" not in json.dumps(d["lost"]["ui"]["Popup"]),
+              "%s: losing removes the popup" % kind)
+        check(not completed(kind, d["lost"]) and d["lost"]["match"]["currentCollectObject"] == 0,
+              "%s: losing completes nothing" % kind)
+        return
+
+
+def run_lose(kind, seed, prefix):
+    return run(kind, seed, prefix + ["wait 46", "DUMP:lost"])
+
+
+def screenshots(kind, seed):
+    if not SHOTS:
+        return
+    name = kind.lower()
+    for window, tag in (("1280x720", "16x9"), ("1024x768", "4x3")):
+        try:
+            prefix = opening(kind, seed)
+            run(kind, seed, prefix + ["screenshot task_%s_%s" % (name, tag)], window=window, shots=SHOTS)
+        except Caught:
+            pass
+
+
+def main():
+    kinds = ONLY or list(KINDS)
+    for kind in kinds:
+        seed = solved_once(kind)
+        if WRONG.get(kind) is not None or kind in ("MemoryButton", "ChangeTemperature", "MonitorTree"):
+            wrong_move(kind)
+        leave_keeps_open(kind)
+        screenshots(kind, seed)
+    lose_during_task(kinds[0])
+    print("all mini-task checks passed")
+
+
+if __name__ == "__main__":
+    main()

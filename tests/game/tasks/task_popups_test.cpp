@@ -1,0 +1,340 @@
+// The mini-task popups on the match screen: the shared frame (completion once at the end of the
+// close, the leave road, a lost night, the puzzle kept between openings) and each kind's rules and
+// timings.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/foundation/event_dispatcher.h"
+#include "game/foundation/global_ui_info.h"
+#include "game/match/hud_fixture.h"
+#include "game/tasks/camera_task_popup.h"
+#include "game/tasks/charcoal_disc_manager.h"
+#include "game/tasks/memo_button_manager.h"
+#include "game/tasks/memory2_button_manager.h"
+#include "game/tasks/monitor_tree_manager.h"
+#include "game/tasks/piano_memory_manager.h"
+#include "game/tasks/task_controls.h"
+#include "game/tasks/task_layout.h"
+#include "game/tasks/task_screens.h"
+#include "game/tasks/temperature_manager.h"
+#include "game/tasks/timer_tasks.h"
+#include "game/tasks/wifi_manager.h"
+
+namespace {
+
+struct Completions : ng::Component {
+    std::vector<MissionIngameName> got;
+    void On(ng::Component*, const std::any& p) { got.push_back(std::any_cast<MissionIngameName>(p)); }
+};
+
+struct TaskPopupTest : hudtest::HudFixture {
+    Completions* done = nullptr;
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        done = engine.CreateObject("completions")->AddComponent<Completions>();
+        EventDispatcher::RegisterListener(EventID::MissionCompleled, EventListener(done, &Completions::On));
+        PlayAsSurvivor(ModeGameType::Night2);
+    }
+    template <class P>
+    P* OpenTask(const char* identifier) {
+        auto* p = dynamic_cast<P*>(CanvasManager::Push(identifier));
+        EXPECT_NE(p, nullptr) << identifier;
+        Run(0.4);  // the open animation
+        return p;
+    }
+    bool IsOpen(const char* identifier) const {
+        for (const std::string& id : Open(eUILayer::Popup))
+            if (id == identifier) return true;
+        return false;
+    }
+    static void Hold(HoldButton* b, bool down) {
+        ng::ui::PointerEventData e;
+        if (down)
+            b->OnPointerDown(e);
+        else
+            b->OnPointerUp(e);
+    }
+};
+
+TEST_F(TaskPopupTest, EveryKindOfThisSetOpensItsPopupFromTheMissionButton) {
+    for (MissionIngameName kind : TaskKindsWithPopups()) {
+        gc->activeMission = kind;
+        gc->ShowMission();
+        Run(0.4);
+        const std::string id = GameController::MissionPopupIdentifier(kind);
+        ASSERT_EQ(Open(eUILayer::Popup), std::vector<std::string>{id}) << ToString(kind);
+        const nlohmann::ordered_json task = DumpOpenTask();
+        EXPECT_EQ(task["missionIngameName"], ToString(kind));
+        EXPECT_EQ(task["handShown"], kind != MissionIngameName::None) << ToString(kind);
+        CanvasManager::GetCurrentMenuByLayer(eUILayer::Popup)->HandleSafeChoice();  // the back key leaves
+        Frame();
+        EXPECT_TRUE(Open(eUILayer::Popup).empty()) << ToString(kind);
+    }
+    EXPECT_TRUE(done->got.empty());
+    gc->activeMission = MissionIngameName::None;
+    gc->ShowMission();
+    Frame();
+    EXPECT_TRUE(Open(eUILayer::Popup).empty());
+}
+
+TEST_F(TaskPopupTest, SolvingCompletesOnceAtTheEndOfTheCloseWithTheCompleteSound) {
+    auto* jug = OpenTask<ReplaceWaterJug>(GlobalUIInfo::ReplaceWaterJug);
+    Press(jug, "replaceBtn");
+    Press(jug, "replaceBtn");  // the block takes the second press on screen; here the fill just runs once
+    Run(jug->timeCooldown - 0.1);
+    EXPECT_EQ(Played("CompleteTask"), 0u);
+    Run(0.15);  // the fill ends: the close starts
+    EXPECT_EQ(Played("CompleteTask"), 1u);
+    EXPECT_TRUE(done->got.empty());
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::ReplaceWaterJug});
+    EXPECT_FALSE(IsOpen(GlobalUIInfo::ReplaceWaterJug));
+    Run(1);
+    EXPECT_EQ(done->got.size(), 1u);
+    EXPECT_EQ(Played("FillWater"), 1u);
+}
+
+TEST_F(TaskPopupTest, LeavingKeepsThePuzzleAndLosingRemovesThePopupWithoutCompletion) {
+    auto* cam = OpenTask<CameraTaskPopup>(GlobalUIInfo::CameraTaskPopup);
+    const auto numbers = cam->listId;
+    Press(cam, "btnLeave");
+    Frame();
+    EXPECT_FALSE(IsOpen(GlobalUIInfo::CameraTaskPopup));
+    EXPECT_EQ(OpenTask<CameraTaskPopup>(GlobalUIInfo::CameraTaskPopup), cam);  // the cached popup, as it was
+    EXPECT_EQ(cam->listId, numbers);
+    gc->CheckLose(false);
+    Frame();
+    EXPECT_FALSE(IsOpen(GlobalUIInfo::CameraTaskPopup));
+    Run(1);
+    EXPECT_TRUE(done->got.empty());
+    EXPECT_EQ(Played("CompleteTask"), 0u);
+}
+
+TEST_F(TaskPopupTest, PianoShowsOneKeyEvery0Point7SecondsAndAWrongKeyReplaysANewTune) {
+    auto* piano = OpenTask<PianoMemoryManager>(GlobalUIInfo::PianoMemory);
+    ASSERT_EQ(piano->maxPianoKeyOn, 3);
+    Press(piano, "randomButtonObject");
+    EXPECT_FALSE(piano->handTut->activeSelf());
+    std::vector<double> lit;
+    for (double t = 0; t < 3.0; t += 1.0 / 60) {
+        for (size_t k = 0; k < piano->listButton.size(); ++k) {
+            auto* img = piano->listButton[k]->gameObject().GetComponent<ng::ui::Image>();
+            if (img->sprite == piano->listPianoKeyOn[k] && (lit.empty() || t - lit.back() > 0.5))
+                lit.push_back(t);
+        }
+        Frame();
+    }
+    ASSERT_EQ(lit.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(lit[i], 0.7 * static_cast<double>(i), 0.05);
+    EXPECT_FALSE(piano->panel->activeSelf());  // the keys are free once the last one goes dark
+    // A wrong second key: red, then a new four-key tune 1.7 s later.
+    piano->OnClickButton(piano->listID[0]);
+    const int wrong = (piano->listID[1] + 1) % 8;
+    piano->OnClickButton(wrong);
+    EXPECT_EQ(
+        piano->listButton[static_cast<size_t>(wrong)]->gameObject().GetComponent<ng::ui::Image>()->color,
+        tasklayout::kWrongRed);
+    EXPECT_EQ(Played("SliderCardFail"), 1u);
+    Run(1.65);
+    EXPECT_EQ(piano->press, 0);
+    EXPECT_FALSE(DumpOpenTask()["demonstrating"].get<bool>());
+    Run(0.1);
+    EXPECT_TRUE(DumpOpenTask()["demonstrating"].get<bool>());
+    Run(2.6);
+    for (int key : std::vector<int32_t>(piano->listID.begin(), piano->listID.begin() + 4))
+        piano->OnClickButton(key);
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::PianoMemory});
+}
+
+TEST_F(TaskPopupTest, FlashingPatternLightsAtMostMaxKeysAndAWrongKeyDealsAgain) {
+    auto* memo = OpenTask<MemoButtonManager>(GlobalUIInfo::MemoButtonPopup);
+    std::set<int> counts;
+    for (int deal = 0; deal < 200; ++deal) {
+        memo->RandomButton();
+        int lit = 0;
+        for (size_t i = 0; i < memo->listButtonOpen.size(); ++i)
+            if (memo->listButtonOpen[i]) ++lit;
+        counts.insert(lit);
+        EXPECT_LE(lit, memo->maxLightOpen);
+        EXPECT_EQ(memo->available, lit);
+        memo->StopAllRoutines();
+    }
+    EXPECT_TRUE(counts.count(0) && counts.count(3)) << "deals should range from none to the cap";
+    // A real deal: found keys count, a dark key resets, and the full pattern closes the popup.
+    do {
+        memo->RandomButton();
+        memo->StopAllRoutines();
+    } while (memo->available < 2);
+    Run(1.7);
+    std::vector<int> keys;
+    for (size_t i = 0; i < memo->listButtonOpen.size(); ++i)
+        if (memo->listButtonOpen[i]) keys.push_back(static_cast<int>(i));
+    memo->OnClickButton(keys[0]);
+    EXPECT_EQ(memo->progress, 1);
+    memo->OnClickButton(keys[0]);  // found already: now a wrong press
+    EXPECT_EQ(memo->progress, 0);
+    EXPECT_TRUE(memo->failPanel->activeSelf());
+    EXPECT_EQ(memo->lampImage->color, tasklayout::kWrongRed);
+    Run(1.15);  // a new pattern is dealt by itself
+    EXPECT_FALSE(memo->failPanel->activeSelf());
+    EXPECT_TRUE(done->got.empty());
+}
+
+TEST_F(TaskPopupTest, ReflexTargetThreeHitsThenAMissShowsZeroThenFourHitsComplete) {
+    auto* m2 = OpenTask<Memory2ButtonManager>(GlobalUIInfo::MemoButtonPopup2);
+    Press(m2, "randomButtonObject");
+    for (int i = 0; i < 3; ++i) {
+        m2->OnClickButton(m2->id);
+        Run(0.55);
+    }
+    EXPECT_EQ(m2->progressText->text, "3/4");
+    m2->OnClickButton((m2->id + 1) % 9);
+    EXPECT_EQ(m2->progressText->text, "0/4");
+    EXPECT_TRUE(m2->failPanel->activeSelf());
+    Run(1.55);
+    EXPECT_FALSE(m2->failPanel->activeSelf());
+    for (int i = 0; i < 4; ++i) {
+        m2->OnClickButton(m2->id);
+        Run(0.55);
+    }
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::Memory2Button});
+}
+
+TEST_F(TaskPopupTest, NumbersInOrderAWrongOneFadesTheLightsAndTenClosesAQuarterSecondLater) {
+    auto* cam = OpenTask<CameraTaskPopup>(GlobalUIInfo::CameraTaskPopup);
+    ASSERT_EQ(cam->listBtn.size(), 10u);
+    auto button = [&](int n) {
+        for (ButtonCameraTask* b : cam->listBtn)
+            if (b->id == n) return b;
+        return static_cast<ButtonCameraTask*>(nullptr);
+    };
+    std::set<int> all(cam->listId.begin(), cam->listId.end());
+    EXPECT_EQ(all.size(), 10u);
+    button(1)->Click();
+    button(2)->Click();
+    EXPECT_EQ(cam->count, 2);
+    button(5)->Click();
+    EXPECT_EQ(cam->count, 0);
+    button(1)->Click();  // ignored during the fade
+    EXPECT_EQ(cam->count, 0);
+    Run(0.3);
+    EXPECT_EQ(button(1)->turnOnImg->color.a, 0);
+    for (int n = 1; n <= 10; ++n) button(n)->Click();
+    Run(0.2);
+    EXPECT_EQ(Played("CompleteTask"), 0u);
+    Run(0.1);
+    EXPECT_EQ(Played("CompleteTask"), 1u);
+}
+
+TEST_F(TaskPopupTest, WifiSegmentsLightAtThirdsAndAnEarlyReleaseStartsOver) {
+    auto* wifi = OpenTask<WifiManager>(GlobalUIInfo::RebootWifiPopup);
+    wifi->maxTimeHoldInButton = 6;
+    Hold(wifi->powerButton, true);
+    Run(2.05);
+    EXPECT_EQ(wifi->vach1Image->color, tasklayout::kLitGreen);
+    EXPECT_NE(wifi->vach2Image->color, tasklayout::kLitGreen);
+    Run(3.0);  // 5 s
+    Hold(wifi->powerButton, false);
+    EXPECT_EQ(wifi->infoMissionText->text, "ERORR!!!!");
+    EXPECT_EQ(wifi->secondMouseDown, 0);
+    EXPECT_EQ(wifi->vach1Image->color, ng::Color::White());
+    EXPECT_EQ(wifi->pointerTranslate->sizeDelta().x, 0);
+    // Two seconds: 2 / 3 = 0, so the first segment never lights.
+    wifi->maxTimeHoldInButton = 2;
+    Hold(wifi->powerButton, true);
+    Run(1.05);
+    EXPECT_EQ(wifi->vach2Image->color, tasklayout::kLitGreen);
+    EXPECT_NE(wifi->vach1Image->color, tasklayout::kLitGreen);
+    Run(1.0);
+    EXPECT_EQ(wifi->infoMissionText->text, "成功!!!");
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::RebootWifi});
+}
+
+TEST_F(TaskPopupTest, LeverReleasedAtTheLimitKeepsItsCountAndTheNextPressClosesOneSecondOn) {
+    auto* disc = OpenTask<CharcoalDiscManager>(GlobalUIInfo::CharcoalDisc);
+    Hold(disc->repareButton, true);
+    EXPECT_EQ(disc->leverRotate->anchoredPosition(), CharcoalDiscManager::kLeverHeld);
+    Run(1.5);
+    Hold(disc->repareButton, false);  // too early: back to the start
+    EXPECT_EQ(disc->secondMouseDown, 0);
+    EXPECT_EQ(disc->leverRotate->anchoredPosition(), CharcoalDiscManager::kLeverHome);
+    Hold(disc->repareButton, true);
+    Run(disc->maxTimeRepare + 0.05);
+    Hold(disc->repareButton, false);  // at the limit, before the closing tick
+    EXPECT_EQ(disc->secondMouseDown, disc->maxTimeRepare);
+    Run(2);
+    EXPECT_TRUE(done->got.empty());
+    Hold(disc->repareButton, true);
+    Run(0.9);
+    EXPECT_EQ(Played("CompleteTask"), 0u);
+    Run(0.2);
+    EXPECT_EQ(Played("CompleteTask"), 1u);
+}
+
+TEST_F(TaskPopupTest, TemperatureDisplayTrailsByOneStepAndTheTargetStepCloses) {
+    auto* t = OpenTask<TemperatureManager>(GlobalUIInfo::ChangeTemperaturePopup);
+    t->temperatureRandom = 22;
+    t->progressTemperatureRandom = 20;
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        t->OnClickButtonUp();
+        shown.push_back(t->progressTemperatureText->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"20", "21", "22"}));
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::ChangeTemperature});
+}
+
+TEST_F(TaskPopupTest, TemperatureDealsStayInRangeAndTheRatingFollowsTheTarget) {
+    auto* t = OpenTask<TemperatureManager>(GlobalUIInfo::ChangeTemperaturePopup);
+    for (int i = 0; i < 300; ++i) {
+        t->Deal();
+        ASSERT_GE(t->temperatureRandom, t->minTemperature);
+        ASSERT_LE(t->temperatureRandom, t->maxTemperature);
+        ASSERT_LE(std::abs(t->progressTemperatureRandom - t->temperatureRandom), 20);
+        ASSERT_GE(t->progressTemperatureRandom, t->minTemperature);
+        ASSERT_LE(t->progressTemperatureRandom, t->maxTemperature);
+        const std::string want = t->temperatureRandom <= 9    ? "MODE COLD"
+                                 : t->temperatureRandom <= 24 ? "MODE COOL"
+                                                              : "MODE HOT";
+        ASSERT_EQ(t->temperatureRatingText->text, want);
+    }
+    EXPECT_EQ(t->timeText->text.rfind("TIME  ", 0), 0u);
+}
+
+TEST_F(TaskPopupTest, MonitorSlidersLockOnTheirMarksAndTheFourthCloses) {
+    auto* m = OpenTask<MonitorTreeManager>(GlobalUIInfo::MonitorTreePopup);
+    ASSERT_EQ(m->listSlide.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        m->listSlide[i]->SetValue(m->listProgressNeededTransforms[i]->anchoredPosition().y + 2);
+        EXPECT_FALSE(m->listSlide[i]->interactable) << i;
+        EXPECT_EQ(m->listLiningColorImage[i]->color, tasklayout::kLitGreen);
+    }
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::MonitorTree});
+}
+
+TEST_F(TaskPopupTest, UploadCountsDownFromOneBelowTheTimeAndCannotBeStoppedOnce) {
+    auto* up = OpenTask<UploadManager>(GlobalUIInfo::UploadFilePopup);
+    Press(up, "btnUpload");
+    std::vector<std::string> shown;
+    for (int i = 0; i < up->timeMaxEstimate - 1; ++i) {
+        Run(1.0);
+        shown.push_back(up->timeText->text);
+    }
+    EXPECT_EQ(shown.front(), std::to_string(up->timeMaxEstimate - 1) + "s");
+    EXPECT_EQ(shown.back(), "1s");
+    Run(1.0);
+    EXPECT_EQ(up->infoProgressText->text, "Complete");
+    Run(0.4);
+    EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::UploadFile});
+}
+
+}  // namespace
