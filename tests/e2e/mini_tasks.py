@@ -214,6 +214,8 @@ def wrong_move(kind):
                 body = ["drag handle0 %s 0.01" % far, "wait 0.1"]
             elif kind == "ChangeTemperature":
                 task = run(kind, seed, prefix)["open"]["task"]
+                if task["tapsToClose"] == 1:
+                    continue  # dealt on the target (an edge of the range): any tap ends it
                 body = ["click " + ("btnDown" if task["direction"] == "up" else "btnUp"), "wait 0.1"] * 3
             d = run(kind, seed, prefix + body + ["DUMP:wrong"])
             not_lost(d["wrong"])
