@@ -55,7 +55,9 @@ float PathAgent::remainingDistance() const {
     return d;
 }
 
-Vec2 PathAgent::Position() const { return transform().position().xy(); }
+Vec2 PathAgent::Position() const { return transform().position().xy() + bodyOffset; }
+
+Vec2 PathAgent::PathPoint() const { return Position(); }
 
 void PathAgent::OnEnable() {
     repathDue_ = true;

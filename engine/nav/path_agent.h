@@ -13,6 +13,11 @@
 //      body alone afterwards.
 // A destination the grid cannot reach gets the path to the reachable cell nearest to it.
 //
+// The grid's clearance is the radius an agent needs around the point that follows the path. A body
+// whose collider does not sit on its object's origin (a round collider at the feet) sets
+// `bodyOffset` to the collider's centre, so that this centre, not the origin, keeps the clearance;
+// otherwise the collider grazes corners the path passes at the clearance and the body sticks.
+//
 // Ownership: the grid is not owned; it must outlive the agent or be replaced (SetGrid(nullptr)).
 // The destination marker is held weakly: when its object is destroyed the agent keeps going to the
 // marker's last position.
@@ -40,6 +45,7 @@ public:
     float slowdownDistance = 0.5f;     // on the last stretch, slow down linearly within this
     float repathInterval = 0.5f;       // seconds of game time between plans
     float repathDistance = 0.5f;       // a destination moved this far is planned for at once
+    Vec2 bodyOffset{};                 // world offset from the object's origin to the point on the path
 
     void SetGrid(const PathGrid* grid);
     const PathGrid* grid() const { return grid_; }
@@ -51,6 +57,8 @@ public:
     bool hasDestination() const { return hasDestination_; }
     // Where the agent is heading now (the marker's position when it follows one).
     Vec2 destination() const;
+    // The point that follows the path: the object's position plus bodyOffset.
+    Vec2 PathPoint() const;
 
     // Plan on the next step, whatever the timers say.
     void SearchPath() { repathDue_ = true; }

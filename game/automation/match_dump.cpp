@@ -3,6 +3,8 @@
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/characters/monsters/boss_ai.h"
+#include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/boss_manager.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/foundation/runtime.h"
@@ -129,8 +131,30 @@ void AppendMatchDump(Json& doc) {
     doc["listMonster"] = List(lc->listMonster, [](BossManager& m, Json& j) {
         j["typeBoss"] = ToString(m.typeBoss);
         j["state_machine"] = ToString(m.state_machine);
+        j["stateAnim"] = ToString(m.stateAnim);
+        j["isWalk"] = m.isWalk;
+        j["isRun"] = m.isRun;
+        j["isAttack"] = m.isAttack;
+        j["isScan"] = m.isScan;
+        j["isStopMove"] = m.isStopMove;
         j["isCarry"] = m.isCarry;
+        j["isHole"] = m.isHole;
         j["isWin"] = m.isWin;
         j["isLose"] = m.isLose;
+        // The survivor aimed at or carried, by id (-1: none).
+        CharacterManager* aimed = BossManager::SurvivorOf(m.targetAction);
+        j["targetAction"] = aimed ? aimed->id_Player : -1;
+        CharacterManager* caught = m.characterCaught.Get();
+        j["characterCaught"] = caught ? caught->id_Player : -1;
+        if (auto* ai = dynamic_cast<BossAI*>(&m)) {
+            const ng::GameObject* marker = ai->target.Get();
+            const ng::Vec3 p = marker ? marker->transform().position() : ng::Vec3{};
+            j["target"] = {{"x", p.x}, {"y", p.y}};
+        }
+        if (auto* player = dynamic_cast<BossControl*>(&m)) {
+            j["warningAttack"] = player->MarkerShown();
+            j["move_arrow"] = {player->move_arrow.x, player->move_arrow.y};
+            j["skillSpeed"] = player->skillSpeed;
+        }
     });
 }

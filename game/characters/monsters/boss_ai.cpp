@@ -1,12 +1,15 @@
 #include "game/characters/monsters/boss_ai.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/nav/path_agent.h"
+#include "engine/nav/path_grid.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
 #include "game/characters/survivors/character_manager.h"
@@ -82,6 +85,21 @@ void BossAI::FaceX(float direction) {
     if (ng::anim::Skeleton* s = ske ? ske->skeleton() : nullptr) s->scaleX = direction;
 }
 
+int BossAI::RegionOf(Vec2 point) {
+    ng::nav::PathAgent* agent = aiPath.Get();
+    const ng::nav::PathGrid* grid = agent ? agent->grid() : nullptr;
+    if (!grid) return -1;
+    // The grid is scanned once when the level starts; label its regions once per grid.
+    if (regionsOf_ != grid) {
+        regions_ = grid->LabelRegions();
+        regionsOf_ = grid;
+    }
+    const std::optional<ng::nav::Cell> cell = grid->NearestWalkable(grid->ClampedCell(point), 2);
+    if (!cell) return -1;
+    const size_t i = static_cast<size_t>(cell->y * grid->Width() + cell->x);
+    return i < regions_.size() ? regions_[i] : -1;
+}
+
 void BossAI::MoveMarkerToRoaming() {
     LevelController* lc = MatchLevel();
     if (!lc) {
@@ -90,14 +108,26 @@ void BossAI::MoveMarkerToRoaming() {
         warnedRoaming_ = true;
         return;
     }
-    // A position within arrival distance would be "reached" at once and drawn again next frame.
-    Vec3 p{};
+    ResetStall();
+    // A position within arrival distance would be "reached" at once and drawn again next frame; one
+    // in a part of the level the grid does not connect (behind closed doors) is never reached.
+    ng::nav::PathAgent* agent = aiPath.Get();
+    const int here = RegionOf(agent ? agent->PathPoint() : Position());
+    Vec3 p{}, fallback{};
+    bool haveFallback = false;
     for (int draw = 0; draw < kRoamingDraws; ++draw) {
         p = lc->GetPosRoamingGrid();
-        if (Vec2::Distance(p.xy(), Position()) >= kArriveDistance) {
+        if (Vec2::Distance(p.xy(), Position()) < kArriveDistance) continue;
+        if (here < 0 || RegionOf(p.xy()) == here) {
             SetMarker(p);
             return;
         }
+        if (!haveFallback) fallback = p;
+        haveFallback = true;
+    }
+    if (haveFallback) {
+        SetMarker(fallback);
+        return;
     }
     if (!warnedRoaming_)
         ng::log::Warning("Monster " + gameObject().name() + ": no roaming position farther than " +
@@ -107,26 +137,31 @@ void BossAI::MoveMarkerToRoaming() {
     SetMarker(p);
 }
 
-std::vector<ng::GameObject*> BossAI::SurvivorsInBox(Vec2 size, std::vector<ng::Handle<ng::Collider>>& found) {
-    found.clear();
-    std::vector<ng::GameObject*> out;
-    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
-    if (!physics) return out;
-    ng::GameObject* origin = posOriginRaycast.Get();
-    const Vec2 centre = origin ? origin->transform().position().xy() : Position();
-    for (ng::Collider* c : physics->OverlapBoxAll(centre, size, 0, targetLayer, false)) {
-        ng::GameObject* o = &c->gameObject();
-        if (!o->GetComponent<CharacterManager>()) continue;
-        found.emplace_back(c);
-        if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
-    }
-    return out;
+void BossAI::ResetStall() {
+    stallTime_ = 0;
+    stallFrom_ = Position();
 }
 
-bool BossAI::InSight(const ng::GameObject& survivor) {
-    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
-    if (!physics) return true;
-    return !physics->Linecast(Position(), survivor.transform().position().xy(), layerWall, false);
+void BossAI::CheckWay(float dt) {
+    ng::nav::PathAgent* agent = aiPath.Get();
+    const bool walking = state_machine == STATEBOSS_MACHINE::WALK && isWalk && !isAttack && !isScan;
+    if (!agent || !agent->canMove || !walking) {
+        ResetStall();
+        return;
+    }
+    if (Vec2::Distance(Position(), MarkerPosition()) < kArriveDistance) return;  // Move() draws the next
+    // The path ends short of the marker: it lies where the grid cannot take the monster.
+    const bool cutShort = agent->hasPath() && agent->reachedEndOfPath() && !agent->reachedDestination();
+    if (Vec2::Distance(Position(), stallFrom_) > kStallDistance) {
+        stallFrom_ = Position();
+        stallTime_ = 0;
+    } else {
+        stallTime_ += dt;
+    }
+    if (cutShort || stallTime_ >= kStallSeconds) {
+        ++lostWays;
+        MoveMarkerToRoaming();
+    }
 }
 
 // --- the decision cycle --------------------------------------------------------------------------
@@ -149,6 +184,7 @@ void BossAI::OnUpdate() {
     if (isAttack) return;
     LookForSurvivors();
     Move();
+    CheckWay(engine().time().deltaTime);
 }
 
 void BossAI::LookForSurvivors() {

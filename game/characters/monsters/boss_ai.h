@@ -29,6 +29,10 @@ class BossAI : public BossManager {
     static constexpr float kMissOffsetX = 1.5f;
     static constexpr float kMissOffsetY = 0.5f;
     static constexpr int kRoamingDraws = 8;  // draws for a roaming position away from the monster
+    // A walking monster that stays this close to one spot for this long has lost its way (pushed
+    // against something, or sent where its path cannot end): it picks another roaming position.
+    static constexpr float kStallSeconds = 1.5f;
+    static constexpr float kStallDistance = 0.3f;
     static constexpr const char* kAimConstraint = "aim_attack";
 
     // --- configured in the template ---
@@ -58,8 +62,13 @@ class BossAI : public BossManager {
     // The decision cycle's parts, in frame order.
     void LookForSurvivors();
     void Move();
-    // The marker onto a random roaming position, preferably beyond arrival distance.
+    // The marker onto a random roaming position, preferably one beyond arrival distance that the
+    // path grid connects to the monster.
     void MoveMarkerToRoaming();
+    // A walk that cannot reach its marker picks another (see kStallSeconds); dt in seconds.
+    void CheckWay(float dt);
+    // Times a walk lost its way and another roaming position was picked.
+    int32_t lostWays = 0;
 
     void OnStart() override;
     void OnUpdate() override;
@@ -70,13 +79,18 @@ class BossAI : public BossManager {
     void SetMarker(ng::Vec3 position);
     void SetCanMove(bool canMove);
     void StopAgent();
-    // Survivors on targetLayer in a box centred on the ray origin, one entry per survivor.
-    std::vector<ng::GameObject*> SurvivorsInBox(ng::Vec2 size, std::vector<ng::Handle<ng::Collider>>& found);
-    bool InSight(const ng::GameObject& survivor);
     void FaceX(float direction);
 
   private:
+    // The grid region of a point (-1: blocked or no grid).
+    int RegionOf(ng::Vec2 point);
+    void ResetStall();
+
     bool warnedRoaming_ = false;
+    float stallTime_ = 0;
+    ng::Vec2 stallFrom_{};
+    const void* regionsOf_ = nullptr;  // the grid the region labels were made for
+    std::vector<int> regions_;
 };
 
 class BossGrabbo : public BossAI {

@@ -1,5 +1,7 @@
 #include "game/characters/monsters/boss_manager.h"
 
+#include <algorithm>
+
 #include "engine/anim/animation.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
@@ -7,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/tween/tweens.h"
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/skeleton_controller.h"
@@ -144,6 +147,30 @@ void BossManager::SetAnimationStateEvent() {
 CharacterManager* BossManager::SurvivorOf(const ng::Handle<ng::GameObject>& object) {
     ng::GameObject* o = object.Get();
     return o ? o->GetComponent<CharacterManager>() : nullptr;
+}
+
+// --- senses ------------------------------------------------------------------------------------
+
+std::vector<ng::GameObject*> BossManager::SurvivorsInBox(ng::Vec2 size, std::vector<ng::Handle<ng::Collider>>& found) {
+    found.clear();
+    std::vector<ng::GameObject*> out;
+    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
+    if (!physics) return out;
+    ng::GameObject* origin = posOriginRaycast.Get();
+    const ng::Vec2 centre = origin ? origin->transform().position().xy() : transform().position().xy();
+    for (ng::Collider* c : physics->OverlapBoxAll(centre, size, 0, targetLayer, false)) {
+        ng::GameObject* o = &c->gameObject();
+        if (!o->GetComponent<CharacterManager>()) continue;
+        found.emplace_back(c);
+        if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    }
+    return out;
+}
+
+bool BossManager::InSight(const ng::GameObject& survivor) {
+    auto* physics = engine().GetSystem<ng::PhysicsWorld>();
+    if (!physics) return true;
+    return !physics->Linecast(transform().position().xy(), survivor.transform().position().xy(), layerWall, false);
 }
 
 // --- animation -----------------------------------------------------------------------------------
@@ -344,8 +371,10 @@ void BossManager::CheckCharRevive() {
 void BossManager::ReleaseAtEnd() {
     // A scan cut short by the end must not keep its pose over the end pose.
     if (isScan) SkeletonController::ClearTrack(ske_animation.Get(), 1);
-    CharacterManager* survivor = SurvivorOf(targetAction);
-    if (!survivor) survivor = characterCaught.Get();
+    // A player monster keeps aiming while it carries, so targetAction may name another survivor
+    // than the one on the catch point.
+    CharacterManager* survivor = characterCaught.Get();
+    if (!survivor) survivor = SurvivorOf(targetAction);
     if (survivor && survivor->isDead) {
         survivor->StopRoutine("DelaySetParent");
         survivor->transform().SetParent(CharacterPoint(), true);

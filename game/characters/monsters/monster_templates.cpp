@@ -10,8 +10,10 @@
 //     Eye               a small red light, so the monster shows in the dark before it is on you
 // The destination marker is made at set-up (LevelController::SetTargetAI).
 //
-// The player monsters (BossGrabbo_Control, ...) are still stand-ins: the base on the same figure,
-// until their steering arrives (monster_templates.h lets their template build the figure).
+//   BossStilta_Control  the same figure with the player monster component (boss_control.h), and
+//     WarningAttack     the within-reach marker: a pulsing ring at the feet with a reticle that sits
+//                       on the survivor in reach
+//     Light             the light around the monster, through which the player sees the night
 #include "game/characters/monsters/monster_templates.h"
 #include "engine/anim/anim_assets.h"
 #include "engine/anim/animator.h"
@@ -26,8 +28,11 @@
 #include "engine/render/light2d.h"
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/monsters/boss_ai.h"
+#include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/boss_manager.h"
+#include "game/characters/survivors/pulse_marker.h"
 #include "game/feedback/character_audio_controller.h"
+#include "engine/render/sprite_renderer.h"
 
 using ng::GameObject;
 using ng::Vec2;
@@ -37,6 +42,7 @@ namespace {
 constexpr float kFeetRadius = 0.4f;  // within the path grid's clearance
 constexpr float kDamping = 8.0f;
 constexpr float kCatchScale = 0.5f;
+constexpr float kCarryBonus = 1.0f;  // a player monster runs a caught survivor to the vent this much faster
 
 struct MonsterKind {
     NamePrefabPool pool;
@@ -154,12 +160,54 @@ const MonsterKind* KindOf(BossType type) {
     return nullptr;
 }
 
-// The player monsters until their steering arrives: the base on the shared figure.
-GameObject* MakeStandIn(ng::Engine& e, const MonsterKind& kind) {
+BossControl* AddControl(GameObject* o, BossType type) {
+    switch (type) {
+        case BossType::Grabbo:
+            return o->AddComponent<BossGrabboControl>();
+        case BossType::Stilta:
+            return o->AddComponent<BossStiltaControl>();
+        default:
+            return o->AddComponent<BossClankoControl>();
+    }
+}
+
+ng::render::SpriteRenderer* Picture(GameObject* o, const char* art, Vec2 size, const char* layer, int order) {
+    auto* s = o->AddComponent<ng::render::SpriteRenderer>();
+    s->SetArt(art);
+    s->SetSize(size);
+    s->SetSortingLayer(layer);
+    s->sortingOrder = order;
+    return s;
+}
+
+// The ring at the feet and the reticle the monster moves onto the survivor in reach.
+GameObject* WarningRing(ng::Engine& e, GameObject* root) {
+    GameObject* ring = Child(e, "WarningAttack", root);
+    ring->transform().SetLocalPosition({0, 0.05f, 0});
+    Picture(ring, "objects/target_ring_red", {2.2f, 1.1f}, "Floor", 200);
+    GameObject* reticle = Child(e, "Reticle", ring);
+    Picture(reticle, "objects/target_ring_red", {1.4f, 1.4f}, "Characters", 5);
+    ring->AddComponent<PulseMarker>();
+    ring->SetActive(false);
+    return ring;
+}
+
+GameObject* MakePlayerMonster(ng::Engine& e, const MonsterKind& kind) {
     GameObject* o = MakeMonsterRoot(e, ToString(kind.pool));
     const MonsterFigure figure = AddMonsterFigure(e, o, kind.type);
-    auto* monster = o->AddComponent<BossManager>();
+    BossControl* monster = AddControl(o, kind.type);
     BindMonsterFigure(*monster, figure, kind.type);
+    monster->rb2D = o->GetComponent<ng::Rigidbody2D>();
+    monster->plusSpeed = kCarryBonus;
+    monster->ik_Attack = figure.ikAttack;
+    monster->warningAttack = WarningRing(e, o);
+    GameObject* lightObject = Child(e, "Light", o);
+    lightObject->transform().SetLocalPosition({0, 1.0f, 0});
+    auto* light = lightObject->AddComponent<ng::render::Light2D>();
+    light->innerRadius = 4.5f;
+    light->outerRadius = 9.5f;
+    light->color = ng::Color::Hex(0xffd9d0);
+    monster->lightBodyNormal = light;
     return o;
 }
 
@@ -171,6 +219,8 @@ GameObject* MakeAIMonster(ng::Engine& e, const MonsterKind& kind) {
     agent->repathInterval = 0.5f;
     agent->repathDistance = 1.0f;
     agent->endReachedDistance = 0.3f;
+    // The feet collider, not the root, keeps the grid's clearance from walls.
+    agent->bodyOffset = {0, kFeetRadius};
     BossAI* monster = AddAI(o, kind.type);
     BindMonsterFigure(*monster, figure, kind.type);
     monster->aiPath = agent;
@@ -189,5 +239,5 @@ const char* MonsterTemplatePath(NamePrefabPool kind) {
 void RegisterMonsterTemplates(ng::Engine& engine) {
     for (const MonsterKind& m : kMonsters)
         engine.RegisterTemplate(
-            m.path, [m](ng::Engine& e) { return m.ai ? MakeAIMonster(e, m) : MakeStandIn(e, m); });
+            m.path, [m](ng::Engine& e) { return m.ai ? MakeAIMonster(e, m) : MakePlayerMonster(e, m); });
 }
