@@ -54,7 +54,8 @@ ng::Routine BossControl::WaitForStick() {
             GameController* gc = level::Referee();
             return !gc || gc->_joystick;
         }};
-        if (GameController* gc = level::Referee()) joystick = dynamic_cast<SingleJoystick*>(gc->_joystick.Get());
+        if (GameController* gc = level::Referee())
+            joystick = dynamic_cast<SingleJoystick*>(gc->_joystick.Get());
     }
     CheckDataSkill();
 }
@@ -159,7 +160,8 @@ void BossControl::OnLateUpdate() {
     ng::GameObject* m = warningAttack.Get();
     ng::GameObject* target = targetAction.Get();
     if (!m || !m->activeSelf() || !target) return;
-    if (ng::Transform* reticle = m->transform().Find("Reticle")) reticle->SetPosition(target->transform().position());
+    if (ng::Transform* reticle = m->transform().Find("Reticle"))
+        reticle->SetPosition(target->transform().position());
 }
 
 // --- attacking -----------------------------------------------------------------------------------
@@ -171,7 +173,8 @@ void BossControl::SetAttack() {
             ik->transform().SetPosition(aimed->transform().position());
         } else {
             targetMiss = kMissReach;
-            ik->transform().SetLocalPosition({dir_face.x < 0 ? -targetMiss.x : targetMiss.x, targetMiss.y, 0});
+            ik->transform().SetLocalPosition(
+                {dir_face.x < 0 ? -targetMiss.x : targetMiss.x, targetMiss.y, 0});
         }
     }
     isRun = false;

@@ -122,3 +122,46 @@ TEST_F(PathAgentTest, WithoutGridOrDestinationItStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body whose round collider sits above its origin (at the feet of a figure) and a wall whose end
+// the straight way passes at the grid's clearance: steered by its origin the collider grazes the
+// wall's corner and sticks; with bodyOffset the collider keeps the clearance and gets by.
+TEST(PathAgentBodyOffset, AColliderAboveTheOriginKeepsTheClearanceAtAWallsEnd) {
+    for (bool offset : {false, true}) {
+        SCOPED_TRACE(offset ? "with bodyOffset" : "without");
+        ng::Engine engine;
+        ng::PhysicsWorld* world = engine.AddSystem<ng::PhysicsWorld>();
+        ng::GameObject* wall = engine.CreateObject("wall");
+        wall->SetLayer(ng::PhysicsLayers::kWall);
+        wall->AddComponent<ng::BoxCollider2D>(Vec2{1, 7}, Vec2{-0.5f, 5.5f});  // x -1..0, y 2..9
+        PathGrid grid{20, 20};
+        const uint32_t walls = 1u << ng::PhysicsLayers::kWall;
+        grid.Scan([&](Vec2 c, float r) { return world->OverlapCircle(c, r, walls) != nullptr; }, 0.4f);
+
+        ng::GameObject* body = engine.CreateObject("monster");
+        body->transform().SetPosition({4.5f, 1.5f, 0});
+        auto* rb = body->AddComponent<ng::Rigidbody2D>();
+        rb->SetFreezeRotation(true);
+        rb->SetLinearDamping(8);
+        body->AddComponent<ng::CircleCollider2D>(0.4f, Vec2{0, 0.4f});
+        auto* agent = body->AddComponent<PathAgent>();
+        agent->SetGrid(&grid);
+        agent->maxSpeed = 3;
+        if (offset) agent->bodyOffset = {0, 0.4f};
+        const Vec2 goal{-7, 2};
+        agent->SetDestination(goal);
+        for (int i = 0; i < 50 * 8 && !agent->reachedEndOfPath(); ++i) engine.Tick(ng::Time::kFixedDeltaTime);
+        const Vec2 at = body->transform().position().xy();
+        if (offset) {
+            EXPECT_TRUE(agent->reachedDestination());
+            EXPECT_LT(Vec2::Distance(agent->PathPoint(), goal), agent->endReachedDistance + 0.05f);
+            EXPECT_NEAR(at.y, goal.y - 0.4f, 0.1f);
+        } else {
+            EXPECT_GT(at.x, 0.0f) << "the unoffset body got past the corner";
+        }
+    }
+}
+
+}  // namespace

@@ -295,4 +295,57 @@ TEST_F(BossAITest, AnUnreachableRoamingDrawEndsWithALogLine) {
     EXPECT_EQ(m->state_machine, STATEBOSS_MACHINE::WALK);
 }
 
+// The walk's way: a marker is reached or given up for another, never stood at.
+TEST_F(BossAITest, AWalkPassesUnderAWallsEndThatItsPathSkirts) {
+    Wall({-1, 2}, {0, 7});  // the path below it runs at the grid's clearance from its corner
+    BossAI* m = Monster(NamePrefabPool::BossGrabboAI, {4.5f, 1.6f});
+    m->target->transform().SetPosition({-7, 2, 0});
+    ASSERT_TRUE(RunUntil([&] { return Vec2::Distance(At(m), {-7, 2}) < BossAI::kArriveDistance; }, 8));
+    EXPECT_EQ(m->lostWays, 0);
+}
+
+TEST_F(BossAITest, AWalkThatCannotGetOnPicksAnotherMarker) {
+    struct Case {
+        const char* what;
+        bool pocket;  // the marker lies in a walled-off pocket (else an obstacle the grid never saw)
+    };
+    for (const Case c : {Case{"marker in a pocket", true}, Case{"way blocked after the scan", false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<ng::GameObject*> walls;
+        if (c.pocket) {
+            walls = {Wall({6, 2}, {10, 2.4f}), Wall({6, 5.6f}, {10, 6}), Wall({6, 2}, {6.4f, 6}),
+                     Wall({9.6f, 2}, {10, 6})};
+        }
+        BossAI* m = Monster(NamePrefabPool::BossClankoAI, {-6, 4});
+        if (!c.pocket) walls = {Wall({-4.5f, -8}, {-4, 8})};  // after the level scanned its grid
+        m->target->transform().SetPosition(c.pocket ? ng::Vec3{8, 4, 0} : ng::Vec3{0, 4, 0});
+        const Vec2 first = MarkerOf(m);
+        ASSERT_TRUE(RunUntil([&] { return m->lostWays > 0; }, 8));
+        EXPECT_GT(Vec2::Distance(MarkerOf(m), first), 0.01f);
+        // The monster walks on.
+        const Vec2 from = At(m);
+        Run(BossAI::kStallSeconds + 1.5);
+        EXPECT_EQ(m->state_machine, STATEBOSS_MACHINE::WALK);
+        EXPECT_GT(Vec2::Distance(At(m), from), 1.0f);
+        engine.Destroy(&m->gameObject());
+        for (ng::GameObject* w : walls) engine.Destroy(w);
+        Frame();
+    }
+}
+
+TEST_F(BossAITest, RoamingDrawsSkipPositionsTheGridCannotReach) {
+    // A walled-off pocket with roaming positions inside (lattice points every 2 units).
+    Wall({4.6f, -7.5f}, {5, 7.5f});
+    Wall({4.6f, -7.5f}, {11.5f, -7.1f});
+    Wall({4.6f, 7.1f}, {11.5f, 7.5f});
+    Wall({11.1f, -7.5f}, {11.5f, 7.5f});
+    BossAI* m = Monster(NamePrefabPool::BossStiltaAI, {-6, 0});
+    ASSERT_TRUE(std::any_of(level->listPosGrid.begin(), level->listPosGrid.end(),
+                            [](const ng::Vec3& p) { return p.x > 6 && p.x < 10 && std::fabs(p.y) < 6; }));
+    for (int i = 0; i < 200; ++i) {
+        m->MoveMarkerToRoaming();
+        EXPECT_LT(MarkerOf(m).x, 4.6f);
+    }
+}
+
 }  // namespace

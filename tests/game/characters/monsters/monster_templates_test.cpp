@@ -6,6 +6,7 @@
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/nav/path_agent.h"
 #include "engine/render/light2d.h"
+#include "game/characters/monsters/boss_control.h"
 #include "monster_fixture.h"
 
 namespace {
@@ -50,6 +51,19 @@ TEST_F(MonsterWorld, EveryMonsterKindBuildsItsFigure) {
         if (ai) {
             EXPECT_TRUE(ai->aiPath);
             EXPECT_EQ(static_cast<bool>(ai->ik_Attack), c.aims);
+            EXPECT_GT(ai->aiPath->bodyOffset.y, 0);  // the feet collider keeps the grid's clearance
+        }
+        auto* player = dynamic_cast<BossControl*>(m);
+        EXPECT_EQ(player != nullptr, !c.ai);
+        if (player) {
+            EXPECT_TRUE(player->rb2D);
+            EXPECT_EQ(static_cast<bool>(player->ik_Attack), c.aims);
+            ASSERT_TRUE(player->warningAttack);
+            EXPECT_FALSE(player->warningAttack->activeSelf());
+            ASSERT_TRUE(player->lightBodyNormal);
+            EXPECT_GT(player->lightBodyNormal->outerRadius, 4.0f);  // the night as the monster sees it
+            EXPECT_GT(player->plusSpeed, 0);
+            EXPECT_FALSE(o->GetComponent<ng::nav::PathAgent>());
         }
     }
     EXPECT_STREQ(MonsterTemplatePath(NamePrefabPool::KeyLevel), "");
