@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
@@ -90,6 +91,35 @@ void ItemShowUIController::MoveDone() {
     engine().tweens().Kill(&transform());
     transform().SetLocalScale({1, 1, 1});
     if (icon) icon->color = ng::Color::White();
+    gameObject().SetActive(false);
+}
+
+void ItemShowSpriteController::SetItem(const std::string& art) {
+    if (sprite) sprite->SetArt(art);
+}
+
+void ItemShowSpriteController::SetEffectMoveDone(float endScale, float plusValue) {
+    ng::Handle<ItemShowSpriteController> self(this);
+    ng::tween::Scale(transform(), endScale + plusValue, 0.5f).SetUpdate(true).OnComplete([self] {
+        if (ItemShowSpriteController* s = self.Get()) s->MoveDone();
+    });
+    if (!sprite) return;
+    ng::Handle<ng::render::SpriteRenderer> r(sprite);
+    ng::tween::To(
+        engine(), [r] { return r ? r->color : ng::Color::White(); },
+        [r](ng::Color c) {
+            if (r) r->color = c;
+        },
+        ng::Color{1, 1, 1, 0}, 0.5f)
+        .SetUpdate(true)
+        .SetTarget(&transform(), gameObject().Token());
+}
+
+void ItemShowSpriteController::MoveDone() {
+    engine().tweens().Kill(&transform());
+    transform().SetLocalScale({1, 1, 1});
+    transform().SetLocalRotation(0);
+    if (sprite) sprite->color = ng::Color::White();
     gameObject().SetActive(false);
 }
 
@@ -228,6 +258,8 @@ int AddItemEffectManager::ActiveIconCount() const {
     for (const auto& h : icons_)
         if (h && h->gameObject().activeSelf()) ++n;
     for (const auto& h : banners_)
+        if (h && h->gameObject().activeSelf()) ++n;
+    for (const auto& h : sprites_)
         if (h && h->gameObject().activeSelf()) ++n;
     return n;
 }
@@ -389,4 +421,62 @@ void AddItemEffectManager::Land(const std::shared_ptr<Request>& r, ItemShowUICon
         AudioManager::Instance()->Shot(sound);
     }
     if (VibrationManager::Exists()) VibrationManager::Instance()->Vibrate(HapticType::MediumImpact);
+}
+
+ItemShowSpriteController* AddItemEffectManager::TakeSprite() {
+    std::erase_if(sprites_, [](const ng::Handle<ItemShowSpriteController>& h) { return !h; });
+    for (const auto& h : sprites_)
+        if (ItemShowSpriteController* c = h.Get(); !c->gameObject().activeSelf()) {
+            c->gameObject().SetActive(true);
+            return c;
+        }
+    // In the scene, not kept across loads: world icons belong to the level they fly over.
+    ng::GameObject* o = engine().CreateObject("ItemShowSpritePrefab");
+    auto* r = o->AddComponent<ng::render::SpriteRenderer>();
+    r->SetSize({0.6f, 0.6f});
+    r->SetSortingLayer("Effects");
+    auto* c = o->AddComponent<ItemShowSpriteController>();
+    c->sprite = r;
+    sprites_.emplace_back(c);
+    return c;
+}
+
+void AddItemEffectManager::ShowItemsSpriteToPos(ItemResourceType itemType, int valueReward, ng::Vec3 startPos,
+                                                ng::Vec3 endPos, std::function<void()> callBack) {
+    if (valueReward <= 0) return;
+    StartRoutine(
+        RunSprites(itemType, std::min(kAmountItem, valueReward), startPos, endPos, std::move(callBack)));
+}
+
+ng::Routine AddItemEffectManager::RunSprites(ItemResourceType type, int count, ng::Vec3 start, ng::Vec3 end,
+                                             std::function<void()> callBack) {
+    ++countShowUI;
+    ng::Random& rng = engine().random();
+    for (int i = 0; i < count; ++i) {
+        ItemShowSpriteController* icon = TakeSprite();
+        icon->SetItem(IconOf(type));
+        icon->transform().SetPosition(start);
+        icon->transform().SetLocalScale({1, 1, 1});
+        const ng::Vec3 burst = start + ng::Vec3{rng.Range(-1.0f, 1.0f), rng.Range(-0.5f, 0.5f), 0};
+        ng::tween::LocalRotate(icon->transform(), rng.Range(-180.0f, 180.0f), 0.5f + kTimeMove)
+            .SetUpdate(true);
+        ng::Handle<ItemShowSpriteController> h(icon);
+        ng::tween::Move(icon->transform(), burst, 0.5f)
+            .SetEase(ng::Ease::OutBack)
+            .SetUpdate(true)
+            .OnComplete([h, end] {
+                ItemShowSpriteController* c = h.Get();
+                if (!c) return;
+                ng::tween::Move(c->transform(), end, kTimeMove)
+                    .SetEase(ng::Ease::InBack)
+                    .SetUpdate(true)
+                    .OnComplete([h] {
+                        if (ItemShowSpriteController* done = h.Get()) done->SetEffectMoveDone(1, 0.5f);
+                    });
+            });
+        co_await ng::WaitRealSeconds{kTimeBetween};
+    }
+    co_await ng::WaitRealSeconds{kSettle};
+    --countShowUI;
+    if (callBack) callBack();
 }

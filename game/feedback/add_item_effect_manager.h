@@ -19,6 +19,9 @@
 #include "game/data/enums.h"
 #include "game/foundation/mono_singletons.h"
 
+namespace ng::render {
+class SpriteRenderer;
+}
 namespace ng::ui {
 class Image;
 class RectTransform;
@@ -34,6 +37,17 @@ class ItemShowUIController : public ng::Component {
     // The landing: grows by plusValue and fades out in 0.5 s, then MoveDone; at once without the effect.
     void SetEffectMoveDone(float endScale, float plusValue, bool effectMoveDone);
     // Stops its tweens, resets the look and goes back to the pool.
+    void MoveDone();
+};
+
+// One flying world-space icon (in the level, under the camera).
+class ItemShowSpriteController : public ng::Component {
+  public:
+    ng::render::SpriteRenderer* sprite = nullptr;
+
+    void SetItem(const std::string& art);
+    // The landing always animates: grows by plusValue and fades out in 0.5 s, then MoveDone.
+    void SetEffectMoveDone(float endScale, float plusValue);
     void MoveDone();
 };
 
@@ -82,12 +96,20 @@ class AddItemEffectManager : public SceneSingleton<AddItemEffectManager> {
     void ShowItemsUIWithPos(ItemResourceType itemType, int valueReward, ng::ui::RectTransform* start,
                             ng::ui::RectTransform* end, bool saveData, std::function<void()> callBack);
 
+    // World-space icons between two world positions, turning as they fly; credits nothing. callBack
+    // runs 1 s after the last launch.
+    void ShowItemsSpriteToPos(ItemResourceType itemType, int valueReward, ng::Vec3 startPos, ng::Vec3 endPos,
+                              std::function<void()> callBack);
+
     // The icons and banners in flight or showing (automation, tests).
     int ActiveIconCount() const;
 
   private:
     struct Request;
     ng::Routine Run(std::shared_ptr<Request> r);
+    ng::Routine RunSprites(ItemResourceType type, int count, ng::Vec3 start, ng::Vec3 end,
+                           std::function<void()> callBack);
+    ItemShowSpriteController* TakeSprite();
     void Launch(const std::shared_ptr<Request>& r, int index);
     void Land(const std::shared_ptr<Request>& r, ItemShowUIController* icon);
     ItemShowUIController* TakeIcon();
@@ -100,4 +122,5 @@ class AddItemEffectManager : public SceneSingleton<AddItemEffectManager> {
 
     std::vector<ng::Handle<ItemShowUIController>> icons_;
     std::vector<ng::Handle<ItemRewardUIShow>> banners_;
+    std::vector<ng::Handle<ItemShowSpriteController>> sprites_;  // live in the current scene
 };

@@ -124,6 +124,25 @@ TEST_F(RewardEffectTest, NothingHappensForNoReward) {
     EXPECT_TRUE(coinsAtEachUpdate.empty());
 }
 
+TEST_F(RewardEffectTest, VariantsWithoutABannerCreditOnlyWhenAsked) {
+    int ends = 0;
+    ng::GameObject* from = engine.CreateObject("from", &fx->gameObject());
+    auto* start = &ng::ui::EnsureRect(*from);
+    fx->ShowItemsUIWithPos(ItemResourceType::Coin, 40, start, nullptr, false, [&] { ++ends; });
+    fx->ShowItemsSpriteToPos(ItemResourceType::Diamond, 4, {0, 0, 0}, {3, 2, 0}, [&] { ++ends; });
+    Run(1.5);
+    EXPECT_GT(fx->ActiveIconCount(), 0);
+    Run(2.5);
+    EXPECT_EQ(ends, 2);
+    EXPECT_EQ(data->Coin(), 0);
+    EXPECT_EQ(data->Diamond(), 0);
+    EXPECT_EQ(fx->ActiveIconCount(), 0);
+    fx->ShowItemsUIWithStartPos(ItemResourceType::Coin, 40, start, [&] { ++ends; });
+    Run(4);
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(data->Coin(), 40);
+}
+
 TEST_F(RewardEffectTest, BothFlightsLandEveryIconAndLabelsClimbWithThem) {
     ng::GameObject* label = engine.CreateObject("coinText", &fx->gameObject());
     auto* text = label->AddComponent<ng::ui::Text>();

@@ -13,6 +13,7 @@
 #include "game/meta/home_screens.h"
 #include "game/meta/item_select_mode_controller.h"
 #include "game/meta/loading_transition_fx.h"
+#include "game/meta/scene_components.h"
 #include "game/meta/scene_load_manager.h"
 #include "game/meta/splash_scene_manager.h"
 #include "game/services/internet_checker.h"
@@ -166,6 +167,41 @@ TEST_F(SceneFlowTest, TheVersionLabelJoinsAppAndBuildVersions) {
     EXPECT_NE(text.find("("), std::string::npos);
     EXPECT_EQ(text.back(), ')');
     EXPECT_EQ(text.find(" ("), std::string::npos) << "nothing between the app version and the parenthesis";
+}
+
+TEST_F(SceneFlowTest, SmallSceneComponentsDoTheirOneThing) {
+    // The scene after the active one in the build order, directly.
+    engine.RegisterScene("Boot", [](ng::Engine& e) {
+        e.CreateObject("Boot")->AddComponent<LoadNextScene>()->withDelay = 0.5f;
+    });
+    engine.RegisterScene("SplashScene", [](ng::Engine&) {});
+    engine.LoadSceneNow("Boot");
+    Run(0.4);
+    EXPECT_EQ(engine.activeSceneName(), "Boot");
+    Run(0.2);
+    EXPECT_EQ(engine.activeSceneName(), "SplashScene");
+    EXPECT_EQ(curtain->state(), LoadingTransitionFX::State::Hidden) << "no curtain for the boot's step";
+
+    // A second keeper removes its own object; the first survives loads.
+    ng::GameObject* first = engine.CreateObject("Keep1");
+    first->AddComponent<SceneKeeper>();
+    ng::Handle<ng::GameObject> second(engine.CreateObject("Keep2"));
+    second->AddComponent<SceneKeeper>();
+    ng::Handle<ng::GameObject> kept(first);
+    Frame();
+    EXPECT_FALSE(second);
+    engine.LoadScene("Next");
+    Run(0.1);
+    EXPECT_TRUE(kept);
+    SceneKeeper::instance.Reset();
+
+    // The loading panel hides itself 20 s after each showing.
+    ng::GameObject* panel = engine.CreateObject("LoadingPanel");
+    panel->AddComponent<LoadingPanel>();
+    Run(19.9);
+    EXPECT_TRUE(panel->activeSelf());
+    Run(0.2);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 // --- home start -----------------------------------------------------------------------------------
