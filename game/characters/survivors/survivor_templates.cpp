@@ -1,5 +1,5 @@
 // The survivor templates of the pool kinds Character_Control (the player's survivor) and
-// Character_AI (a bot, on the survivor base until the bots' behaviour arrives).
+// Character_AI (a bot).
 //
 //   Survivor            root, scale 0.5: tag and layer "Player", dynamic body (rotation frozen,
 //                       damped), round collider at the feet, state graph, sound emitter, the
@@ -12,6 +12,7 @@
 //         Hand          RopeControl, RopeWrapController, the rope line, a kinematic body so that a
 //                       grabbed object's trigger rides on the hand and not on the survivor
 //           Grip, Glove, RopeOutline, Puff
+//   A bot adds a path agent on the root, and looks for mission spots (on "Default") with its hands.
 //   The player's survivor adds the red and blue target rings (each with a reticle that sits on the
 //   target), its pointer and the light around it.
 // The root's scale of 0.5 is the one a revive restores; a monster's catch point should have a
@@ -23,6 +24,7 @@
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/nav/path_agent.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -32,6 +34,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/waypoint_marker.h"
 #include "game/characters/character_animation_controller.h"
+#include "game/characters/survivors/character_ai.h"
 #include "game/characters/survivors/character_control.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/characters/survivors/name_label.h"
@@ -233,10 +236,20 @@ GameObject* MakePlayerSurvivor(ng::Engine& e) {
     return root;
 }
 
+GameObject* MakeBot(ng::Engine& e) {
+    GameObject* root = MakeSurvivor<CharacterAI>(e, false);
+    auto* bot = root->GetComponent<CharacterAI>();
+    auto* agent = root->AddComponent<ng::nav::PathAgent>();
+    agent->endReachedDistance = 0.3f;
+    bot->aiPath = agent;
+    bot->itemWinLayer |= 1u << ng::PhysicsLayers::kDefault;  // mission spots
+    return root;
+}
+
 }  // namespace
 
 void RegisterSurvivorTemplates(ng::Engine& engine) {
     engine.RegisterTemplate(kCharacterControlTemplate, [](ng::Engine& e) { return MakePlayerSurvivor(e); });
     engine.RegisterTemplate(kCharacterAITemplate,
-                            [](ng::Engine& e) { return MakeSurvivor<CharacterManager>(e, false); });
+                            [](ng::Engine& e) { return MakeBot(e); });
 }
