@@ -94,8 +94,7 @@ Autoplay::Step Autoplay::OnFrame() {
     AnswerPopups();
     AttachPilot();
     WatchResult();
-    if (options_.endRunAtResult && resultAt_ >= 0 &&
-        engine_.time().unscaledTime - resultAt_ >= kResultLinger)
+    if (options_.endRunAtResult && resultAt_ >= 0 && engine_.time().unscaledTime - resultAt_ >= kResultLinger)
         step.quit = true;
     return step;
 }
@@ -139,7 +138,8 @@ void Autoplay::AnswerChooseScreen() {
     if (!menu || !menu->chooseCharacterPopup || !menu->chooseCharacterPopup->activeInHierarchy()) return;
     // Tapped again until it takes: the first frames of the screen may not be laid out yet.
     if (tapDown_ || engine_.time().unscaledTime - lastAnswer_ < kAnswerGap) return;
-    const char* button = options_.side == AutoplaySide::Monster ? "btnChooseGrabboMonster" : "btnChoosePipkin";
+    const char* button =
+        options_.side == AutoplaySide::Monster ? "btnChooseGrabboMonster" : "btnChoosePipkin";
     TapWidget(std::string(GamePlayMenu::kIdentifier) + "/" + button);
 }
 

@@ -6,7 +6,9 @@
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/boss_manager.h"
+#include "game/characters/survivors/character_ai.h"
 #include "game/characters/survivors/character_manager.h"
+#include "game/characters/survivors/survivor_autopilot.h"
 #include "game/foundation/runtime.h"
 #include "game/match/cabinet_item.h"
 #include "game/match/door_object.h"
@@ -127,6 +129,19 @@ void AppendMatchDump(Json& doc) {
         j["currentBox"] = c.currentBox;
         j["radiusAttack"] = {c.radiusAttack.x, c.radiusAttack.y};
         j["plusSpeed"] = c.plusSpeed;
+        j["isCabinetHide"] = c.isCabinetHide;
+        if (auto* bot = dynamic_cast<CharacterAI*>(&c)) {
+            j["state_machine"] = bot->state_machine == CharacterAI::STATECHARACTER_MACHINE::MOVEAI ? "MOVEAI" : "IDLE";
+            j["runEscape"] = bot->runEscape;
+            j["runToMission"] = bot->runToMission;
+            j["isCanCabinet"] = bot->isCanCabinet;
+            const ng::Vec2 marker = bot->MarkerPosition();
+            j["target"] = {{"x", marker.x}, {"y", marker.y}};
+        }
+        if (auto* pilot = c.GetComponent<SurvivorAutopilot>()) {
+            j["autopilot"] = SurvivorAutopilot::ToString(pilot->goal());
+            j["target"] = {{"x", pilot->destination().x}, {"y", pilot->destination().y}};
+        }
     });
     doc["listMonster"] = List(lc->listMonster, [](BossManager& m, Json& j) {
         j["typeBoss"] = ToString(m.typeBoss);

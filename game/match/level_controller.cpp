@@ -56,6 +56,10 @@ Vec3 LevelController::StartPosition() const {
 void LevelController::Init() {
     gameControl = level::Referee();
     gameplaymenuControl = CurrentMatchHud();
+    // Survivors walk through one another: bots that meet in a doorway get past each other instead
+    // of pushing until the night ends.
+    if (ng::PhysicsWorld* physics = engine().GetSystem<ng::PhysicsWorld>())
+        physics->SetLayerCollision(ng::PhysicsLayers::kPlayer, ng::PhysicsLayers::kPlayer, false);
     ScanPathGrid();
     GridCheck();
     RandomMission();

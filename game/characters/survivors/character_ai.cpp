@@ -93,7 +93,8 @@ bool CharacterAI::ReachedMarker() {
     // A marker the grid cannot reach: the agent stops at the nearest reachable cell. Standing there
     // a moment counts as arriving, or the bot would wait at the dead end for the rest of the match.
     const ng::nav::PathAgent* agent = aiPath.Get();
-    const bool deadEnd = agent && agent->hasPath() && agent->reachedEndOfPath() && !agent->reachedDestination();
+    const bool deadEnd =
+        agent && agent->hasPath() && agent->reachedEndOfPath() && !agent->reachedDestination();
     if (!deadEnd) {
         deadEndSince_ = -1;
         return false;
@@ -112,6 +113,24 @@ bool CharacterAI::StandsAtPathEnd() {
     const double now = engine().time().time;
     if (pathEndSince_ < 0) pathEndSince_ = now;
     return now - pathEndSince_ >= kDeadEndSeconds;
+}
+
+void CharacterAI::WatchProgress() {
+    const double now = engine().time().time;
+    const Vec2 at = Position();
+    const ng::nav::PathAgent* agent = aiPath.Get();
+    const bool wants = agent && agent->canMove && agent->desiredVelocity().Length() > 1.0f;
+    if (!wants || Vec2::Distance(at, progressAt_) > kPinnedDistance) {
+        progressAt_ = at;
+        progressSince_ = now;
+        return;
+    }
+    if (now - progressSince_ < kPinnedSeconds) return;
+    progressSince_ = now;
+    // The detour is reached like an escape position before the bot heads on.
+    runEscape = true;
+    runToMission = false;
+    MoveToRoaming();
 }
 
 // --- set-up --------------------------------------------------------------------------------------
@@ -167,12 +186,14 @@ void CharacterAI::OnUpdate() {
         return;
     }
     const bool moving = CanMove();
-    const bool running = stateAnim == STATE_ANIM_CHARACTER::RUN || stateAnim == STATE_ANIM_CHARACTER::RUNCARRY;
+    const bool running =
+        stateAnim == STATE_ANIM_CHARACTER::RUN || stateAnim == STATE_ANIM_CHARACTER::RUNCARRY;
     if (plusSpeed != 0) {
         if (moving && !TrailOn() && running) SetTrail(true);
         if (!moving && TrailOn()) SetTrail(false);
     }
     isMove = moving;
+    WatchProgress();
     DecideWhereToGo();
     RefreshHandTargets();
 }
@@ -187,7 +208,9 @@ void CharacterAI::DecideWhereToGo() {
             runEscape = false;
             if (lc && level::SecondsLeft() <= kFetchSeconds && !lc->lstCurrentKeyAIMove.empty()) {
                 const auto& keys = lc->lstCurrentKeyAIMove;
-                KeyLevel* key = keys[static_cast<size_t>(engine().random().Range(0, static_cast<int>(keys.size())))].Get();
+                KeyLevel* key =
+                    keys[static_cast<size_t>(engine().random().Range(0, static_cast<int>(keys.size())))]
+                        .Get();
                 if (key)
                     SetMarker(key->transform().position());
                 else
@@ -216,7 +239,8 @@ void CharacterAI::DecideWhereToGo() {
 void CharacterAI::LookAround() {
     ng::PhysicsWorld* physics = engine().GetSystem<ng::PhysicsWorld>();
     if (!physics) return;
-    const std::vector<ng::Collider*> found = physics->OverlapBoxAll(Position(), radiusDetect, 0, layerComunicate);
+    const std::vector<ng::Collider*> found =
+        physics->OverlapBoxAll(Position(), radiusDetect, 0, layerComunicate);
     targetRun.assign(found.begin(), found.end());
     for (ng::Collider* c : found) {
         ng::GameObject& o = c->gameObject();

@@ -43,12 +43,16 @@ class CharacterAI : public CharacterManager {
     // A bot whose path ends short of its marker (the marker cannot be reached) counts as arrived
     // after this long, so it never waits at the end of a dead end for the rest of the match.
     static constexpr float kDeadEndSeconds = 1.0f;
+    // A bot that wants to walk but has moved less than kPinnedDistance for kPinnedSeconds is pinned
+    // against something the path grid does not know (a closed door, a monster): it takes a detour.
+    static constexpr float kPinnedSeconds = 1.5f;
+    static constexpr float kPinnedDistance = 0.3f;
 
     // --- configured in the template ---
     ng::Handle<ng::nav::PathAgent> aiPath;  // moves the bot; also its destination setter
 
     // --- state ---
-    ng::Handle<ng::GameObject> target;  // the destination marker
+    ng::Handle<ng::GameObject> target;   // the destination marker
     ng::Handle<BossManager> bossTarget;  // the last monster seen
     float minTarget = 0;
     std::vector<ng::Handle<ng::Collider>> targetRun;
@@ -105,6 +109,7 @@ class CharacterAI : public CharacterManager {
     bool CanMove() const;
     bool ReachedMarker();
     bool StandsAtPathEnd();
+    void WatchProgress();
     void SetTrail(bool on);
     bool TrailOn() const;
     void FaceX(float x);
@@ -114,4 +119,6 @@ class CharacterAI : public CharacterManager {
 
     double deadEndSince_ = -1;
     double pathEndSince_ = -1;
+    ng::Vec2 progressAt_{};
+    double progressSince_ = 0;
 };

@@ -57,7 +57,8 @@ void CharacterAI::RefreshHandTargets() {
             MissionInGameController* spot = o.GetComponent<MissionInGameController>();
             if (spot && !spot->completed && !spot->waiting) {
                 runToMission = true;
-                SetMarker(spot->moveToTarget ? spot->moveToTarget->transform().position() : o.transform().position());
+                SetMarker(spot->moveToTarget ? spot->moveToTarget->transform().position()
+                                             : o.transform().position());
             }
             continue;
         }

@@ -201,4 +201,7 @@ class CharacterManager : public ng::Component, public MatchActor {
 // The pool kinds' templates (survivor_templates.cpp).
 inline constexpr const char* kCharacterControlTemplate = "Prefabs/Characters/Character_Control";
 inline constexpr const char* kCharacterAITemplate = "Prefabs/Characters/Character_AI";
+// The radius of a survivor's feet circle, in world units; its centre stands this far above the
+// survivor's position.
+inline constexpr float kSurvivorFeetRadius = 0.3f;
 void RegisterSurvivorTemplates(ng::Engine& engine);

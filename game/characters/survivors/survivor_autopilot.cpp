@@ -56,15 +56,24 @@ bool KeyLying(const KeyLevel& k) {
 
 const char* SurvivorAutopilot::ToString(Goal goal) {
     switch (goal) {
-        case Goal::None: return "None";
-        case Goal::Working: return "Working";
-        case Goal::Fleeing: return "Fleeing";
-        case Goal::Home: return "Home";
-        case Goal::End: return "End";
-        case Goal::Machine: return "Machine";
-        case Goal::Spot: return "Spot";
-        case Goal::Fetch: return "Fetch";
-        case Goal::Roam: return "Roam";
+        case Goal::None:
+            return "None";
+        case Goal::Working:
+            return "Working";
+        case Goal::Fleeing:
+            return "Fleeing";
+        case Goal::Home:
+            return "Home";
+        case Goal::End:
+            return "End";
+        case Goal::Machine:
+            return "Machine";
+        case Goal::Spot:
+            return "Spot";
+        case Goal::Fetch:
+            return "Fetch";
+        case Goal::Roam:
+            return "Roam";
     }
     return "None";
 }
@@ -78,6 +87,7 @@ void SurvivorAutopilot::OnStart() {
     if (!agent) agent = gameObject().AddComponent<ng::nav::PathAgent>();
     agent->canMove = false;  // plans only: the stick moves the survivor
     agent->endReachedDistance = 0.3f;
+    agent->bodyOffset = {0, kSurvivorFeetRadius};
     LevelController* lc = LevelController::Exists() ? LevelController::Instance() : nullptr;
     if (lc) agent->SetGrid(&lc->pathGrid);
     ng::Transform* marker = lc ? lc->SetTargetAI() : &engine().CreateObject("TargetCharAI")->transform();
@@ -104,6 +114,7 @@ void SurvivorAutopilot::OnUpdate() {
         Steer({});
         return;
     }
+    WatchProgress(me->transform().position().xy(), *lc);
     Choose(*me, *lc);
     if (goal_ == Goal::Working) {
         Steer({});
@@ -113,7 +124,8 @@ void SurvivorAutopilot::OnUpdate() {
     const ng::nav::PathAgent* agent = agent_.Get();
     Vec2 want = agent ? agent->desiredVelocity() : Vec2{};
     // Still planning (or at the end): head straight for the goal rather than stand.
-    if (want.Length() < kMinSteer && Vec2::Distance(me->transform().position().xy(), destination_) > kArriveDistance &&
+    if (want.Length() < kMinSteer &&
+        Vec2::Distance(me->transform().position().xy(), destination_) > kArriveDistance &&
         (!agent || !agent->hasPath()))
         want = destination_ - me->transform().position().xy();
     Steer(want.Length() < kMinSteer ? Vec2{} : want.Normalized());
@@ -138,14 +150,32 @@ bool SurvivorAutopilot::Arrived() {
 bool SurvivorAutopilot::SeesHunter(CharacterControl& me, Vec2& monster) const {
     ng::PhysicsWorld* physics = engine().GetSystem<ng::PhysicsWorld>();
     if (!physics) return false;
-    for (ng::Collider* c : physics->OverlapBoxAll(me.transform().position().xy(), me.radiusDetect, 0, me.layerComunicate)) {
+    for (ng::Collider* c :
+         physics->OverlapBoxAll(me.transform().position().xy(), me.radiusDetect, 0, me.layerComunicate)) {
         if (!c->gameObject().CompareTag("Boss")) continue;
         const BossManager* boss = c->gameObject().GetComponent<BossManager>();
-        if (!boss || boss->stateAnim == STATE_ANIM_BOSS::IDLECARRY || boss->stateAnim == STATE_ANIM_BOSS::RUNCARRY) continue;
+        if (!boss || boss->stateAnim == STATE_ANIM_BOSS::IDLECARRY ||
+            boss->stateAnim == STATE_ANIM_BOSS::RUNCARRY)
+            continue;
         monster = c->gameObject().transform().position().xy();
         return true;
     }
     return false;
+}
+
+void SurvivorAutopilot::WatchProgress(Vec2 at, LevelController& level) {
+    const double now = engine().time().time;
+    if (lastSteer_ == Vec2{} || Vec2::Distance(at, progressAt_) > kPinnedDistance) {
+        progressAt_ = at;
+        progressSince_ = now;
+        return;
+    }
+    if (now - progressSince_ < kPinnedSeconds) return;
+    progressSince_ = now;
+    goal_ = Goal::Roam;
+    destination_ = level.GetPosRoamingGrid().xy();
+    deadEndSince_ = -1;
+    detourUntil_ = now + kPinnedSeconds;
 }
 
 void SurvivorAutopilot::WorkSpot(MissionInGameController& spot) {
@@ -175,6 +205,7 @@ void SurvivorAutopilot::Choose(CharacterControl& me, LevelController& lc) {
     workedSpot_.Reset();
 
     if (goal_ == Goal::Fleeing && !Arrived()) return;
+    if (goal_ == Goal::Roam && engine().time().time < detourUntil_ && !Arrived()) return;
     Vec2 monster;
     if (SeesHunter(me, monster)) {
         goal_ = Goal::Fleeing;
@@ -235,8 +266,8 @@ void SurvivorAutopilot::PressHand(CharacterControl& me) {
     const double now = engine().time().unscaledTime;
     if (now - lastPress_ < kPressGap) return;
     const std::string& tag = target->tag();
-    const bool worth = (tag == KeyLevel::kFreeTag && me.currentBox < me.totalBox) || tag == MachineController::kTag ||
-                       tag == DoorObject::kArmedTag;
+    const bool worth = (tag == KeyLevel::kFreeTag && me.currentBox < me.totalBox) ||
+                       tag == MachineController::kTag || tag == DoorObject::kArmedTag;
     if (!worth) return;
     if (auto* input = engine().GetSystem<ng::InputSystem>()) {
         input->InjectAction(ng::InputAction::Hand, true);

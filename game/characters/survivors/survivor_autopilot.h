@@ -36,6 +36,9 @@ class SurvivorAutopilot : public ng::Component {
     static constexpr float kDeadEndSeconds = 1.0f;
     static constexpr float kPressGap = 0.3f;  // seconds between two presses of the hand action
     static constexpr float kMinSteer = 0.05f;
+    // Steering without getting this far for this long: pinned (a closed door); a detour follows.
+    static constexpr float kPinnedSeconds = 1.5f;
+    static constexpr float kPinnedDistance = 0.3f;
 
     Goal goal() const { return goal_; }
     ng::Vec2 destination() const { return destination_; }
@@ -52,6 +55,7 @@ class SurvivorAutopilot : public ng::Component {
     void Steer(ng::Vec2 input);
     void PressHand(CharacterControl& me);
     bool Arrived();
+    void WatchProgress(ng::Vec2 at, LevelController& level);
 
     ng::Handle<ng::nav::PathAgent> agent_;
     ng::Handle<ng::GameObject> marker_;
@@ -63,4 +67,7 @@ class SurvivorAutopilot : public ng::Component {
     double deadEndSince_ = -1;
     double workingSince_ = -1;
     ng::Handle<MissionInGameController> workedSpot_;
+    ng::Vec2 progressAt_{};
+    double progressSince_ = 0;
+    double detourUntil_ = -1;
 };

@@ -51,7 +51,7 @@ namespace {
 
 constexpr float kRootScale = 0.5f;
 constexpr float kBodyScale = 1.0f / kRootScale;
-constexpr float kFeetRadius = 0.3f;  // world units
+constexpr float kFeetRadius = kSurvivorFeetRadius;
 constexpr float kDamping = 10.0f;    // the run stops within a few frames of letting go
 constexpr float kRopeWidth = 0.07f;
 constexpr float kOutlineWidth = 0.12f;
@@ -241,6 +241,7 @@ GameObject* MakeBot(ng::Engine& e) {
     auto* bot = root->GetComponent<CharacterAI>();
     auto* agent = root->AddComponent<ng::nav::PathAgent>();
     agent->endReachedDistance = 0.3f;
+    agent->bodyOffset = {0, kFeetRadius};  // paths for the feet circle, not the figure's root
     bot->aiPath = agent;
     bot->itemWinLayer |= 1u << ng::PhysicsLayers::kDefault;  // mission spots
     return root;

@@ -93,10 +93,11 @@ class MonsterWorld : public EngineFixture {
         sw->AddComponent<ng::CircleCollider2D>(0.35f)->SetTrigger(true);
         return d;
     }
-    // A bot on the survivor base: it stands where it is put.
+    // A bot that stands where it is put: its path agent is off, so it neither roams nor flees.
     CharacterManager* Bot(int id, ng::Vec2 at) {
         ng::GameObject* o = engine.Instantiate(kCharacterAITemplate, level->character_point.Get());
         o->transform().SetPosition({at.x, at.y, 0});
+        if (auto* agent = o->GetComponent<ng::nav::PathAgent>()) agent->SetEnabled(false);
         auto* c = o->GetComponent<CharacterManager>();
         c->SetDataInit(id, 0, "Bot", false);
         return c;

@@ -34,7 +34,7 @@ TEST(MonsterMatch, TheFirstNightsMonsterHuntsTheBotsOnARealLevel) {
     ngtest::SaveFolder folder;
     ngtest::LogCapture logs;
     ngtest::MatchWorld w(7);
-    RegisterSurvivorTemplates(w.engine());  // real bots with bodies, standing where they are put
+    RegisterSurvivorTemplates(w.engine());  // real bots with bodies
     LevelController* lc = w.Start(ModeGameType::Night1, TypeCharacter::Pipkin);
     ASSERT_NE(lc, nullptr);
     w.Place();
@@ -44,6 +44,9 @@ TEST(MonsterMatch, TheFirstNightsMonsterHuntsTheBotsOnARealLevel) {
     EXPECT_EQ(m->aiPath->grid(), &lc->pathGrid);
     EXPECT_EQ(m->target->transform().parent(), &lc->targetchar_point->transform());
 
+    // The bots stand where they are put (path agents off), neither roaming nor fleeing.
+    for (auto& h : lc->listCharacter)
+        if (auto* agent = h ? h->GetComponent<ng::nav::PathAgent>() : nullptr) agent->SetEnabled(false);
     // Bots only: the player's survivor stays out of reach, so the match is not lost on its catch.
     lc->listCharacter[0]->gameObject().SetLayer(ng::PhysicsLayers::kDefault);
     // The bots wait at the start point, far across the level: bring one to a roaming point near the
