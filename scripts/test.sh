@@ -15,6 +15,8 @@ python3 tools/check_layers.py .
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 ctest --preset asan -j "$jobs"
+# A dozen unattended nights under the sanitizer build: every night, both roles.
+bash scripts/soak.sh 12
 
 # The game starts and stops headless, and a short run leaves a readable dump.
 smoke=$(mktemp -d)

@@ -52,7 +52,7 @@ namespace {
 constexpr float kRootScale = 0.5f;
 constexpr float kBodyScale = 1.0f / kRootScale;
 constexpr float kFeetRadius = kSurvivorFeetRadius;
-constexpr float kDamping = 10.0f;    // the run stops within a few frames of letting go
+constexpr float kDamping = 10.0f;  // the run stops within a few frames of letting go
 constexpr float kRopeWidth = 0.07f;
 constexpr float kOutlineWidth = 0.12f;
 constexpr const char* kOverLayer = "Characters";  // ropes, gloves and reticles stay readable
@@ -251,6 +251,5 @@ GameObject* MakeBot(ng::Engine& e) {
 
 void RegisterSurvivorTemplates(ng::Engine& engine) {
     engine.RegisterTemplate(kCharacterControlTemplate, [](ng::Engine& e) { return MakePlayerSurvivor(e); });
-    engine.RegisterTemplate(kCharacterAITemplate,
-                            [](ng::Engine& e) { return MakeBot(e); });
+    engine.RegisterTemplate(kCharacterAITemplate, [](ng::Engine& e) { return MakeBot(e); });
 }
