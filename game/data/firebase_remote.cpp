@@ -5,6 +5,7 @@
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "game/data/game_data.h"
 #include "game/data/remote_config_service.h"
 #include "game/data/vexlo_settings.h"
 
@@ -134,6 +135,9 @@ ng::Routine FirebaseRemote::WaitForFetch(std::shared_ptr<std::atomic<bool>> fetc
     const ng::WaitUntil fetched{[fetchCompleted] { return fetchCompleted->load(); }};
     co_await fetched;
     SetupDefaultConfig();
+    // The bots' names come from the live configuration once it is here (read before, they were the
+    // bundled defaults').
+    if (GameData* data = GameData::I()) data->LoadAsset();
 }
 
 void FirebaseRemote::SetupDefaultConfig() {

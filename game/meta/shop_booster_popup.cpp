@@ -80,7 +80,8 @@ ng::GameObject* ShopBoosterPopup::BuildTemplate(ng::Engine& e) {
     layout->childAlignment = ng::ui::TextAnchor::MiddleCenter;
 
     std::vector<BoosterItemShopController*> offers;
-    for (int i = 0; i < 4; ++i) offers.push_back(BoosterItemShopController::Create(e, row));
+    const size_t offered = kOfferedSkills.size();  // one offer per skill of the layout
+    for (size_t i = 0; i < offered; ++i) offers.push_back(BoosterItemShopController::Create(e, row));
     ng::ui::Button* play = hud::PillButton(e, body, "closeButton", "green", "PLAY!", {{0.5f, 0}, kCentre, {0, 48}, {300, 84}});
 
     // Last, so that its offers and its animator are awake when it first opens.
