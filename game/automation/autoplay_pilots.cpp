@@ -5,6 +5,9 @@
 #include "game/automation/autoplay.h"
 #include "game/characters/survivors/survivor_autopilot.h"
 
+#include "engine/core/game_object.h"
+#include "game/characters/monsters/monster_autopilot.h"
+
 void InstallDefaultAutoplayPilots() {
     // Survivor: the bots' logic with a player's goals.
     if (!HasAutoplayPilot(AutoplaySide::Survivor))
@@ -12,4 +15,8 @@ void InstallDefaultAutoplayPilots() {
             if (!o.GetComponent<SurvivorAutopilot>()) o.AddComponent<SurvivorAutopilot>();
         });
     // Monster: the AI monster's logic acting through the monster player's controls.
+    if (!HasAutoplayPilot(AutoplaySide::Monster))
+        SetAutoplayPilot(AutoplaySide::Monster, [](ng::GameObject& o) {
+            if (!o.GetComponent<MonsterAutopilot>()) o.AddComponent<MonsterAutopilot>();
+        });
 }

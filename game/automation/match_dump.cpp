@@ -6,6 +6,7 @@
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/boss_manager.h"
+#include "game/characters/monsters/monster_autopilot.h"
 #include "game/characters/survivors/character_ai.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/characters/survivors/survivor_autopilot.h"
@@ -170,6 +171,8 @@ void AppendMatchDump(Json& doc) {
             j["warningAttack"] = player->MarkerShown();
             j["move_arrow"] = {player->move_arrow.x, player->move_arrow.y};
             j["skillSpeed"] = player->skillSpeed;
+            if (auto* pilot = player->gameObject().GetComponent<MonsterAutopilot>())
+                j["autopilot"] = MonsterAutopilot::ToString(pilot->goal());
         }
     });
 }

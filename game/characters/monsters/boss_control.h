@@ -48,7 +48,7 @@ class BossControl : public BossManager {
     ng::Vec2 dir_face{kFacing, kFacing};
     float minTarget = 0;
     ng::Vec2 targetMiss{};
-    // The autoplay's hand on the stick: read in place of the stick and the keyboard while set.
+    // A steering input read in place of the stick and the keyboard while set (tests and tools).
     std::optional<ng::Vec2> pilotInput;
 
     // The kind the player chose to play this monster as.

@@ -172,12 +172,14 @@ class BossManager : public ng::Component, public MatchActor {
     void OnTriggerEnter(ng::Collider& other) override;
     void OnTriggerStay(ng::Collider& other) override;
 
-  protected:
+    // --- senses (also the autoplay's) ---
     // Survivors on targetLayer in a box centred on the ray origin, one entry per survivor; the
     // colliders found go to `found`.
     std::vector<ng::GameObject*> SurvivorsInBox(ng::Vec2 size, std::vector<ng::Handle<ng::Collider>>& found);
     // The straight line from the monster to the survivor crosses nothing on layerWall.
     bool InSight(const ng::GameObject& survivor);
+
+  protected:
     // The vent drop, once per carried survivor (isHole guards overlapping vents).
     void DropIntoHolepipe(HolepipeControl& vent);
     // A caught survivor the match's end finds on the monster vanishes and frees it.

@@ -9,7 +9,9 @@
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/nav/path_agent.h"
 #include "game/characters/monsters/boss_ai.h"
+#include "engine/platform/input.h"
 #include "game/characters/monsters/boss_control.h"
+#include "game/characters/monsters/monster_autopilot.h"
 #include "game/match/control_button_player.h"
 #include "game/match/holepipe_control.h"
 #include "game/match/match_fixture.h"
@@ -192,6 +194,43 @@ TEST(MonsterMatch, TheFifthLevelsMonsterWalksPastTheWallEndWhereItOnceStood) {
         }
     }
     EXPECT_LT(longest, 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The autoplay's pilot plays the monster through the player's controls: the gamepad stick and the
+// hand action, which the HUD's hand button turns into the attack. Bots standing at the start point
+// are found, caught and carried into vents.
+TEST(MonsterMatch, TheAutopilotHuntsThroughTheStickAndTheHandButton) {
+    ngtest::SaveFolder folder;
+    ngtest::MatchWorld w(3);
+    RegisterSurvivorTemplates(w.engine());
+    auto* input = w.engine().AddSystem<ng::InputSystem>(false);
+    w.engine().CreateObject("attackHandBtn")->AddComponent<ControlButtonPlayer>()->type_buttoncontrol =
+        TYPE_BUTTONCONTROL::HANDSHOOT;
+    LevelController* lc = w.Start(ModeGameType::Night3, TypeCharacter::ClankoMonster, "Levels/Level_6");
+    ASSERT_NE(lc, nullptr);
+    w.Place();
+    auto* m = dynamic_cast<BossControl*>(lc->listMonster[0].Get());
+    ASSERT_NE(m, nullptr);
+    auto* pilot = m->gameObject().AddComponent<MonsterAutopilot>();
+    bool roamed = false, chased = false, ran = false;
+    int dropped = 0;
+    for (int frame = 0; frame < 60 * 45 && w.referee->currentKillEnemy < 2; ++frame) {
+        w.Frame();
+        roamed = roamed || pilot->goal() == MonsterAutopilot::Goal::Roam;
+        chased = chased || pilot->goal() == MonsterAutopilot::Goal::Chase;
+        ran = ran || (m->isRun && std::fabs(input->GetAxisRaw("Horizontal")) + std::fabs(input->GetAxisRaw("Vertical")) > 0);
+    }
+    EXPECT_TRUE(roamed);
+    EXPECT_TRUE(chased);
+    EXPECT_TRUE(ran);
+    EXPECT_GE(w.referee->currentKillEnemy, 2);
+    for (auto& h : lc->listCharacter)
+        if (CharacterManager* c = h.Get(); c && c->isDead && c->ske_animation->skeleton()->color.a == 0) ++dropped;
+    EXPECT_GE(dropped, 1);  // the first catch went down a vent before the second
 }
 
 }  // namespace
