@@ -3,10 +3,8 @@
 // characters. A side whose pilot is already installed (a test's) keeps it.
 #include "engine/core/game_object.h"
 #include "game/automation/autoplay.h"
-#include "game/characters/survivors/survivor_autopilot.h"
-
-#include "engine/core/game_object.h"
 #include "game/characters/monsters/monster_autopilot.h"
+#include "game/characters/survivors/survivor_autopilot.h"
 
 void InstallDefaultAutoplayPilots() {
     // Survivor: the bots' logic with a player's goals.
