@@ -304,6 +304,36 @@ TEST(CharacterAITest, TheLevelBuildersSpeedBoostReachesAtMostTwoBots) {
     EXPECT_GT(boostedMatches, 0);
 }
 
+TEST(CharacterAITest, BotsMeetingInADoorwayGetPastEachOtherAndNeverCrossAWall) {
+    // A wall across the level at x 8..9 with one doorway two tiles wide at y 0.
+    LevelData l = ngtest::OpenLevel(40, 30);
+    l.walls = {ngtest::Block(1, {8, -15}, {9, -1}), ngtest::Block(2, {8, 1}, {9, 15})};
+    BotsInMatch m(ModeGameType::Night1, l);
+    m.HideKeys();
+    m.OnlyBot(1);
+    m.lc->listCharacter[2]->gameObject().SetActive(true);
+    CharacterAI* west = m.Bot(1);
+    CharacterAI* east = m.Bot(2);
+    west->transform().SetPosition({4, -0.3f, 0});
+    east->transform().SetPosition({13, -0.3f, 0});
+    bool crossedWall = false;
+    for (int i = 0; i < 60 * 6; ++i) {
+        // Keep each heading for the other side (their own arrivals would send them elsewhere).
+        west->runEscape = east->runEscape = false;
+        west->SetMarker({16, 0, 0});
+        east->SetMarker({1, 0, 0});
+        m.w.Frame();
+        for (CharacterAI* b : {west, east}) {
+            const Vec2 p = b->transform().position().xy();
+            crossedWall |= p.x > 8 && p.x < 9 && std::fabs(p.y + kSurvivorFeetRadius) > 1;
+        }
+        if (west->transform().position().x > 12 && east->transform().position().x < 5) break;
+    }
+    EXPECT_GT(west->transform().position().x, 12);
+    EXPECT_LT(east->transform().position().x, 5);
+    EXPECT_FALSE(crossedWall);
+}
+
 TEST(CharacterAITest, EndPosesStopTheBotAndMoreTimeResumesIt) {
     BotsInMatch m(ModeGameType::Night1);
     CharacterAI* bot = m.Bot(1);
