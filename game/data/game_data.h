@@ -117,6 +117,7 @@ public:
     NG_GAMEDATA_PROPERTY(int32_t, DayClamReward, dayClamReward)
     NG_GAMEDATA_PROPERTY(int32_t, Day, day)
     NG_GAMEDATA_PROPERTY(int32_t, FirstDay, firstDay)
+    NG_GAMEDATA_PROPERTY(int32_t, DayClamRewardDate, dayClamRewardDate)
     NG_GAMEDATA_PROPERTY(std::string, TimeResetPersonal, timeResetPersonal)
     NG_GAMEDATA_PROPERTY(bool, FirstTimeOpenSpin, FirstTimeOpenSpin)
     NG_GAMEDATA_PROPERTY(float, StartAngleSpin, StartAngleSpin)

@@ -105,6 +105,7 @@ void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, GameDat
     v("ProgressSkinVictoryCurrentCount", d.ProgressSkinVictoryCurrentCount);
     v("ListIdSkinVictoryProgressDisplayed", d.ListIdSkinVictoryProgressDisplayed);
     v("CurrentChallengeLevel", d.CurrentChallengeLevel);
+    v("dayClamRewardDate", d.dayClamRewardDate);
 }
 
 template <class T>

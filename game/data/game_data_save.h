@@ -102,6 +102,9 @@ struct GameDataSave {
     int32_t ProgressSkinVictoryCurrentCount = 0;
     std::vector<int32_t> ListIdSkinVictoryProgressDisplayed;
     int32_t CurrentChallengeLevel = 0;
+    // Local calendar day (days since 1970) of the last daily claim: with the day of the year alone a
+    // clock set back would pay the calendar again.
+    int32_t dayClamRewardDate = 0;
 };
 
 nlohmann::ordered_json ToJson(const GameDataSave& data);

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "game/foundation/global_ui_info.h"
+#include "game/meta/daily_reward_popup.h"
 #include "game/meta/first_edit_profile_popup.h"
 #include "game/meta/setting_popup.h"
 
@@ -18,4 +19,5 @@ void Screen(ng::Engine& engine, const char* identifier, ng::GameObject* (*build)
 void RegisterMetaPopups(ng::Engine& engine) {
     Screen(engine, GlobalUIInfo::SettingPopup, &SettingPopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::FirstEditProfilePopup, &FirstEditProfilePopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::DailyRewardPopup, &DailyRewardPopup::BuildTemplate);
 }

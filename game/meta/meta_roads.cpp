@@ -1,10 +1,16 @@
 #include "game/meta/meta_roads.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "game/data/game_data.h"
+#include "game/feedback/toast_mgr.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/foundation/event_dispatcher.h"
+#include "game/foundation/global_ui_info.h"
 #include "game/foundation/runtime.h"
 #include "game/meta/game_scenes.h"
 #include "game/meta/scene_load_manager.h"
+#include "game/services/api.h"
 
 namespace meta_roads {
 
@@ -16,6 +22,55 @@ void LoadSceneHome() {
     }
     CanvasManager::ClearAllUI();
     GameEngine().LoadScene(kHomeScene);
+}
+
+void AddCurrency(bool coin, int amount) {
+    GameData* data = GameData::I();
+    if (!data || amount == 0) return;
+    if (coin) {
+        data->SetCoin(data->Coin() + amount);
+    } else {
+        data->SetDiamond(data->Diamond() + amount);
+    }
+    EventDispatcher::PostEvent(EventID::UpdateData, nullptr, std::any());
+}
+
+void PayReward(bool coin, int amount, std::function<void()> done) {
+    AddCurrency(coin, amount);
+    if (done) done();
+}
+
+void ShowNotEnough(bool coin) {
+    const std::string path = std::string(GlobalUIInfo::UIDefaultPath) + GlobalUIInfo::NotEnoughCoinPopup;
+    if (HasGameEngine() && GameEngine().HasTemplate(path)) {
+        CanvasManager::Push(GlobalUIInfo::NotEnoughCoinPopup, {std::any(coin)});
+        return;
+    }
+    ng::log::Info(std::string("no template ") + path);
+    ToastMgr::Show(coin ? "Not enough coins" : "Not enough diamonds");
+}
+
+void TrackEarn(bool coin, int value, const std::string& placement) {
+    LogAnalyticsEvent(coin ? "coin_earn" : "diamond_earn",
+                      {{"value", std::to_string(value)}, {"placement", placement}});
+}
+
+void TrackSpend(bool coin, int value, const std::string& placement) {
+    LogAnalyticsEvent(coin ? "coin_spend" : "diamond_spend",
+                      {{"value", std::to_string(value)}, {"placement", placement}});
+}
+
+void TrackSkinGet(int id, const std::string& type, const std::string& placement) {
+    LogAnalyticsEvent("skin_tracking",
+                      {{"get_skin", std::to_string(id)}, {"type", type}, {"placement", placement}});
+}
+
+void TrackSkinUse(int id, const std::string& placement) {
+    LogAnalyticsEvent("skin_tracking", {{"use_skin", std::to_string(id)}, {"placement", placement}});
+}
+
+void TrackSkinPreview(int id, const std::string& placement) {
+    LogAnalyticsEvent("skin_tracking", {{"preview_skin", std::to_string(id)}, {"placement", placement}});
 }
 
 }  // namespace meta_roads

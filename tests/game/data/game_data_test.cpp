@@ -38,8 +38,8 @@ TEST_F(GameDataTest, FreshRecordHasItsDefaults) {
     // Keys are written in declaration order.
     auto j = g->GetData();
     EXPECT_EQ(j.begin().key(), "FirstOpen");
-    EXPECT_EQ((--j.end()).key(), "CurrentChallengeLevel");
-    EXPECT_EQ(j.size(), 50u);
+    EXPECT_EQ((--j.end()).key(), "dayClamRewardDate");  // the daily claim's calendar day comes last
+    EXPECT_EQ(j.size(), 51u);
 }
 
 TEST_F(GameDataTest, EveryChangeIsWrittenAndSurvivesARestart) {
