@@ -1,5 +1,7 @@
 #include "game/match/hud_builder.h"
 
+#include <cmath>
+
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
@@ -86,8 +88,10 @@ void SkeletonPicture::Draw(const ng::ui::DrawContext& ctx) {
     ng::Vec3 c[4];
     rectTransform().GetWorldCorners(c);  // window pixels, y up
     const float pr = ctx.pixelRatio;
-    const ng::render::RectF rect{c[0].x * pr, (ctx.screenHeight - c[2].y) * pr, (c[2].x - c[0].x) * pr,
-                                 (c[2].y - c[0].y) * pr};
+    // Upright at its rectangle's place and size, even when a parent turns it (a prize on a wheel).
+    const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+    const float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    const ng::render::RectF rect{(cx - w / 2) * pr, (ctx.screenHeight - cy - h / 2) * pr, w * pr, h * pr};
     const ng::Color tint = drawColor();
     skeleton->color = {tint.r, tint.g, tint.b, tint.a * ctx.alpha};
     skeleton->Draw(ctx.graphics, ctx.textures, rect);

@@ -1,21 +1,18 @@
 #include "game/meta/home_scene_manager.h"
 
-#include <ctime>
-
 #include "engine/core/log.h"
+#include "game/data/game_clock.h"
 #include "game/data/game_data.h"
 #include "game/feedback/audio_manager.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/meta/daily_reward_popup.h"
 #include "game/meta/optional_screen.h"
 #include "game/meta/splash_scene_manager.h"
 #include "game/services/api.h"
 
 int HomeSceneManager::Today() {
     if (today) return today();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_yday + 1;
+    return GameClock::DayOfYear();
 }
 
 void HomeSceneManager::OnCreate() {
@@ -28,13 +25,9 @@ const char* HomeSceneManager::DecideAutomaticPopup() {
         SplashSceneManager::canShowProfile = false;
         return GlobalUIInfo::FirstEditProfilePopup;
     }
-    GameData* data = GameData::I();
-    if (!data) return "";
-    const int day = Today();
-    bool due = data->DayClamReward() != day && data->IndexOfDayDaily() <= 6;
-    // A new player meets the calendar on the visit after the first victory, not on arrival.
-    if (due && data->FirstDay() == day) due = data->CountGamePlay() == 1;
-    return due ? GlobalUIInfo::DailyRewardPopup : "";
+    // The calendar's own rule: one claim a calendar day, a new player meets it on the visit after
+    // the first victory, a finished week starts again on a new day.
+    return DailyRewardPopup::ShouldOpenOnHome() ? GlobalUIInfo::DailyRewardPopup : "";
 }
 
 void HomeSceneManager::OnStart() {

@@ -8,7 +8,7 @@
 
 class HomeSceneManager : public ng::Component {
   public:
-    // Today as the day of the year of the device's local clock, 1..366 (replaceable by tests).
+    // Today as the day of the year of the game clock, 1..366 (replaceable by tests).
     static inline std::function<int()> today;
     static int Today();
 

@@ -7,6 +7,7 @@
 #include "game/meta/daily_reward_popup.h"
 #include "game/meta/first_edit_profile_popup.h"
 #include "game/meta/setting_popup.h"
+#include "game/meta/spin_popup.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ void RegisterMetaPopups(ng::Engine& engine) {
     Screen(engine, GlobalUIInfo::SettingPopup, &SettingPopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::FirstEditProfilePopup, &FirstEditProfilePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::DailyRewardPopup, &DailyRewardPopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::SpinPopup, &SpinPopup::BuildTemplate);
 }

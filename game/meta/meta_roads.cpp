@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "game/data/game_data.h"
+#include "game/feedback/add_item_effect_manager.h"
 #include "game/feedback/toast_mgr.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/event_dispatcher.h"
@@ -11,6 +12,7 @@
 #include "game/meta/game_scenes.h"
 #include "game/meta/scene_load_manager.h"
 #include "game/services/api.h"
+#include "game/services/tracking_manager.h"
 
 namespace meta_roads {
 
@@ -36,6 +38,11 @@ void AddCurrency(bool coin, int amount) {
 }
 
 void PayReward(bool coin, int amount, std::function<void()> done) {
+    if (amount > 0 && AddItemEffectManager::Exists()) {
+        AddItemEffectManager::Instance()->ShowReward(
+            coin ? ItemResourceType::Coin : ItemResourceType::Diamond, amount, std::move(done));
+        return;
+    }
     AddCurrency(coin, amount);
     if (done) done();
 }
@@ -50,27 +57,40 @@ void ShowNotEnough(bool coin) {
     ToastMgr::Show(coin ? "Not enough coins" : "Not enough diamonds");
 }
 
+namespace {
+Vexlo::Analytics::TrackingManager* Tracking() {
+    using Vexlo::Analytics::TrackingManager;
+    return TrackingManager::Exists() ? TrackingManager::Instance() : nullptr;
+}
+}  // namespace
+
+void TrackEvent(const std::string& name) {
+    if (auto* t = Tracking())
+        t->TrackEvent(name);
+    else
+        LogAnalyticsEvent(name, {});
+}
+
 void TrackEarn(bool coin, int value, const std::string& placement) {
-    LogAnalyticsEvent(coin ? "coin_earn" : "diamond_earn",
-                      {{"value", std::to_string(value)}, {"placement", placement}});
+    if (auto* t = Tracking())
+        coin ? t->TrackCoinEarn(value, placement) : t->TrackDiamondEarn(value, placement);
 }
 
 void TrackSpend(bool coin, int value, const std::string& placement) {
-    LogAnalyticsEvent(coin ? "coin_spend" : "diamond_spend",
-                      {{"value", std::to_string(value)}, {"placement", placement}});
+    if (auto* t = Tracking())
+        coin ? t->TrackCoinSpend(value, placement) : t->TrackDiamondSpend(value, placement);
 }
 
 void TrackSkinGet(int id, const std::string& type, const std::string& placement) {
-    LogAnalyticsEvent("skin_tracking",
-                      {{"get_skin", std::to_string(id)}, {"type", type}, {"placement", placement}});
+    if (auto* t = Tracking()) t->TrackSkinGet(id, type, placement);
 }
 
 void TrackSkinUse(int id, const std::string& placement) {
-    LogAnalyticsEvent("skin_tracking", {{"use_skin", std::to_string(id)}, {"placement", placement}});
+    if (auto* t = Tracking()) t->TrackSkinUse(id, placement);
 }
 
 void TrackSkinPreview(int id, const std::string& placement) {
-    LogAnalyticsEvent("skin_tracking", {{"preview_skin", std::to_string(id)}, {"placement", placement}});
+    if (auto* t = Tracking()) t->TrackSkinPreview(id, placement);
 }
 
 }  // namespace meta_roads

@@ -20,6 +20,8 @@ void ShowNotEnough(bool coin);
 // Adds straight to the balance (no flying icons), saves and posts UpdateData.
 void AddCurrency(bool coin, int amount);
 
+// A plain analytics event (no parameters).
+void TrackEvent(const std::string& name);
 // Currency and skin reports of the analytics front ("coin_earn", "skin_tracking", ...).
 void TrackEarn(bool coin, int value, const std::string& placement);
 void TrackSpend(bool coin, int value, const std::string& placement);

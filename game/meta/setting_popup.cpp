@@ -182,13 +182,13 @@ void SettingPopup::QuitToHome() {
     GameData* data = GameData::I();
     const ModeGameType night = data ? data->CurrentNight() : ModeGameType::Night1;
     const std::string index = std::to_string(static_cast<int>(night));
-    LogAnalyticsEvent("Quit_Mode_" + index, {});
+    meta_roads::TrackEvent("Quit_Mode_" + index);
     if (data) {
         NightGamePlayData& n = data->GetNightGamePlayData(night);
         if (!n.FirstQuitNights) {
             n.FirstQuitNights = true;
             data->Save();
-            LogAnalyticsEvent("F_Quit_Mode_" + index, {});
+            meta_roads::TrackEvent("F_Quit_Mode_" + index);
         }
     }
     meta_roads::LoadSceneHome();
