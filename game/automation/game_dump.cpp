@@ -8,6 +8,7 @@
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
 #include "game/tasks/task_screens.h"
+#include "game/automation/popup_dump.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
@@ -22,6 +23,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
         doc["progress"] = nullptr;
     }
     AppendMetaDump(engine, doc);
+    AppendPopupDump(doc);
     if (GameController::Exists()) {
         GameController* gc = GameController::Instance();
         nlohmann::ordered_json m;

@@ -96,10 +96,14 @@ DayPay PayOf(int index, int x, const DailyRewardConfig& c) {
 // --- rules ------------------------------------------------------------------------------------
 
 bool DailyRewardPopup::CanClaimToday() {
+    return CanClaimOn(GameClock::DayOfYear());
+}
+
+bool DailyRewardPopup::CanClaimOn(int today) {
     GameData* data = GameData::I();
     if (!data) return false;
     const std::time_t now = GameClock::Now();
-    if (GameClock::DayOfYear(now) == data->DayClamReward()) return false;
+    if (today == data->DayClamReward()) return false;
     // A record from before the calendar day was kept has only the day of the year.
     const int32_t last = data->DayClamRewardDate();
     return last == 0 || GameClock::DayNumber(now) > last;
@@ -112,11 +116,15 @@ int DailyRewardPopup::CurrentDayIndex() {
 }
 
 bool DailyRewardPopup::ShouldOpenOnHome() {
+    return ShouldOpenOnHome(GameClock::DayOfYear());
+}
+
+bool DailyRewardPopup::ShouldOpenOnHome(int today) {
     GameData* data = GameData::I();
-    if (!data || !CanClaimToday()) return false;
+    if (!data || !CanClaimOn(today)) return false;
     // After the seventh claim a new day starts the next week (the index folds back when it opens).
     if (data->IndexOfDayDaily() > kDays) return false;
-    if (data->FirstDay() == GameClock::DayOfYear()) return data->CountGamePlay() == 1;
+    if (data->FirstDay() == today) return data->CountGamePlay() == 1;
     return true;
 }
 

@@ -61,8 +61,11 @@ class DailyRewardPopup : public BaseUIMenu {
 
     // Whether the calendar can pay today (a later day than the last claim's).
     static bool CanClaimToday();
-    // The home scene's rule for opening the calendar by itself.
+    static bool CanClaimOn(int today);
+    // The home scene's rule for opening the calendar by itself; `today` is a day of the year
+    // (default: the game clock's).
     static bool ShouldOpenOnHome();
+    static bool ShouldOpenOnHome(int today);
     // The saved calendar day to claim next, 0..6 (7 reads as a new week).
     static int CurrentDayIndex();
 

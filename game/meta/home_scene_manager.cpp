@@ -27,7 +27,7 @@ const char* HomeSceneManager::DecideAutomaticPopup() {
     }
     // The calendar's own rule: one claim a calendar day, a new player meets it on the visit after
     // the first victory, a finished week starts again on a new day.
-    return DailyRewardPopup::ShouldOpenOnHome() ? GlobalUIInfo::DailyRewardPopup : "";
+    return DailyRewardPopup::ShouldOpenOnHome(Today()) ? GlobalUIInfo::DailyRewardPopup : "";
 }
 
 void HomeSceneManager::OnStart() {

@@ -6,7 +6,9 @@
 #include "game/foundation/global_ui_info.h"
 #include "game/meta/daily_reward_popup.h"
 #include "game/meta/first_edit_profile_popup.h"
+#include "game/meta/new_skin_popup.h"
 #include "game/meta/setting_popup.h"
+#include "game/meta/skin_popup.h"
 #include "game/meta/spin_popup.h"
 
 namespace {
@@ -22,4 +24,6 @@ void RegisterMetaPopups(ng::Engine& engine) {
     Screen(engine, GlobalUIInfo::FirstEditProfilePopup, &FirstEditProfilePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::DailyRewardPopup, &DailyRewardPopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::SpinPopup, &SpinPopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::SkinPopup, &SkinPopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::NewSkinPopup, &NewSkinPopup::BuildTemplate);
 }

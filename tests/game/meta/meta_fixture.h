@@ -7,6 +7,7 @@
 #include "game/data/game_clock.h"
 #include "game/match/hud_fixture.h"
 #include "game/match/time_manager.h"
+#include "game/meta/home_screens.h"
 #include "game/meta/meta_popups.h"
 
 namespace metatest {
@@ -14,9 +15,11 @@ namespace metatest {
 struct GrantingAds : AdsManager {
     bool earn = true;
     int shown = 0;
+    AnalyticID::RewardPlaceID last = AnalyticID::RewardPlaceID::None;
     bool IsRewardAdAvailable() override { return true; }
-    void ShowAdsReward(AdCallback done, AnalyticID::RewardPlaceID) override {
+    void ShowAdsReward(AdCallback done, AnalyticID::RewardPlaceID place) override {
         ++shown;
+        last = place;
         if (done) done(earn);
     }
 };
@@ -28,6 +31,7 @@ class MetaFixture : public hudtest::HudFixture {
     void SetUp() override {
         HudFixture::SetUp();
         RegisterMetaPopups(engine);
+        RegisterHomeScreens(engine);
         CanvasManager::DefaultDataPath = GlobalUIInfo::UIDefaultPath;
         engine.CreateObject("TimeManager")->AddComponent<TimeManager>();
         ads = api->gameObject().AddComponent<GrantingAds>();

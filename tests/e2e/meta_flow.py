@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""The meta game as a player meets it, driven on the real binary with --clock, scripts and dumps:
+the first profile, settings that persist and mute what they name, the pause menu of a night and
+its road home, a week of the daily calendar (skins on days 3, 5, 7, once a day, then again), the
+wheel's free spin and its timer, and the skin shop's prices and refusals."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from save_interop import MAIN, scramble, write_set  # noqa: E402
+
+BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
+DEVICE = "meta-flow-device"
+HOME_WAIT = 8  # splash 3 s + 2 s, then the curtain
+START = "2027-03-01T10:00"
+DEFAULTS = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "config",
+                                       "remote_defaults.json"), encoding="utf-8"))
+
+
+def fail(what):
+    print("FAIL:", what)
+    sys.exit(1)
+
+
+def check(cond, what):
+    if not cond:
+        fail(what)
+    print("ok:", what)
+
+
+def run(folder, lines, clock=START, *extra):
+    script = os.path.join(folder, "run.script")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    dump = os.path.join(folder, "dump.json")
+    cmd = [BINARY, "--headless", "--data-dir", folder, "--device-id", DEVICE, "--script", script, "--dump", dump,
+           "--log-level", "error", "--clock", clock, *extra]
+    done = subprocess.run(cmd, timeout=300, capture_output=True, text=True)
+    if done.returncode != 0:
+        print(done.stdout[-3000:], done.stderr[-3000:])
+        fail("the run's script failed (exit %d)" % done.returncode)
+    with open(dump, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def load(path):
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def saved(folder):
+    with open(os.path.join(folder, MAIN), "rb") as f:
+        plain = json.loads(scramble(f.read(), DEVICE).decode("utf-8"))
+    return json.loads(plain["_values"][plain["_keys"].index("GameDataSave")])
+
+
+def seed(folder, **fields):
+    # A player who has played before: no profile popup, no consent, the calendar not due on the first day.
+    record = {"FirstOpen": True, "FirstPlay": True, "GDPRShowed": True, "firstDay": 1, "CountGamePlay": 3,
+              "CurrentLevel": 1, "LevelUnlocked": 1}
+    record.update(fields)
+    write_set(folder, MAIN, {"GameDataSave": record}, DEVICE)
+
+
+def close_popups():
+    return ["key Escape down", "wait 0.1", "key Escape up", "wait 0.6"]
+
+
+def settings_persist_and_mute():
+    with tempfile.TemporaryDirectory() as d:
+        seed(d, dayClamReward=60, dayClamRewardDate=20878, indexOfDayDaily=1)
+        run(d, ["wait %d" % HOME_WAIT, "expect ui.Popup.length 0", "click settingButton", "wait 0.6",
+                "expect popups.SettingPopup.isSelectModeSetting true", "expect popups.SettingPopup.music true",
+                "click musicToggle", "click soundToggle", "click vibrateToggle", "wait 0.2",
+                "dump %s" % os.path.join(d, "off.json"), "click inputField",
+                "key Backspace down", "key Backspace up", "type Moth", "key Return down", "key Return up",
+                "wait 0.2", "click closeBtn", "wait 0.6", "quit"])
+        off = load(os.path.join(d, "off.json"))
+        s = off["popups"]["SettingPopup"]
+        check(not s["music"] and not s["sound"] and not s["vibrate"], "the three switches turn off")
+        check(not off["progress"]["Music"] and not off["progress"]["SoundFX"] and not off["progress"]["Vibrate"],
+              "and are saved at once")
+        record = saved(d)
+        check(record["PlayerName"].endswith("Moth") and len(record["PlayerName"]) > 4, "a typed name is saved")
+        dump = run(d, ["wait %d" % HOME_WAIT, "click settingButton", "wait 0.6", "quit"])
+        s = dump["popups"]["SettingPopup"]
+        check(not s["music"] and not s["sound"] and not s["vibrate"], "the switches read the same in the next run")
+        check(s["playerName"] == record["PlayerName"], "and so does the name")
+
+
+def pause_menu_and_quit():
+    with tempfile.TemporaryDirectory() as d:
+        seed(d)
+        lines = ["wait 1", "click btnChoosePipkin", "wait 1", "click closeButton", "wait 2",
+                 "click settingButton", "wait 0.5", "dump %s" % os.path.join(d, "a.json"), "wait 3",
+                 "dump %s" % os.path.join(d, "b.json"), "click resumeButton", "wait 2",
+                 "dump %s" % os.path.join(d, "c.json"), "click settingButton", "wait 0.5", "click homeButton",
+                 "wait 6", "quit"]
+        dump = run(d, lines, START, "--scene", "GamePlayMenu", "--night", "1")
+        a, b, c = (load(os.path.join(d, n + ".json")) for n in "abc")
+        check(a["popups"]["SettingPopup"]["pausing"] and not a["popups"]["SettingPopup"]["isSelectModeSetting"],
+              "the HUD's settings open the pause form")
+        check(a["currentTimeCountdown"] == b["currentTimeCountdown"], "the clock stands still while paused")
+        pa = [(m["x"], m["y"]) for m in a["listMonster"]]
+        pb = [(m["x"], m["y"]) for m in b["listMonster"]]
+        check(pa == pb, "and so does the monster")
+        check(c["currentTimeCountdown"] < b["currentTimeCountdown"], "resume lets the night run again")
+        check(dump["scene"] == "HomeScene", "the home button leaves the night for home")
+        check(any(n["modeGameType"] == 0 and n["FirstQuitNights"] for n in dump["progress"]["ListNightGamePlayData"]),
+              "and the quit is recorded")
+
+
+def daily_week():
+    cfg = DEFAULTS["DailyRewardConfig"]
+    with tempfile.TemporaryDirectory() as d:
+        seed(d)
+        coins = diamonds = 0
+        days = ["2027-03-%02dT10:00" % day for day in range(1, 9)]
+        for i, clock in enumerate(days[:7]):
+            dump = run(d, ["wait %d" % HOME_WAIT, "expect ui.Popup [\"Popup/DailyRewardPopup\"]",
+                           "expect popups.DailyRewardPopup.day %d" % (i + 1), "wait 2.2",
+                           "dump %s" % os.path.join(d, "open.json"),
+                           "click claim" if i in (2, 4) else "click noThanks", "wait 1", "quit"], clock)
+            opened = load(os.path.join(d, "open.json"))["popups"]["DailyRewardPopup"]
+            check(opened["claimeds"] == [k < i for k in range(7)], "day %d: the days before show claimed" % (i + 1))
+            p = dump["progress"]
+            if i == 0:
+                diamonds += cfg["DailyGiftDay1"]
+            elif i in (1, 3):
+                coins += cfg["DailyGiftDay%d" % (i + 1)]
+            elif i == 5:
+                diamonds += cfg["DailyGiftDay6"]
+            elif i == 6:
+                coins += cfg["DailyGiftDay7"]
+                diamonds += cfg["DiamonDay7"]
+            check(p["Coin"] == coins and p["Diamond"] == diamonds, "day %d pays its reward" % (i + 1))
+            if i in (2, 4, 6):
+                skin = cfg["DailySkinDay%d" % (i + 1)]
+                check(skin in p["listSkinUnlocked"] and p["skinSelectedID"] == skin, "day %d gives its skin" % (i + 1))
+            # The same day again: nothing opens, nothing pays.
+            again = run(d, ["wait %d" % HOME_WAIT, "quit"], clock.replace("10:00", "18:00"))
+            check(again["ui"]["Popup"] == [] and again["progress"]["Coin"] == coins, "day %d pays once" % (i + 1))
+        back = run(d, ["wait %d" % HOME_WAIT, "quit"], "2027-02-20T10:00")
+        check(back["ui"]["Popup"] == [] and not back["clock"]["canClaimDaily"], "a clock set back pays nothing")
+        dump = run(d, ["wait %d" % HOME_WAIT, "expect ui.Popup [\"Popup/DailyRewardPopup\"]",
+                       "expect popups.DailyRewardPopup.day 1", "expect popups.DailyRewardPopup.claimeds.0 false",
+                       "quit"], days[7])
+        check(dump["progress"]["indexOfDayDaily"] == 0, "the eighth day starts the calendar again")
+
+
+def spin_wheel():
+    spin = DEFAULTS["SpinConfig"]
+    with tempfile.TemporaryDirectory() as d:
+        seed(d, dayClamReward=60, dayClamRewardDate=20878, indexOfDayDaily=1)
+        run(d, ["wait %d" % HOME_WAIT, "click spinButton", "wait 1", "expect popups.SpinPopup.isFreeSpin true",
+                "expect popups.SpinPopup.notifText 准备好了", "click Popup/SpinPopup/spinButton", "wait 9",
+                "expect popups.SpinPopup.rewardShowing true", "dump %s" % os.path.join(d, "prize.json"),
+                "wait 3.2", "quit"])
+        prize = load(os.path.join(d, "prize.json"))["popups"]["SpinPopup"]
+        check(prize["pieceUnderPointer"] == prize["pieceIndex"], "the wheel stops with the prize under the pointer")
+        check(len(prize["prizes"]) == len(spin["ListPercentageSpin"]) and
+              [p["rate"] for p in prize["prizes"]] == spin["ListPercentageSpin"], "the dump lists the pieces and weights")
+        later = run(d, ["wait %d" % HOME_WAIT, "click spinButton", "wait 1", "quit"], "2027-03-01T12:00")
+        w = later["popups"]["SpinPopup"]
+        check(not w["isFreeSpin"] and w["spinAdsButton"] and not w["spinButton"], "two hours later the spin costs an ad")
+        check(w["notifText"].startswith("免费旋转在\n0") and abs(w["timeRemaining"] - (spin["TimeResetSpin"] - 2) * 3600) < 60,
+              "and the notice counts down to the next free one")
+        free = run(d, ["wait %d" % HOME_WAIT, "click spinButton", "wait 1", "quit"],
+                   "2027-03-01T%02d:01" % (10 + spin["TimeResetSpin"]))
+        check(free["popups"]["SpinPopup"]["isFreeSpin"], "after its hours the free spin is back")
+
+
+def skin_shop():
+    skins = DEFAULTS["SkinConfig"]
+    with tempfile.TemporaryDirectory() as d:
+        seed(d, Coin=5000, Diamond=100, dayClamReward=60, dayClamRewardDate=20878, indexOfDayDaily=1)
+        price = skins["ListPirceRandom"][0]
+        dump = run(d, ["wait %d" % HOME_WAIT, "click skinShopButton", "wait 1", "click tab2", "wait 0.3",
+                       "expect popups.SkinPopup.coinRandom %d" % price, "click randomButton", "wait 3", "quit"])
+        p = dump["progress"]
+        check(p["Coin"] == 5000 - price, "the coin roulette takes exactly its price")
+        check(p["skinSelectedID"] in skins["ListSkinRandompage3"] and p["skinSelectedID"] in p["listSkinUnlocked"],
+              "and equips a skin of the coin page")
+        check(dump["popups"]["SkinPopup"]["coinRandom"] == skins["ListPirceRandom"][1], "the next roulette costs more")
+        dprice = skins["ListPriceRandomDiamond"][0]
+        dump = run(d, ["wait %d" % HOME_WAIT, "click skinShopButton", "wait 1", "click tab1", "wait 0.3",
+                       "click randomDiamondButton", "wait 3", "quit"])
+        p = dump["progress"]
+        check(p["Diamond"] == 100 - dprice and p["skinSelectedID"] in skins["ListSkinRandompage2"],
+              "the diamond roulette takes exactly its price and equips a skin of its page")
+        seed(d, Coin=1, Diamond=1, dayClamReward=60, dayClamRewardDate=20878, indexOfDayDaily=1)
+        dump = run(d, ["wait %d" % HOME_WAIT, "click skinShopButton", "wait 1", "click tab2", "wait 0.3",
+                       "click randomButton", "wait 1", "quit"])
+        check(dump["ui"]["Popup"][-1] == "Popup/NotEnoughCoinPopup" and dump["progress"]["Coin"] == 1,
+              "a coin short opens the not-enough popup and takes nothing")
+
+
+def first_profile():
+    with tempfile.TemporaryDirectory() as d:
+        dump = run(d, ["wait %d" % HOME_WAIT, "dump %s" % os.path.join(d, "first.json"), "quit"])
+        first = load(os.path.join(d, "first.json"))
+        if first["ui"]["Popup"][:1] == ["Popup/FirstEditProfilePopup"]:
+            check(dump["progress"]["FirstPlay"] and dump["progress"]["firstDay"] == 60,
+                  "the first home visit asks for a name and stamps the first day")
+        else:
+            check(dump["scene"] == "HomeScene", "the first launch reaches home (the consent panel came first)")
+
+
+def main():
+    first_profile()
+    settings_persist_and_mute()
+    pause_menu_and_quit()
+    daily_week()
+    spin_wheel()
+    skin_shop()
+    print("meta flow: all checks passed")
+
+
+if __name__ == "__main__":
+    main()
