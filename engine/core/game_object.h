@@ -55,8 +55,10 @@ public:
     // First component of type T (exact type first, then derived types). Null if none.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (typeid(*c) == typeid(T) && !c->IsDestroyRequested()) return static_cast<T*>(c.get());
+        for (auto& c : components_) {
+            const Component& component = *c;
+            if (typeid(component) == typeid(T) && !c->IsDestroyRequested()) return static_cast<T*>(c.get());
+        }
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;

@@ -3,8 +3,8 @@
 //
 //   ng::Routine Blink(int times) {
 //       for (int i = 0; i < times; ++i) {
-//           Show(); co_await ng::WaitSeconds(0.2f);
-//           Hide(); co_await ng::WaitSeconds(0.2f);
+//           Show(); co_await ng::WaitSeconds{0.2f};
+//           Hide(); co_await ng::WaitSeconds{0.2f};
 //       }
 //   }
 //   StartRoutine(Blink(3), "blink");   // from a Component

@@ -116,6 +116,6 @@ void PoolingManager::DisableObject(ng::GameObject* obj, float seconds) {
 }
 
 ng::Routine PoolingManager::DelayDisable(ng::Handle<ng::GameObject> obj, float seconds) {
-    co_await ng::WaitSeconds(seconds);
+    co_await ng::WaitSeconds{seconds};
     if (ng::GameObject* o = obj.Get()) o->SetActive(false);
 }

@@ -74,10 +74,10 @@ void LevelController::ScanPathGrid() {
         return;
     }
     physics->SyncTransforms();
-    const uint32_t obstacles = 1u << ng::PhysicsLayers::kWall;
+    constexpr uint32_t kObstacles = 1u << ng::PhysicsLayers::kWall;
     pathGrid.Scan(
-        [physics, obstacles](Vec2 centre, float radius) {
-            return physics->OverlapCircle(centre, radius, obstacles, false) != nullptr;
+        [physics](Vec2 centre, float radius) {
+            return physics->OverlapCircle(centre, radius, kObstacles, false) != nullptr;
         },
         pathClearance);
 }

@@ -35,7 +35,7 @@ class MetaUiFixture : public UiFixture {
         CanvasManager::ResetForTests();
         engine.Destroy(canvasObject);  // the stack brings its own canvas
         Frame();
-        engine.RegisterTemplate("Prefabs/UI/MainUI/HomeMenu", [this](ng::Engine& e) {
+        engine.RegisterTemplate("Prefabs/UI/MainUI/HomeMenu", [](ng::Engine& e) {
             ng::GameObject* o = e.CreateObject("HomeMenu");
             ng::ui::EnsureRect(*o).Stretch();
             o->AddComponent<BaseUIMenu>();
@@ -46,7 +46,7 @@ class MetaUiFixture : public UiFixture {
             ButtonOn(e, o, "closeButton", {-500, 280});  // same name as the popup's
             return o;
         });
-        engine.RegisterTemplate("Prefabs/UI/Popup/SettingPopup", [this](ng::Engine& e) {
+        engine.RegisterTemplate("Prefabs/UI/Popup/SettingPopup", [](ng::Engine& e) {
             ng::GameObject* o = e.CreateObject("SettingPopup");
             ng::ui::EnsureRect(*o).Stretch();
             auto* dim = o->AddComponent<ng::ui::Image>();

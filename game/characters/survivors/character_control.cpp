@@ -63,7 +63,7 @@ void CharacterControl::Init() {
 ng::Routine CharacterControl::WaitForStick() {
     // In the tutorial there is no referee: the tutorial hands the stick over itself.
     if (level::Referee()) {
-        co_await ng::WaitUntil{[this] {
+        co_await ng::WaitUntil{[] {
             GameController* gc = level::Referee();
             return gc && gc->_joystick;
         }};

@@ -12,7 +12,7 @@ struct Owner : ng::Component {
     int steps = 0;
     ng::Routine Ticker(float interval, int count) {
         for (int i = 0; i < count; ++i) {
-            co_await ng::WaitSeconds(interval);
+            co_await ng::WaitSeconds{interval};
             ticks.push_back(engine().time().time);
         }
     }
@@ -67,8 +67,8 @@ TEST_F(RoutineTest, RepeatedWaitsDoNotDrift) {
 TEST_F(RoutineTest, ScaledWaitsPauseAtTimeScaleZeroRealWaitsDoNot) {
     bool scaledDone = false, realDone = false;
     struct Waits : ng::Component {
-        ng::Routine Scaled(bool& f) { co_await ng::WaitSeconds(0.5f); f = true; }
-        ng::Routine Real(bool& f) { co_await ng::WaitRealSeconds(0.5f); f = true; }
+        ng::Routine Scaled(bool& f) { co_await ng::WaitSeconds{0.5f}; f = true; }
+        ng::Routine Real(bool& f) { co_await ng::WaitRealSeconds{0.5f}; f = true; }
     };
     auto* w = engine.CreateObject("w")->AddComponent<Waits>();
     w->StartRoutine(w->Scaled(scaledDone));
@@ -122,7 +122,7 @@ TEST_F(RoutineTest, WaitUntilAndAFailingRoutineIsLoggedAndEnded) {
     bool flag = false, done = false;
     struct U : ng::Component {
         ng::Routine Wait(bool& flag, bool& done) {
-            co_await ng::WaitUntil([&flag] { return flag; });
+            co_await ng::WaitUntil{[&flag] { return flag; }};
             done = true;
         }
     };

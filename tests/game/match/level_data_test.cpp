@@ -21,18 +21,26 @@ json Prop(const std::string& name, const std::string& type, json value) {
 }
 
 // Tiled pixels: 32 to a tile.
-json Rect(int id, double x, double y, double w, double h, json props = json::array()) {
-    return {{"id", id}, {"name", ""}, {"x", x}, {"y", y}, {"width", w}, {"height", h}, {"properties", props}};
+json ArrayOf(std::initializer_list<json> items) {
+    json a = json::array();
+    for (const json& item : items) a.push_back(item);
+    return a;
 }
 
-json Point(int id, double x, double y, json props = json::array()) {
-    json o = Rect(id, x, y, 0, 0, std::move(props));
+// Lists are taken as initializer lists: a one-element braced json would be read as that element by
+// some compilers and as an array of it by others.
+json Rect(int id, double x, double y, double w, double h, std::initializer_list<json> props = {}) {
+    return {{"id", id}, {"name", ""}, {"x", x}, {"y", y}, {"width", w}, {"height", h}, {"properties", ArrayOf(props)}};
+}
+
+json Point(int id, double x, double y, std::initializer_list<json> props = {}) {
+    json o = Rect(id, x, y, 0, 0, props);
     o["point"] = true;
     return o;
 }
 
-json Layer(const std::string& name, json objects) {
-    return {{"name", name}, {"type", "objectgroup"}, {"objects", std::move(objects)}};
+json Layer(const std::string& name, std::initializer_list<json> objects) {
+    return {{"name", name}, {"type", "objectgroup"}, {"objects", ArrayOf(objects)}};
 }
 
 // A 10 x 8 tile map with one of every object; world x runs -5..5 and y -4..4 (y up).
