@@ -1,9 +1,11 @@
 // nightgrab: command line, window or headless, the frame loop.
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -40,13 +42,19 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
 bool WriteDump(ng::Engine& engine, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string text = DumpGame(engine).dump(2) + "\n";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
-        ng::log::Error("cannot write dump to " + path);
+        ng::log::Error("cannot write dump to " + path + ": " + std::strerror(errno));
         return false;
     }
-    out << DumpGame(engine).dump(2) << "\n";
-    return static_cast<bool>(out);
+    // Buffered bytes may fail only at flush or close (a full disk): check every step.
+    bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    int err = ok ? 0 : errno;
+    if (ok && std::fflush(out) != 0) ok = false, err = errno;
+    if (std::fclose(out) != 0 && ok) ok = false, err = errno;
+    if (!ok) ng::log::Error("cannot write dump to " + path + ": " + std::strerror(err));
+    return ok;
 }
 
 void ApplyPlatformOptions(const AppOptions& o) {
@@ -88,6 +96,8 @@ int main(int argc, char** argv) {
     MatchDevOptions::cheats = options.cheats;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Past a file-size limit a write must fail (and the save keep its old files), not kill the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     ApplyPlatformOptions(options);
 
     if (!options.clock.empty()) {

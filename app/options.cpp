@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -50,8 +51,13 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(v) || !ParseU64(v, s)) return error = error.empty() ? "--seed needs a whole number" : error, false;
             o.seed = s;
         } else if (a == "--max-seconds") {
-            if (!value(v) || !ParseDouble(v, o.maxSeconds) || o.maxSeconds < 0)
-                return error = error.empty() ? "--max-seconds needs a number of seconds" : error, false;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.maxSeconds) || !std::isfinite(o.maxSeconds) || o.maxSeconds < 0 ||
+                o.maxSeconds > kMaxRunSeconds) {
+                error = "--max-seconds needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
+                        " (0: no limit), not \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--dump") {
             if (!value(o.dumpFile)) return false;
         } else if (a == "--scene") {

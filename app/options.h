@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+// The longest run --max-seconds accepts: a week of game time.
+constexpr double kMaxRunSeconds = 7 * 24 * 3600;
+
 struct AppOptions {
     bool headless = false;
     bool fullscreen = false;

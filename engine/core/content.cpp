@@ -1,8 +1,9 @@
 #include "engine/core/content.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "engine/platform/files.h"
 
 #ifndef NG_DEFAULT_CONTENT_DIR
 #define NG_DEFAULT_CONTENT_DIR "content"
@@ -22,15 +23,15 @@ std::string& Storage() {
 
 template <class Json>
 bool LoadImpl(const std::string& path, Json& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open file";
+    // Content may come from a modder's folder: regular files only, and of a sane size.
+    std::vector<uint8_t> bytes;
+    std::string readError;
+    if (!platform::ReadAllBytes(path, bytes, &readError, kMaxContentFileBytes)) {
+        error = path + ": cannot open file (" + readError + ")";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     try {
-        out = Json::parse(buffer.str());
+        out = Json::parse(bytes.begin(), bytes.end());
     } catch (const std::exception& e) {
         error = path + ": " + e.what();
         return false;

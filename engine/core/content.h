@@ -1,5 +1,6 @@
 #pragma once
 // Where content lives, and loading JSON content with errors that name the file.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,8 +14,11 @@ void SetDir(std::string dir);
 // Dir() + "/" + relative.
 std::string Path(const std::string& relative);
 
-// Reads and parses a JSON file. On failure returns false and sets error to "<file>: <reason>".
-// Never throws.
+// The largest content document read (levels, tables, skeletons); a larger file is an error.
+constexpr size_t kMaxContentFileBytes = 16u * 1024 * 1024;
+
+// Reads and parses a JSON file (a regular file, at most kMaxContentFileBytes). On failure returns
+// false and sets error to "<file>: <reason>". Never throws.
 bool LoadJson(const std::string& path, nlohmann::json& out, std::string& error);
 bool LoadJson(const std::string& path, nlohmann::ordered_json& out, std::string& error);
 

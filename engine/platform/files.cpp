@@ -25,40 +25,100 @@ std::string ParentFolder(const std::string& path) {
 
 }  // namespace
 
-bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error) {
-    out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return Fail(error, "cannot open", path, errno);
+namespace {
+
+// Opens a regular file for reading without ever blocking on a fifo or a device; -1 with errno set.
+int OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(file);
-        return Fail(error, "cannot read", path, EISDIR);
+    if (::fstat(fd, &info) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
     }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// The message for a failed OpenRegularFile.
+bool FailOpen(std::string* error, const std::string& path, int err) {
+    if (err == EINVAL) {
+        if (error) *error = "cannot read " + path + ": not a regular file";
+        return false;
+    }
+    return Fail(error, err == EISDIR ? "cannot read" : "cannot open", path, err);
+}
+
+}  // namespace
+
+bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error, size_t maxBytes) {
+    out.clear();
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return FailOpen(error, path, errno);
     uint8_t buffer[16384];
     for (;;) {
-        const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            return Fail(error, "cannot read", path, err);
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            if (error) *error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+            return false;
+        }
         out.insert(out.end(), buffer, buffer + n);
-        if (n < sizeof buffer) break;
     }
-    const bool failed = std::ferror(file) != 0;
-    const int err = errno;
-    std::fclose(file);
-    if (failed) {
-        out.clear();
-        return Fail(error, "cannot read", path, err);
-    }
+    ::close(fd);
     return true;
 }
 
+FileState ProbeFile(const std::string& path, std::string* error) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return FileState::Missing;
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return FileState::Missing;  // a dangling link: nothing to keep
+        FailOpen(error, path, err);
+        return FileState::Unreadable;
+    }
+    ::close(fd);
+    return FileState::Readable;
+}
+
 bool WriteFileSynced(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return Fail(error, "cannot create", path, errno);
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    int err = ok ? 0 : errno;
-    if (ok && std::fflush(file) != 0) ok = false, err = errno;
-    if (ok && ::fsync(::fileno(file)) != 0) ok = false, err = errno;
-    if (std::fclose(file) != 0 && ok) ok = false, err = errno;
-    if (!ok) return Fail(error, "cannot write", path, err);
+    // A fresh file every time: whatever sat at the path (a fifo, a link) is neither opened nor followed.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(error, "cannot replace", path, errno);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return Fail(error, "cannot create", path, errno);
+    size_t written = 0;
+    int err = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : EIO;  // a file-size limit gives EFBIG here (SIGXFSZ is ignored)
+            break;
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return Fail(error, "cannot write", path, err);
     return true;
 }
 

@@ -8,8 +8,17 @@
 
 namespace ng::platform {
 
-// Reads the whole file into `out` (replaced). On failure `out` is left empty.
-bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error);
+// Reads the whole file into `out` (replaced). On failure `out` is left empty. Only regular files are
+// read (a folder, fifo or device is an error, and opening one never blocks), and a file larger than
+// maxBytes is an error without being read past the cap.
+constexpr size_t kDefaultMaxReadBytes = 64u * 1024 * 1024;
+bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error,
+                  size_t maxBytes = kDefaultMaxReadBytes);
+
+// What a reader would find at `path`: nothing, a regular file it may open, or something that exists
+// and cannot be read (no permission, a folder, a fifo...). `error` names the path when unreadable.
+enum class FileState { Missing, Readable, Unreadable };
+FileState ProbeFile(const std::string& path, std::string* error);
 
 // Creates or truncates `path`, writes `bytes`, then flushes and fsyncs the file before closing it.
 // No rename: a crash during the call may leave `path` partly written. Use it on temporary files.

@@ -1,10 +1,13 @@
 #include "engine/platform/http.h"
 
+#include "engine/platform/files.h"
+
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
+#include <vector>
 #include <mutex>
 
 namespace ng::platform {
@@ -36,30 +39,17 @@ HttpResponse ReadFileUrl(const std::string& url, size_t maxBytes) {
     std::string path = url.substr(std::char_traits<char>::length(kFileScheme));
     if (path.rfind("localhost/", 0) == 0) path = path.substr(9);
     path = PercentDecode(path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        r.error = url + ": cannot open file";
-        return r;
-    }
-    // Reads in chunks and stops one chunk past the cap: a huge (or endless, like a fifo) file is
-    // never read into memory whole.
-    std::string body;
-    char chunk[16384];
-    while (in && body.size() <= maxBytes) {
-        in.read(chunk, sizeof chunk);
-        body.append(chunk, static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        r.error = url + ": read error";
-        return r;
-    }
-    if (body.size() > maxBytes) {
-        r.error = url + ": larger than " + std::to_string(maxBytes) + " bytes";
+    // Regular files only, opened without blocking (a fifo would hold the worker, and with it the
+    // exit, forever) and read no further than one byte past the cap.
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadAllBytes(path, bytes, &error, maxBytes)) {
+        r.error = url + ": " + error;
         return r;
     }
     r.ok = true;
     r.status = 200;
-    r.body = std::move(body);
+    r.body.assign(bytes.begin(), bytes.end());
     return r;
 }
 
@@ -93,7 +83,9 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
         if (head == name) {
             char* end = nullptr;
             const long v = std::strtol(line.c_str() + name.size(), &end, 10);
-            if (end != line.c_str() + name.size() && v >= 0) t->retryAfter = v;
+            // A server may ask for any wait; no caller needs more than a day, and a clamp keeps the
+            // time arithmetic that follows far from overflowing.
+            if (end != line.c_str() + name.size() && v >= 0) t->retryAfter = std::min(v, kMaxRetryAfterSeconds);
         }
     }
     return n;

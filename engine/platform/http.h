@@ -10,12 +10,14 @@
 
 namespace ng::platform {
 
+constexpr long kMaxRetryAfterSeconds = 24 * 3600;
+
 struct HttpResponse {
     bool ok = false;  // the whole body arrived and (for HTTP) the status is 2xx
     long status = 0;  // HTTP status; 200 for a file read; 0 when no response came
     std::string body;
     std::string error;            // one line when !ok, naming the address
-    long retryAfterSeconds = -1;  // the server's Retry-After in seconds, -1 when absent
+    long retryAfterSeconds = -1;  // the server's Retry-After in seconds (at most a day), -1 when absent
 };
 
 // Fetches `url` (http, https or file). Fails, without keeping a partial body, when the body would

@@ -3,14 +3,13 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
+#include "engine/render/art_file.h"
 #include "engine/render/graphics.h"
 
 namespace ng::render {
@@ -89,36 +88,6 @@ Texture MakePlaceholder(Graphics& g) {
     return t;
 }
 
-// Reads a length attribute ("128", "128px", "12.5") from the root <svg> tag.
-bool ReadAttr(const std::string& tag, const std::string& name, std::string& out) {
-    size_t pos = 0;
-    while ((pos = tag.find(name, pos)) != std::string::npos) {
-        bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(tag[pos - 1]));
-        size_t eq = pos + name.size();
-        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
-        if (boundary && eq < tag.size() && tag[eq] == '=') {
-            size_t q = eq + 1;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return false;
-            size_t end = tag.find(tag[q], q + 1);
-            if (end == std::string::npos) return false;
-            out = tag.substr(q + 1, end - q - 1);
-            return true;
-        }
-        pos += name.size();
-    }
-    return false;
-}
-
-float ParseLength(const std::string& s) {
-    char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (end == s.c_str()) return 0;
-    // Percentages say nothing about the picture's own size.
-    if (end && *end == '%') return 0;
-    return v > 0 ? v : 0;
-}
-
 }  // namespace
 
 TextureCache::TextureCache(Graphics& graphics, std::string artDir)
@@ -140,8 +109,7 @@ std::string TextureCache::ArtPath(const std::string& artName) const { return art
 
 bool TextureCache::HasArt(const std::string& artName) const {
     if (artName.empty() || artName.find("..") != std::string::npos) return false;
-    std::ifstream f(ArtPath(artName), std::ios::binary);
-    return f.good();
+    return platform::ProbeFile(ArtPath(artName), nullptr) == platform::FileState::Readable;
 }
 
 void TextureCache::WarnOnce(const std::string& key, const std::string& message) {
@@ -167,18 +135,22 @@ SDL_Surface* TextureCache::Rasterise(const std::string& artName, int bw, int bh)
         failed_.insert(artName);
         return nullptr;
     }
-    std::string path = ArtPath(artName);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) {
+    const std::string path = ArtPath(artName);
+    if (platform::ProbeFile(path, nullptr) == platform::FileState::Missing) {
         WarnOnce(artName, "TextureCache: no art \"" + artName + "\" (" + path + ")");
         failed_.insert(artName);
         return nullptr;
     }
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, bw, bh);
-    SDL_RWclose(rw);
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + IMG_GetError());
-        if (surface) SDL_FreeSurface(surface);
+    SvgArt art;
+    std::string error;
+    if (!ReadSvgArt(path, art, error)) {
+        WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + error);
+        failed_.insert(artName);
+        return nullptr;
+    }
+    SDL_Surface* surface = RasteriseSvg(art, bw, bh, error);
+    if (!surface) {
+        WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + error);
         failed_.insert(artName);
         return nullptr;
     }
@@ -292,9 +264,10 @@ const Texture& TextureCache::LoadPng(const std::string& path) {
     std::string full = !path.empty() && path[0] == '/' ? path : content::Path(path);
     std::string key = "png:" + full;
     if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
-    SDL_Surface* surface = IMG_Load(full.c_str());
+    std::string error;
+    SDL_Surface* surface = LoadPngFile(full, error);
     if (!surface) {
-        WarnOnce(key, "TextureCache: cannot load picture " + full + ": " + IMG_GetError());
+        WarnOnce(key, "TextureCache: cannot load picture " + error);
         return placeholder_;
     }
     auto tex = std::make_unique<Texture>(Texture::FromSurface(graphics_, surface));
@@ -313,25 +286,9 @@ Vec2 TextureCache::ArtSize(const std::string& artName) {
     if (auto it = artSizes_.find(artName); it != artSizes_.end()) return it->second;
     Vec2 size{};
     if (!artName.empty() && artName.find("..") == std::string::npos) {
-        std::ifstream f(ArtPath(artName), std::ios::binary);
-        std::string head(4096, '\0');
-        f.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<size_t>(f.gcount()));
-        size_t start = head.find("<svg");
-        size_t end = start == std::string::npos ? std::string::npos : head.find('>', start);
-        if (end != std::string::npos) {
-            std::string tag = head.substr(start + 4, end - start - 4);
-            std::string w, h, vb;
-            if (ReadAttr(tag, "width", w) && ReadAttr(tag, "height", h)) size = {ParseLength(w), ParseLength(h)};
-            if ((size.x <= 0 || size.y <= 0) && ReadAttr(tag, "viewBox", vb)) {
-                float x0 = 0, y0 = 0, vw = 0, vh = 0;
-                std::string norm = vb;
-                std::replace(norm.begin(), norm.end(), ',', ' ');
-                std::istringstream in2(norm);
-                if (in2 >> x0 >> y0 >> vw >> vh && vw > 0 && vh > 0) size = {vw, vh};
-            }
-            if (size.x <= 0 || size.y <= 0) size = {};
-        }
+        SvgArt art;
+        std::string error;
+        if (ReadSvgArt(ArtPath(artName), art, error)) size = art.size;
     }
     artSizes_[artName] = size;
     return size;

@@ -1,7 +1,5 @@
 #include "engine/ui/image.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -9,6 +7,7 @@
 #include "engine/core/content.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/render/art_file.h"
 #include "engine/render/texture_cache.h"
 
 namespace ng::ui {
@@ -23,17 +22,30 @@ struct ArtInfo {
     std::vector<uint8_t> alpha;
 };
 
+constexpr float kMaskSide = 128;
+
 const ArtInfo& LoadArtInfo(const std::string& name) {
     static std::unordered_map<std::string, ArtInfo> cache;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second;
     ArtInfo info;
     const std::string path = content::Path("art/" + name + ".svg");
-    if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-        info.size = {static_cast<float>(raw->w), static_cast<float>(raw->h)};
+    // The mask comes from a small raster, never the art's own size (which a file may declare huge).
+    render::SvgArt art;
+    std::string error;
+    const bool readable = name.find("..") == std::string::npos && render::ReadSvgArt(path, art, error);
+    SDL_Surface* raw = nullptr;
+    if (readable) {
+        const float longest = std::max(art.size.x, art.size.y);
+        const float k = std::min(1.0f, kMaskSide / longest);
+        raw = render::RasteriseSvg(art, std::max(1, static_cast<int>(std::lround(art.size.x * k))),
+                                   std::max(1, static_cast<int>(std::lround(art.size.y * k))), error);
+    }
+    if (raw) {
+        info.size = {std::ceil(art.size.x), std::ceil(art.size.y)};
         if (SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0)) {
-            // Keep at most 128 samples a side: enough to tell a round button from its corners.
-            const int step = std::max(1, std::max(s->w, s->h) / 128);
+            // At most kMaskSide samples a side: enough to tell a round button from its corners.
+            const int step = std::max(1, std::max(s->w, s->h) / static_cast<int>(kMaskSide));
             info.maskW = (s->w + step - 1) / step;
             info.maskH = (s->h + step - 1) / step;
             info.alpha.resize(static_cast<size_t>(info.maskW) * info.maskH);
@@ -50,7 +62,7 @@ const ArtInfo& LoadArtInfo(const std::string& name) {
         }
         SDL_FreeSurface(raw);
     } else {
-        log::Warning("Image: cannot read picture \"" + name + "\" (" + path + ")");
+        log::Warning("Image: cannot read picture \"" + name + "\" (" + (error.empty() ? path : error) + ")");
     }
     return cache.emplace(name, std::move(info)).first->second;
 }

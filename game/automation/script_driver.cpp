@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/platform/files.h"
 #include "engine/platform/input.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -44,10 +45,14 @@ bool Number(const std::string& s, float& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
+// Every whitespace character the word splitter knows, so that a line of only a vertical tab or a form
+// feed is an empty line and not a command with no words.
+constexpr const char* kWhitespace = " \t\r\n\v\f";
+
 std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
+    const size_t a = s.find_first_not_of(kWhitespace);
     if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r");
+    const size_t b = s.find_last_not_of(kWhitespace);
     return s.substr(a, b - a + 1);
 }
 
@@ -62,8 +67,8 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
         ++lineNo;
         const size_t hash = raw.find('#');
         const std::string line = Trim(hash == std::string::npos ? raw : raw.substr(0, hash));
-        if (line.empty()) continue;
         const auto w = Split(line);
+        if (w.empty()) continue;
         auto error = [&](const std::string& m) {
             r.errors.push_back(fileName + ":" + std::to_string(lineNo) + ": " + m);
         };
@@ -233,17 +238,16 @@ ScriptDriver::ScriptDriver(ng::Engine& engine, Options options)
 }
 
 bool ScriptDriver::Begin(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ng::platform::ReadAllBytes(path, bytes, &error, kMaxScriptBytes)) {
         started_ = true;
         parseExit_ = 2;
-        failure_ = path + ": cannot read the script";
+        failure_ = path + ": cannot read the script (" + error + ")";
         ng::log::Error("Script: " + failure_);
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return BeginSource(ss.str(), path);
+    return BeginSource(std::string(bytes.begin(), bytes.end()), path);
 }
 
 bool ScriptDriver::BeginSource(const std::string& source, const std::string& name) {

@@ -1,5 +1,6 @@
 #include "game/data/game_data_save.h"
 
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -148,22 +149,38 @@ OJ WriteRecord(const R& record) {
 
 // --- reading ------------------------------------------------------------------------------------------
 
+// Whole numbers in the int32 range only. The range is checked on the stored value's own type before
+// any conversion: a float such as 1e19 must not reach a cast to an integer it does not fit.
 bool ReadInt(const J& v, int32_t& out) {
-    if (v.is_number_integer() || v.is_number_unsigned()) {
-        auto x = v.get<int64_t>();
-        if (x < std::numeric_limits<int32_t>::min() || x > std::numeric_limits<int32_t>::max()) return false;
+    constexpr auto kMin = std::numeric_limits<int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<int32_t>::max();
+    if (v.is_number_unsigned()) {
+        const auto x = v.get<uint64_t>();
+        if (x > static_cast<uint64_t>(kMax)) return false;
+        out = static_cast<int32_t>(x);
+        return true;
+    }
+    if (v.is_number_integer()) {
+        const auto x = v.get<int64_t>();
+        if (x < kMin || x > kMax) return false;
         out = static_cast<int32_t>(x);
         return true;
     }
     if (v.is_number_float()) {
-        double d = v.get<double>();
-        if (d != static_cast<double>(static_cast<int64_t>(d)) || d < std::numeric_limits<int32_t>::min() ||
-            d > std::numeric_limits<int32_t>::max())
-            return false;
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < kMin || d > kMax || d != std::trunc(d)) return false;
         out = static_cast<int32_t>(d);
         return true;
     }
     return false;
+}
+
+bool ReadFloat(const J& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 struct Reader {
@@ -197,8 +214,7 @@ struct Reader {
             if (!ReadInt(v, raw)) return Bad(key, "an integer"), false;
             out = static_cast<T>(raw);
         } else if constexpr (std::is_same_v<T, float>) {
-            if (!v.is_number()) return Bad(key, "a number"), false;
-            out = v.get<float>();
+            if (!ReadFloat(v, out)) return Bad(key, "a number in the float range"), false;
         } else if constexpr (std::is_same_v<T, std::string>) {
             if (!v.is_string()) return Bad(key, "a string"), false;
             out = v.get<std::string>();

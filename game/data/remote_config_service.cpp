@@ -1,5 +1,6 @@
 #include "game/data/remote_config_service.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -100,8 +101,8 @@ void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
             ng::platform::HttpGet(url, kFetchTimeoutSeconds, kMaxDocumentBytes, &cancel_);
         if (!response.ok) {
             if (response.status == 429) {
-                const auto wait = response.retryAfterSeconds >= 0 ? std::chrono::seconds(response.retryAfterSeconds)
-                                                                  : kDefaultThrottle;
+                const long asked = std::clamp(response.retryAfterSeconds, -1L, ng::platform::kMaxRetryAfterSeconds);
+                const auto wait = asked >= 0 ? std::chrono::seconds(asked) : kDefaultThrottle;
                 {
                     std::lock_guard lock(mutex_);
                     info_.throttledEndTime = Clock::now() + wait;

@@ -148,6 +148,7 @@ void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
 void SaveGameManager::SaveSet(const SaveGameDictionary& set, const std::string& fileName, bool hasBackup) {
     const bool changed = std::any_of(set.begin(), set.end(), [](const auto& e) { return e.second->GetDataChanged(); });
     if (!changed) return;  // also keeps an empty set from ever being written
+    if (std::find(mBlockedSets.begin(), mBlockedSets.end(), fileName) != mBlockedSets.end()) return;
 
     size_t serialised = 0;
     bool written = false;
@@ -185,9 +186,35 @@ void SaveGameManager::Load(bool mandatory, bool optional, bool notification) {
     if (optional) NotifyLoaded(optionalRecords);
 }
 
+bool SaveGameManager::CopiesAreReadable(const std::string& fileName) {
+    bool readable = true;
+    for (const std::string& path : {SaveFolder() + fileName, SaveFolder() + "_" + fileName}) {
+        std::string error;
+        if (ng::platform::ProbeFile(path, &error) != ng::platform::FileState::Unreadable) continue;
+        readable = false;
+        if (std::find(mUnreadableFiles.begin(), mUnreadableFiles.end(), error) != mUnreadableFiles.end()) continue;
+        ng::log::Error("save file " + path + " exists and cannot be read (" + error +
+                       "); it is kept, and progress is not saved over it until the game starts again");
+        mUnreadableFiles.push_back(error);
+    }
+    if (!readable && std::find(mBlockedSets.begin(), mBlockedSets.end(), fileName) == mBlockedSets.end()) {
+        mBlockedSets.push_back(fileName);
+        if (!mNoticeGiven) mNoticePending = true;
+    }
+    return readable;
+}
+
+std::optional<std::string> SaveGameManager::TakePlayerNotice() {
+    if (!mNoticePending) return std::nullopt;
+    mNoticePending = false;
+    mNoticeGiven = true;
+    return std::string(kUnreadableNotice);
+}
+
 void SaveGameManager::LoadSet(const SaveGameDictionary& set, const std::string& fileName) {
     const std::string mainPath = SaveFolder() + fileName;
     const std::string backupPath = SaveFolder() + "_" + fileName;
+    CopiesAreReadable(fileName);  // an unreadable copy blocks the set's saves; the other copy still loads
 
     std::vector<uint8_t> bytes;
     std::string readPath = PathToRead(fileName);
@@ -266,6 +293,8 @@ bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<
 
     std::vector<uint8_t> scrambled = data;
     SimpleEncrypt(scrambled);
+    // A copy that cannot be read may hold the only good progress: never replace it.
+    if (!CopiesAreReadable(fileName)) return false;
     std::string error;
     // The new bytes are safe on disk before either old copy is touched.
     if (!ng::platform::WriteFileSynced(tempPath, scrambled, &error)) {
@@ -341,6 +370,8 @@ void SaveGameManager::DeleteAll() {
 void SaveGameManager::ResetCachedPlatformValues() {
     mFolder.reset();
     mDeviceKey.reset();
+    mBlockedSets.clear();
+    mUnreadableFiles.clear();
 }
 
 const std::string& SaveGameManager::SaveFolder() {

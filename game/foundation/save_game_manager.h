@@ -13,6 +13,10 @@
 // until it is replaced under its name or DeleteAll() runs.
 // Threads: main thread only, not re-entrant (a record must not call Save or Load from its callbacks).
 // Errors: never thrown; they are logged and reported through return values where the call has one.
+// A set file (main or backup) that exists but cannot be read (no permission, a folder, a fifo) is
+// never written over: the set is read from whatever copy can be read, its saves are refused for the
+// rest of the process with one logged error, and PlayerNotice() tells the player once. The next
+// process tries to read it again.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,6 +97,12 @@ public:
     static bool ParseSaveDictionary(const std::vector<uint8_t>& plain, LoadGameDictionary& out,
                                     std::string* error);
 
+    // The set files found unreadable in this process (path: reason); their sets are not written.
+    const std::vector<std::string>& UnreadableFiles() const { return mUnreadableFiles; }
+    // One message for the player the first time a set could not be read or saved over, then nothing.
+    std::optional<std::string> TakePlayerNotice();
+    static constexpr const char* kUnreadableNotice = "Saved progress cannot be read: this session is not saved";
+
     const SaveGameDictionary& MandatoryRecords() const { return mMandatory; }
     const SaveGameDictionary& OptionalRecords() const { return mOptional; }
 
@@ -102,9 +112,15 @@ private:
     // The file that LoadFromFile reads for `fileName`, or empty text when neither exists.
     std::string PathToRead(const std::string& fileName);
     bool HoldsReadableSet(const std::string& path);
+    // False (logged once, the set blocked) when the main or backup file of `fileName` exists and
+    // cannot be read.
+    bool CopiesAreReadable(const std::string& fileName);
 
     SaveGameDictionary mMandatory;
     SaveGameDictionary mOptional;
     std::optional<std::string> mFolder;
     std::optional<std::string> mDeviceKey;
+    std::vector<std::string> mBlockedSets;       // file names whose sets are not written
+    std::vector<std::string> mUnreadableFiles;   // "path: reason"
+    bool mNoticePending = false, mNoticeGiven = false;
 };

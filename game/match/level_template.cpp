@@ -1,17 +1,16 @@
 #include "game/match/level_template.h"
 
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <regex>
 
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics/colliders_2d.h"
 #include "engine/physics/physics_layers.h"
+#include "engine/render/art_file.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/polygon_renderer.h"
 #include "engine/render/shadow_caster2d.h"
@@ -144,16 +143,10 @@ float ArtAspect(const std::string& art) {
     auto it = known.find(art);
     if (it != known.end()) return it->second;
     float aspect = 0;
-    std::ifstream in(ng::content::Path("art/" + art + ".svg"));
-    std::string head(512, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    static const std::regex size(R"re(<svg[^>]*?width="([0-9.]+)"[^>]*?height="([0-9.]+)")re");
-    std::smatch m;
-    if (std::regex_search(head, m, size)) {
-        const float w = std::stof(m[1].str()), h = std::stof(m[2].str());
-        if (w > 0 && h > 0) aspect = w / h;
-    }
+    ng::render::SvgArt file;
+    std::string error;
+    if (art.find("..") == std::string::npos && ng::render::ReadSvgArt(ng::content::Path("art/" + art + ".svg"), file, error))
+        aspect = file.size.x / file.size.y;
     known[art] = aspect;
     return aspect;
 }
