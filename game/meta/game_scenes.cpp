@@ -23,6 +23,7 @@
 #include "game/meta/home_scene_manager.h"
 #include "game/meta/home_screens.h"
 #include "game/meta/loading_transition_fx.h"
+#include "game/foundation/save_game_manager.h"
 #include "game/meta/match_screens.h"
 #include "game/meta/scene_components.h"
 #include "game/meta/scene_load_manager.h"
@@ -38,6 +39,8 @@ void BuildPersistentServices(ng::Engine& e) {
     ng::GameObject* services = e.CreateObject("Services");
     services->AddComponent<SceneKeeper>();
     services->AddComponent<GameData>();
+    // A save copy that could not be read is kept and not saved over: the player hears so once.
+    if (auto notice = SaveGameManager::instance().TakePlayerNotice()) ToastMgr::Show(*notice);
     e.CreateObject("AudioManager", services)->AddComponent<AudioManager>();
     e.CreateObject("TrackingManager", services)->AddComponent<Vexlo::Analytics::TrackingManager>();
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);

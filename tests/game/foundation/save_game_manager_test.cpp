@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/platform/data_folder.h"
@@ -410,3 +416,110 @@ TEST_F(SaveGameManagerTest, BadBase64GivesEmptyTextAndALogLine) {
 }
 
 }  // namespace
+
+// A copy that exists and cannot be read may hold the only good progress: it is never replaced, the
+// player hears of it once, and the next start tries it again.
+struct Unreadable {
+    const char* name;
+    const char* blocked;  // kMain or kBackup
+    std::function<void(const std::string& path)> apply;
+    const char* loads;  // what the record is handed while the copy cannot be read
+};
+
+void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
+
+class UnreadableCopyTest : public SaveGameManagerTest, public testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableCopyTest, IsKeptNeverSavedOverAndReadAgainAtTheNextStart) {
+    SaveAs(R"({"coins":1})");
+    SaveAs(R"({"coins":2})");  // main holds 2, the backup 1
+    const std::string blockedPath = Path(GetParam().blocked);
+    const std::string kept = ReadRaw(blockedPath);
+    const std::string otherName = GetParam().blocked == kMain ? kBackup : kMain;
+    std::filesystem::rename(blockedPath, blockedPath + ".away");
+    GetParam().apply(blockedPath);
+    const std::string other = ReadRaw(Path(otherName));
+
+    SaveGameManager session;
+    FakeRecord record("{}");
+    session.RegisterMandatoryData("GameDataSave", &record);
+    {
+        ngtest::LogCapture log;
+        session.Load(true, true, true);
+        EXPECT_TRUE(log.ContainsSubstring("save file " + blockedPath + " exists and cannot be read")) << "names it";
+    }
+    ASSERT_EQ(record.received.size(), 1u);
+    EXPECT_EQ(record.received[0], GetParam().loads);
+    EXPECT_EQ(session.TakePlayerNotice(), std::optional<std::string>(SaveGameManager::kUnreadableNotice));
+    EXPECT_EQ(session.TakePlayerNotice(), std::nullopt) << "the player is told once";
+
+    for (int coins : {3, 4}) {
+        record.data = nlohmann::ordered_json{{"coins", coins}};
+        record.changed = true;
+        session.Save(true, true, true);
+    }
+    EXPECT_FALSE(session.SaveToFile(kMain, {'{', '}'}, true)) << "a direct write is refused too";
+    EXPECT_EQ(ReadRaw(Path(otherName)), other) << "neither copy is touched";
+    EXPECT_FALSE(Exists(kMain + ".tmp"));
+    ASSERT_FALSE(std::filesystem::is_regular_file(blockedPath));
+    EXPECT_EQ(session.UnreadableFiles().size(), 1u);
+
+    // The next start, once the file can be read again, sees what was kept.
+    std::filesystem::remove_all(blockedPath);
+    std::filesystem::rename(blockedPath + ".away", blockedPath);
+    EXPECT_EQ(ReadRaw(blockedPath), kept);
+    EXPECT_EQ(LoadedText(), R"({"coins":2})");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, UnreadableCopyTest,
+    testing::Values(
+        Unreadable{"MainIsAFolder", kMain.c_str(), [](const std::string& p) { std::filesystem::create_directory(p); },
+                   R"({"coins":1})"},
+        Unreadable{"MainIsAFifo", kMain.c_str(), [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+                   R"({"coins":1})"},
+        Unreadable{"BackupIsAFifo", kBackup.c_str(),
+                   [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, R"({"coins":2})"}),
+    [](const testing::TestParamInfo<Unreadable>& info) { return info.param.name; });
+
+TEST_F(SaveGameManagerTest, AMainFileWithoutReadPermissionIsKept) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    SaveAs(R"({"coins":1})");
+    SaveAs(R"({"coins":2})");
+    ASSERT_EQ(::chmod(Path(kMain).c_str(), 0), 0);
+    const std::string backup = ReadRaw(Path(kBackup));
+    SaveAs(R"({"coins":3})");
+    ASSERT_EQ(::chmod(Path(kMain).c_str(), 0600), 0);
+    EXPECT_EQ(ReadRaw(Path(kBackup)), backup);
+    EXPECT_EQ(LoadedText(), R"({"coins":2})");
+}
+
+// Past a file-size limit the write fails like a full disk: logged, old files kept, retried later.
+TEST_F(SaveGameManagerTest, AFileSizeLimitFailsTheSaveAndKeepsTheOldFiles) {
+    FakeRecord record(R"({"coins":1})");
+    store.RegisterMandatoryData("GameDataSave", &record);
+    store.Save(true, false, true);
+    const std::string before = ReadRaw(Path(kMain));
+
+    record.data["padding"] = std::string(4096, 'x');
+    record.changed = true;
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        ngtest::LogCapture log;
+        store.Save(true, false, true);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_TRUE(log.ContainsSubstring("cannot write " + Path(kMain) + ".tmp: File too large"));
+    }
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(ReadRaw(Path(kMain)), before);
+    EXPECT_FALSE(Exists(kBackup));
+    EXPECT_FALSE(Exists(kMain + ".tmp"));
+    EXPECT_TRUE(record.changed);
+    store.Save(true, false, true);
+    EXPECT_NE(LoadedText().find("padding"), std::string::npos);
+}
