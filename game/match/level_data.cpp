@@ -494,6 +494,8 @@ private:
 
 namespace {
 bool ReadLevel(const std::string& path, const std::string& templateName, LevelData& out, std::string& error);
+bool ReadLevelDocument(const nlohmann::json& root, const std::string& path, const std::string& templateName,
+                       LevelData& out, std::string& error);
 }  // namespace
 
 std::string LevelFilePath(const std::string& templateName) {
@@ -529,6 +531,25 @@ namespace {
 bool ReadLevel(const std::string& path, const std::string& templateName, LevelData& out, std::string& error) {
     json root;
     if (!ng::content::LoadJson(path, root, error)) return false;
+    return ReadLevelDocument(root, path, templateName, out, error);
+}
+
+}  // namespace
+
+bool LoadLevelDataFromText(const std::string& text, const std::string& file, const std::string& templateName,
+                           LevelData& out, std::string& error) {
+    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        error = file + ": not JSON text";
+        return false;
+    }
+    return ReadLevelDocument(root, file, templateName, out, error);
+}
+
+namespace {
+
+bool ReadLevelDocument(const json& root, const std::string& path, const std::string& templateName, LevelData& out,
+                       std::string& error) {
     out = LevelData{};
     out.templateName = templateName;
     out.file = path;

@@ -144,5 +144,9 @@ bool LoadLevelData(const std::string& templateName, LevelData& out, std::string&
 bool LoadLevelDataFromFile(const std::string& path, const std::string& templateName, LevelData& out,
                            std::string& error);
 
+// The same from the text of a level file; `file` names it in the error.
+bool LoadLevelDataFromText(const std::string& text, const std::string& file, const std::string& templateName,
+                           LevelData& out, std::string& error);
+
 const char* ToString(LevelSide side);
 const char* ToString(DoorKind kind);

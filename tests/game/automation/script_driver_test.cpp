@@ -82,6 +82,15 @@ TEST(ScriptParse, ReadsHoldDragBetweenWidgetsAndWalk) {
     EXPECT_EQ(r.commands[4].text, "key${task.id}");
 }
 
+TEST(ScriptParse, EveryWhitespaceCharacterSeparatesWordsAndBlankLinesAreSkipped) {
+    auto r = ParseScript("\v\n\f\n \t\v\f\r\nwait\v1\n\fclick\tbtn\f\nquit\v\n", "s");
+    ASSERT_TRUE(r.ok()) << r.errors.front();
+    ASSERT_EQ(r.commands.size(), 3u);
+    EXPECT_EQ(r.commands[0].numbers, std::vector<float>{1});
+    EXPECT_EQ(r.commands[1].text, "btn");
+    EXPECT_EQ(r.commands[2].line, 6);
+}
+
 struct ScriptRunTest : ngtest::MetaUiFixture {
     // Runs until the driver quits or the frames run out; returns the exit code (-1: still running).
     int RunScript(const std::string& source, int maxFrames = 2000) {
@@ -244,3 +253,22 @@ TEST_F(ScriptRunTest, DumpsTheStackAndTakesHeadlessScreenshots) {
 }
 
 }  // namespace
+
+// A script that cannot be read is an error (exit 2) naming it, whatever sits at the path.
+TEST_F(ScriptRunTest, AScriptThatCannotBeReadEndsTheRunWithTwo) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ng-script-read-test";
+    std::filesystem::create_directories(dir);
+    const std::string large = (dir / "large.script").string();
+    std::ofstream(large) << std::string(ScriptDriver::kMaxScriptBytes + 1, '#');
+    for (const std::string& path : {dir.string(), std::string("/dev/zero"), (dir / "missing.script").string(), large}) {
+        SCOPED_TRACE(path);
+        ngtest::LogCapture log;
+        ScriptDriver script(engine);
+        EXPECT_FALSE(script.Begin(path));
+        EXPECT_EQ(script.failure().rfind(path + ": cannot read the script", 0), 0u) << script.failure();
+        const ScriptDriver::Step step = script.OnFrame();
+        EXPECT_TRUE(step.quit);
+        EXPECT_EQ(step.exitCode, 2);
+    }
+    std::filesystem::remove_all(dir);
+}

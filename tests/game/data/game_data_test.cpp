@@ -4,6 +4,7 @@
 
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
+#include "game/data/game_data_save.h"
 #include "game/foundation/save_game_manager.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
@@ -123,6 +124,46 @@ TEST_F(GameDataTest, BotNamesComeFromTheDataConfiguration) {
     g->LoadAsset();
     EXPECT_GE(GameData::ListNamePlayerRandom.size(), 9u);
     EXPECT_TRUE(logs.Contains("All Data Loaded!!!"));
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers are range-checked on their stored type before any conversion: out of range keeps the
+// field's default with a warning, like a wrong type.
+TEST(GameDataSaveNumbers, OutOfRangeNumbersKeepTheDefaultWithAWarning) {
+    struct Case {
+        const char* coin;
+        int32_t expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"1e19", 0, true},        {"-1e19", 0, true},         {"18446744073709551615", 0, true},
+        {"2147483648", 0, true},  {"-2147483649", 0, true},   {"1.5", 0, true},
+        {"1e400", 0, true},       {"2147483647", 2147483647, false}, {"-2147483648", -2147483647 - 1, false},
+        {"7.0", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coin);
+        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"Coin":)") + c.coin + "}", nullptr, false);
+        if (json.is_discarded()) continue;  // a number the parser itself refuses never reaches the reader
+        GameDataSave data;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(FromJson(json, data, warnings));
+        EXPECT_EQ(data.Coin, c.expected);
+        EXPECT_EQ(!warnings.empty(), c.warned);
+    }
+    for (const char* angle : {"1e39", "-1e300", "1e400"}) {
+        SCOPED_TRACE(angle);
+        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"StartAngleSpin":)") + angle + "}", nullptr, false);
+        if (json.is_discarded()) continue;
+        GameDataSave data;
+        std::vector<std::string> warnings;
+        FromJson(json, data, warnings);
+        EXPECT_EQ(data.StartAngleSpin, GameDataSave{}.StartAngleSpin);
+        EXPECT_EQ(warnings.size(), 1u);
+    }
 }
 
 }  // namespace

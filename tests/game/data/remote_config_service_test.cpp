@@ -4,6 +4,8 @@
 #include <fstream>
 #include <future>
 
+#include <sys/stat.h>
+
 #include "game/data/remote_config_service.h"
 #include "local_http_server.h"
 #include "support/log_capture.h"
@@ -46,6 +48,12 @@ protected:
     std::string WriteDocument(const std::string& text, const std::string& name = "config.json") {
         std::ofstream(dir_ / name, std::ios::binary) << text;
         return "file://" + (dir_ / name).string();
+    }
+
+    std::string FifoUrl() {
+        const fs::path fifo = dir_ / "fifo.json";
+        EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        return "file://" + fifo.string();
     }
 
     fs::path dir_;
@@ -91,6 +99,9 @@ TEST_F(RemoteConfigServiceTest, BadDocumentsChangeNothingAndAreLogged) {
         WriteDocument(R"(["GameRemote"])", "array.json"),
         WriteDocument(oversized, "oversized.json"),
         "file://" + (dir_ / "missing.json").string(),
+        "file://" + dir_.string(),
+        "file:///dev/zero",
+        FifoUrl(),  // nobody ever writes to it: the read must not wait for a writer
     };
     for (const std::string& url : bad) {
         ngtest::LogCapture log;
@@ -154,6 +165,26 @@ TEST_F(RemoteConfigServiceTest, TooManyRequestsThrottlesLaterFetches) {
     EXPECT_EQ(Fetch(service).task, Task::Faulted);
     EXPECT_EQ(server.requests(), 1) << "a throttled fetch does not reach the server";
     EXPECT_EQ(service.Info().lastFetchFailureReason, Service::FetchFailureReason::Throttled);
+}
+
+TEST_F(RemoteConfigServiceTest, AHugeRetryAfterIsClampedToADay) {
+    for (const char* asked : {"99999999999999999999", "9223372036854775807", "86401"}) {
+        SCOPED_TRACE(asked);
+        ngtest::LocalHttpServer server([asked](const std::string&) {
+            ngtest::LocalHttpServer::Reply r;
+            r.status = 429;
+            r.headers = std::string("Retry-After: ") + asked + "\r\n";
+            return r;
+        });
+        Service fresh;
+        fresh.SetOverrideUrl(server.Url());
+        const auto before = Service::Clock::now();
+        EXPECT_EQ(Fetch(fresh).task, Task::Faulted);
+        const Service::FetchInfo info = fresh.Info();
+        EXPECT_EQ(info.lastFetchFailureReason, Service::FetchFailureReason::Throttled);
+        EXPECT_GE(info.throttledEndTime, before + std::chrono::hours(24));
+        EXPECT_LE(info.throttledEndTime, Service::Clock::now() + std::chrono::hours(24));
+    }
 }
 
 TEST(RemoteConfigServiceLifetime, DestroyingTheServiceCancelsARunningFetch) {
