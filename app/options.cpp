@@ -54,8 +54,9 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(v)) return false;
             if (!ParseDouble(v, o.maxSeconds) || !std::isfinite(o.maxSeconds) || o.maxSeconds < 0 ||
                 o.maxSeconds > kMaxRunSeconds) {
-                error = "--max-seconds needs a number of seconds from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) +
-                        " (0: no limit), not \"" + v + "\"";
+                error = "--max-seconds needs a number of seconds from 0 to " +
+                        std::to_string(static_cast<int>(kMaxRunSeconds)) + " (0: no limit), not \"" + v +
+                        "\"";
                 return false;
             }
         } else if (a == "--dump") {

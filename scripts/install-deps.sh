@@ -7,6 +7,7 @@ PACKAGES=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 fonts-quicksand fonts-wqy-microhei xvfb python3
+  clang clang-format clang-tidy libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

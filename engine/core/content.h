@@ -15,7 +15,7 @@ void SetDir(std::string dir);
 std::string Path(const std::string& relative);
 
 // The largest content document read (levels, tables, skeletons); a larger file is an error.
-constexpr size_t kMaxContentFileBytes = 16u * 1024 * 1024;
+constexpr size_t kMaxContentFileBytes = size_t{16} << 20;
 
 // Reads and parses a JSON file (a regular file, at most kMaxContentFileBytes). On failure returns
 // false and sets error to "<file>: <reason>". Never throws.

@@ -77,7 +77,8 @@ bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::strin
         if (out.size() + static_cast<size_t>(n) > maxBytes) {
             ::close(fd);
             out.clear();
-            if (error) *error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+            if (error)
+                *error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
             return false;
         }
         out.insert(out.end(), buffer, buffer + n);

@@ -11,7 +11,7 @@ namespace ng::platform {
 // Reads the whole file into `out` (replaced). On failure `out` is left empty. Only regular files are
 // read (a folder, fifo or device is an error, and opening one never blocks), and a file larger than
 // maxBytes is an error without being read past the cap.
-constexpr size_t kDefaultMaxReadBytes = 64u * 1024 * 1024;
+constexpr size_t kDefaultMaxReadBytes = size_t{64} << 20;
 bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out, std::string* error,
                   size_t maxBytes = kDefaultMaxReadBytes);
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <vector>
 #include <mutex>
+#include <vector>
 
 namespace ng::platform {
 namespace {
@@ -85,7 +85,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             const long v = std::strtol(line.c_str() + name.size(), &end, 10);
             // A server may ask for any wait; no caller needs more than a day, and a clamp keeps the
             // time arithmetic that follows far from overflowing.
-            if (end != line.c_str() + name.size() && v >= 0) t->retryAfter = std::min(v, kMaxRetryAfterSeconds);
+            if (end != line.c_str() + name.size() && v >= 0)
+                t->retryAfter = std::min(v, kMaxRetryAfterSeconds);
         }
     }
     return n;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "engine/platform/files.h"
 
@@ -26,44 +27,102 @@ bool Fail(std::string& error, const std::string& name, const std::string& why) {
     return false;
 }
 
-// An attribute of the root tag by name ("width", "viewBox").
-bool ReadAttr(const std::string& tag, const std::string& name, std::string& out) {
-    size_t pos = 0;
-    while ((pos = tag.find(name, pos)) != std::string::npos) {
-        const bool boundary = pos == 0 || std::isspace(static_cast<unsigned char>(tag[pos - 1]));
-        size_t eq = pos + name.size();
-        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
-        if (boundary && eq < tag.size() && tag[eq] == '=') {
-            size_t q = eq + 1;
-            while (q < tag.size() && std::isspace(static_cast<unsigned char>(tag[q]))) ++q;
-            if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return false;
-            const size_t end = tag.find(tag[q], q + 1);
-            if (end == std::string::npos) return false;
-            out = tag.substr(q + 1, end - q - 1);
-            return true;
-        }
-        pos += name.size();
+// The attributes of a tag, read the way the rasteriser reads them: a name runs to whitespace or '=',
+// the value is whatever sits between the next pair of quotes, and a later attribute of the same
+// name wins. The sizes we judge are then the sizes it will use.
+std::map<std::string, std::string> ReadAttributes(const std::string& tag) {
+    std::map<std::string, std::string> out;
+    size_t i = 0;
+    const size_t n = tag.size();
+    auto space = [&](size_t k) { return std::isspace(static_cast<unsigned char>(tag[k])) != 0; };
+    while (i < n) {
+        while (i < n && space(i)) ++i;
+        if (i >= n || tag[i] == '/') break;
+        const size_t nameStart = i;
+        while (i < n && !space(i) && tag[i] != '=') ++i;
+        const std::string name = tag.substr(nameStart, i - nameStart);
+        if (i < n) ++i;
+        while (i < n && tag[i] != '"' && tag[i] != '\'') ++i;
+        if (i >= n) break;
+        const char quote = tag[i++];
+        const size_t valueStart = i;
+        while (i < n && tag[i] != quote) ++i;
+        out[name] = tag.substr(valueStart, i - valueStart);
+        if (i < n) ++i;
     }
-    return false;
+    return out;
 }
 
-// A length in SVG pixels as the rasteriser reads it ("128", "128px", "2in"); 0 for percentages,
-// nothing or a bad number.
-double ParseLength(const std::string& s) {
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    const double v = std::strtod(begin, &end);
-    if (end == begin || !std::isfinite(v) || v <= 0) return 0;
-    std::string unit(end);
-    unit.erase(std::remove_if(unit.begin(), unit.end(), [](unsigned char c) { return std::isspace(c); }), unit.end());
+// A plain decimal number as the rasteriser reads one: optional sign, digits with an optional point,
+// an optional exponent. Advances `at`; false when no digits are there.
+bool ReadPlainNumber(const std::string& s, size_t& at, double& out) {
+    size_t i = at;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            while (k < s.size() && std::isdigit(static_cast<unsigned char>(s[k]))) ++k;
+            i = k;
+        }
+    }
+    out = std::strtod(s.substr(at, i - at).c_str(), nullptr);
+    at = i;
+    return std::isfinite(out);
+}
+
+// A width or height: a positive number and an optional unit, nothing else (no spaces, which the
+// rasteriser would read as 0). Gives SVG pixels, 0 for a percentage (which says nothing about the
+// picture's own size), or -1 when malformed.
+double ReadLength(const std::string& s) {
+    size_t at = 0;
+    double v = 0;
+    if (!ReadPlainNumber(s, at, v) || v <= 0) return -1;
+    const std::string unit = s.substr(at);
     if (unit.empty() || unit == "px") return v;
     if (unit == "pt") return v * 96 / 72;
     if (unit == "pc") return v * 16;
     if (unit == "mm") return v * 96 / 25.4;
     if (unit == "cm") return v * 96 / 2.54;
     if (unit == "in") return v * 96;
-    if (unit == "em" || unit == "ex") return v * 16;
-    return 0;  // percentages say nothing about the picture's own size
+    if (unit == "%") return 0;
+    return -1;
+}
+
+// "minX minY width height", separated by spaces, tabs, commas; false unless all four are there.
+bool ReadViewBox(const std::string& s, double& w, double& h) {
+    double v[4];
+    size_t at = 0;
+    for (int k = 0; k < 4; ++k) {
+        while (k > 0 && at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == ',' || s[at] == '%')) ++at;
+        if (!ReadPlainNumber(s, at, v[k])) return false;
+    }
+    w = v[2];
+    h = v[3];
+    return true;
+}
+
+// Start tags named svg, counted the way the rasteriser finds elements ('<', optional spaces, the name).
+size_t CountSvgTags(const std::string& text, size_t& first) {
+    size_t count = 0;
+    for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
+        size_t k = i + 1;
+        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+        if (text.compare(k, 3, "svg") != 0) continue;
+        const size_t after = k + 3;
+        if (after < text.size() && !std::isspace(static_cast<unsigned char>(text[after])) && text[after] != '>' &&
+            text[after] != '/')
+            continue;
+        if (count++ == 0) first = after;
+    }
+    return count;
 }
 
 // Every number in the text, as the rasteriser would read it, must be modest: coordinates, offsets and
@@ -76,11 +135,13 @@ bool NumbersAreModest(const std::string& text, std::string& bad) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '#') {
             ++i;
-            while (i < n && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '-')) ++i;
+            while (i < n &&
+                   (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' || text[i] == '-'))
+                ++i;
             continue;
         }
-        const bool startsNumber =
-            std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])));
+        const bool startsNumber = std::isdigit(c) || (c == '.' && i + 1 < n &&
+                                                      std::isdigit(static_cast<unsigned char>(text[i + 1])));
         if (!startsNumber) {
             ++i;
             continue;
@@ -138,33 +199,38 @@ bool CheckSvgText(const std::string& text, const std::string& name, Vec2& declar
     size_t start = 0;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) start = 3;
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-    if (start >= text.size() || text[start] != '<') return Fail(error, name, "not SVG text (does not start with a tag)");
-    const size_t svg = text.find("<svg", start);
-    const size_t close = svg == std::string::npos ? std::string::npos : text.find('>', svg);
-    if (close == std::string::npos) return Fail(error, name, "no <svg> root tag");
-    const std::string tag = text.substr(svg + 4, close - svg - 4);
+    if (start >= text.size() || text[start] != '<')
+        return Fail(error, name, "not SVG text (does not start with a tag)");
+    size_t tagStart = 0;
+    const size_t svgTags = CountSvgTags(text, tagStart);
+    if (svgTags == 0) return Fail(error, name, "no <svg> root tag");
+    if (svgTags > 1) return Fail(error, name, "more than one <svg> tag");
+    const size_t close = text.find('>', tagStart);
+    if (close == std::string::npos) return Fail(error, name, "the <svg> tag is not closed");
+    const auto attributes = ReadAttributes(text.substr(tagStart, close - tagStart));
 
     std::string bad;
     if (!NumbersAreModest(text, bad))
         return Fail(error, name, "the number " + bad + " is out of range (art numbers stay within 1e5)");
 
+    // A size the rasteriser reads as zero or less makes it fail (and leak): every declared length
+    // must be a clean positive one, and where width or height says nothing the viewBox must.
     double w = 0, h = 0;
-    std::string ws, hs, vb;
-    if (ReadAttr(tag, "width", ws) && ReadAttr(tag, "height", hs)) w = ParseLength(ws), h = ParseLength(hs);
-    if ((w <= 0 || h <= 0) && ReadAttr(tag, "viewBox", vb)) {
-        std::replace(vb.begin(), vb.end(), ',', ' ');
-        const char* p = vb.c_str();
-        double v[4] = {0, 0, 0, 0};
-        int got = 0;
-        for (; got < 4; ++got) {
-            char* end = nullptr;
-            v[got] = std::strtod(p, &end);
-            if (end == p) break;
-            p = end;
-        }
-        if (got == 4) w = v[2], h = v[3];
+    for (const char* side : {"width", "height"}) {
+        auto it = attributes.find(side);
+        if (it == attributes.end()) continue;
+        const double v = ReadLength(it->second);
+        if (v < 0) return Fail(error, name, std::string("the <svg> ") + side + " \"" + it->second + "\" is not a length");
+        (side[0] == 'w' ? w : h) = v;
     }
-    if (!(w > 0) || !(h > 0)) return Fail(error, name, "the <svg> tag declares no size (width and height, or a viewBox)");
+    if (w <= 0 || h <= 0) {
+        double vw = 0, vh = 0;
+        auto it = attributes.find("viewBox");
+        if (it == attributes.end() || !ReadViewBox(it->second, vw, vh) || !(vw > 0) || !(vh > 0))
+            return Fail(error, name, "the <svg> tag declares no size (width and height, or a viewBox)");
+        if (w <= 0) w = vw;
+        if (h <= 0) h = vh;
+    }
     if (w > kMaxArtSide || h > kMaxArtSide)
         return Fail(error, name,
                     "declares " + std::to_string(static_cast<long long>(w)) + "x" +
@@ -214,10 +280,11 @@ bool CheckPngBytes(const std::vector<uint8_t>& bytes, const std::string& name, s
     // Signature, then the first chunk: length 13, "IHDR", width, height (big-endian).
     if (bytes.size() < 33 || !std::equal(kSignature, kSignature + 8, bytes.begin()))
         return Fail(error, name, "not a PNG file");
-    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return Fail(error, name, "PNG without its header chunk");
+    if (std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return Fail(error, name, "PNG without its header chunk");
     auto be32 = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-               uint32_t{bytes[at + 3]};
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+               (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
     };
     const uint32_t w = be32(16), h = be32(20);
     if (w == 0 || h == 0 || w > kMaxArtSide || h > kMaxArtSide)

@@ -22,7 +22,7 @@
 
 namespace ng::render {
 
-constexpr size_t kMaxArtFileBytes = 1024 * 1024;
+constexpr size_t kMaxArtFileBytes = size_t{1} << 20;
 constexpr float kMaxArtSide = 8192;
 constexpr double kMaxArtNumber = 1e5;
 constexpr int kMaxRasterSide = 2048;

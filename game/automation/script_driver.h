@@ -22,8 +22,9 @@
 //   expect PATH VALUE        compares a dump value (dotted path) with a JSON value (or bare text)
 //   quit                     ends the run with success
 // A failing command ends the run with exit code 1 and a message naming the file and line; a script
-// that cannot be read (missing, a folder, a device, over kMaxScriptBytes) or parsed ends it with 2. The end of the script ends the run with 0.
-// Main thread only. The app owns one and calls OnFrame() after every frame.
+// that cannot be read (missing, a folder, a device, over kMaxScriptBytes) or parsed ends it with 2. The end
+// of the script ends the run with 0. Main thread only. The app owns one and calls OnFrame() after every
+// frame.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -69,7 +70,7 @@ class ScriptDriver {
     static constexpr int kClickFinger = 20, kDragFinger = 21, kStickFinger = 22;
     static constexpr float kWalkTimeout = 20, kWalkArrive = 0.3f;
     // A script file larger than this is refused rather than read (a device or a runaway file).
-    static constexpr size_t kMaxScriptBytes = 1024 * 1024;
+    static constexpr size_t kMaxScriptBytes = size_t{1} << 20;
 
     explicit ScriptDriver(ng::Engine& engine);
     ScriptDriver(ng::Engine& engine, Options options);

@@ -101,7 +101,8 @@ void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
             ng::platform::HttpGet(url, kFetchTimeoutSeconds, kMaxDocumentBytes, &cancel_);
         if (!response.ok) {
             if (response.status == 429) {
-                const long asked = std::clamp(response.retryAfterSeconds, -1L, ng::platform::kMaxRetryAfterSeconds);
+                const long asked =
+                    std::clamp(response.retryAfterSeconds, -1L, ng::platform::kMaxRetryAfterSeconds);
                 const auto wait = asked >= 0 ? std::chrono::seconds(asked) : kDefaultThrottle;
                 {
                     std::lock_guard lock(mutex_);

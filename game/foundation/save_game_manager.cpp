@@ -192,7 +192,8 @@ bool SaveGameManager::CopiesAreReadable(const std::string& fileName) {
         std::string error;
         if (ng::platform::ProbeFile(path, &error) != ng::platform::FileState::Unreadable) continue;
         readable = false;
-        if (std::find(mUnreadableFiles.begin(), mUnreadableFiles.end(), error) != mUnreadableFiles.end()) continue;
+        if (std::find(mUnreadableFiles.begin(), mUnreadableFiles.end(), error) != mUnreadableFiles.end())
+            continue;
         ng::log::Error("save file " + path + " exists and cannot be read (" + error +
                        "); it is kept, and progress is not saved over it until the game starts again");
         mUnreadableFiles.push_back(error);

@@ -101,7 +101,8 @@ public:
     const std::vector<std::string>& UnreadableFiles() const { return mUnreadableFiles; }
     // One message for the player the first time a set could not be read or saved over, then nothing.
     std::optional<std::string> TakePlayerNotice();
-    static constexpr const char* kUnreadableNotice = "Saved progress cannot be read: this session is not saved";
+    static constexpr const char* kUnreadableNotice =
+        "Saved progress cannot be read: this session is not saved";
 
     const SaveGameDictionary& MandatoryRecords() const { return mMandatory; }
     const SaveGameDictionary& OptionalRecords() const { return mOptional; }
@@ -120,7 +121,7 @@ private:
     SaveGameDictionary mOptional;
     std::optional<std::string> mFolder;
     std::optional<std::string> mDeviceKey;
-    std::vector<std::string> mBlockedSets;       // file names whose sets are not written
-    std::vector<std::string> mUnreadableFiles;   // "path: reason"
+    std::vector<std::string> mBlockedSets;      // file names whose sets are not written
+    std::vector<std::string> mUnreadableFiles;  // "path: reason"
     bool mNoticePending = false, mNoticeGiven = false;
 };

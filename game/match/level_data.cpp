@@ -548,8 +548,8 @@ bool LoadLevelDataFromText(const std::string& text, const std::string& file, con
 
 namespace {
 
-bool ReadLevelDocument(const json& root, const std::string& path, const std::string& templateName, LevelData& out,
-                       std::string& error) {
+bool ReadLevelDocument(const json& root, const std::string& path, const std::string& templateName,
+                       LevelData& out, std::string& error) {
     out = LevelData{};
     out.templateName = templateName;
     out.file = path;

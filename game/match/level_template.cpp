@@ -20,6 +20,7 @@
 #include "game/characters/monsters/boss_manager.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/data/game_data.h"
+#include "game/feedback/character_audio_controller.h"
 #include "game/foundation/pooling_manager.h"
 #include "game/match/cabinet_item.h"
 #include "game/match/door_object.h"
@@ -32,7 +33,6 @@
 #include "game/match/occlusion_shadow_caster.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
-#include "game/feedback/character_audio_controller.h"
 
 using ng::GameObject;
 using ng::Vec2;
@@ -145,7 +145,8 @@ float ArtAspect(const std::string& art) {
     float aspect = 0;
     ng::render::SvgArt file;
     std::string error;
-    if (art.find("..") == std::string::npos && ng::render::ReadSvgArt(ng::content::Path("art/" + art + ".svg"), file, error))
+    if (art.find("..") == std::string::npos &&
+        ng::render::ReadSvgArt(ng::content::Path("art/" + art + ".svg"), file, error))
         aspect = file.size.x / file.size.y;
     known[art] = aspect;
     return aspect;

@@ -1,3 +1,4 @@
+#include "game/foundation/save_game_manager.h"
 #include "game/meta/game_scenes.h"
 #include "game/meta/connectivity_screens.h"
 
@@ -23,7 +24,6 @@
 #include "game/meta/home_scene_manager.h"
 #include "game/meta/home_screens.h"
 #include "game/meta/loading_transition_fx.h"
-#include "game/foundation/save_game_manager.h"
 #include "game/meta/match_screens.h"
 #include "game/meta/scene_components.h"
 #include "game/meta/scene_load_manager.h"

@@ -1,23 +1,4 @@
-// The level reader and the level rules: any text as a level file; what reads is validated.
-#include <cstddef>
-#include <cstdint>
-#include <string>
+// libFuzzer entry for the level reader; the body is in level_reader.h.
+#include "level_reader.h"
 
-#include "engine/core/log.h"
-#include "game/match/level_data.h"
-#include "game/match/level_validation.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        ng::log::SetLevel(ng::log::Level::Error);
-        return true;
-    }();
-    (void)quiet;
-    LevelData level;
-    std::string error;
-    if (!LoadLevelDataFromText(std::string(reinterpret_cast<const char*>(data), size), "fuzz.tmj",
-                               "Levels/Level_1", level, error))
-        return 0;
-    ValidateLevel(level);
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzLevelReader(data, size); }

@@ -1,45 +1,4 @@
-// The remote configuration records: one JSON document read as every record kind. A record that
-// reads must write back and read again.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+// libFuzzer entry for the remote records; the body is in remote_records.h.
+#include "remote_records.h"
 
-#include "game/data/remote_records.h"
-
-namespace {
-
-template <class R>
-void Try(const nlohmann::json& json) {
-    R record;
-    std::string error;
-    if (!RecordFromJson(json, record, error)) return;
-    R again;
-    if (!RecordFromText(RecordToText(record), again, error)) std::abort();
-    if (RecordToText(again) != RecordToText(record)) std::abort();
-}
-
-
-void TryEveryKind(const nlohmann::json& json) {
-    Try<GameRemote>(json);
-    Try<SpinConfig>(json);
-    Try<IAPConfig>(json);
-    Try<DailyRewardConfig>(json);
-    Try<SkinConfig>(json);
-    Try<SelectModeConfig>(json);
-    Try<DataConfig>(json);
-    Try<GamePlayConfig>(json);
-    Try<BoosterNormalConfig>(json);
-}
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const nlohmann::json json = nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return 0;
-    // A whole defaults document holds one record per key; each is tried as every kind.
-    TryEveryKind(json);
-    if (json.is_object())
-        for (const auto& item : json.items()) TryEveryKind(item.value());
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzRemoteRecords(data, size); }

@@ -1,31 +1,4 @@
-// The save decoder: the plain form of a set file (a name-to-text map), each record text as the
-// progress record, and the Base64 form.
-#include <cstddef>
-#include <cstdint>
-#include <string>
-#include <vector>
+// libFuzzer entry for the save decoder; the body is in save_decoder.h.
+#include "save_decoder.h"
 
-#include "game/data/game_data_save.h"
-#include "game/foundation/save_game_manager.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> plain(data, data + size);
-    LoadGameDictionary map;
-    std::string error;
-    if (SaveGameManager::ParseSaveDictionary(plain, map, &error)) {
-        for (const auto& [name, text] : map) {
-            const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-            if (json.is_discarded()) continue;
-            GameDataSave record;
-            std::vector<std::string> warnings;
-            FromJson(json, record, warnings);
-        }
-    }
-    static SaveGameManager* store = [] {
-        auto* s = new SaveGameManager();
-        s->DeviceKey();  // the machine's id, read once
-        return s;
-    }();
-    store->EncryptBase64ToString(std::string(plain.begin(), plain.end()));
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzSaveDecoder(data, size); }

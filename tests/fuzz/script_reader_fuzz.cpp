@@ -1,11 +1,4 @@
-// The script reader: any text as an automation script.
-#include <cstddef>
-#include <cstdint>
-#include <string>
+// libFuzzer entry for the script reader; the body is in script_reader.h.
+#include "script_reader.h"
 
-#include "game/automation/script_driver.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ParseScript(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script");
-    return 0;
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzScriptReader(data, size); }

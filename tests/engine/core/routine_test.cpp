@@ -67,8 +67,14 @@ TEST_F(RoutineTest, RepeatedWaitsDoNotDrift) {
 TEST_F(RoutineTest, ScaledWaitsPauseAtTimeScaleZeroRealWaitsDoNot) {
     bool scaledDone = false, realDone = false;
     struct Waits : ng::Component {
-        ng::Routine Scaled(bool& f) { co_await ng::WaitSeconds{0.5f}; f = true; }
-        ng::Routine Real(bool& f) { co_await ng::WaitRealSeconds{0.5f}; f = true; }
+        ng::Routine Scaled(bool& f) {
+            co_await ng::WaitSeconds{0.5f};
+            f = true;
+        }
+        ng::Routine Real(bool& f) {
+            co_await ng::WaitRealSeconds{0.5f};
+            f = true;
+        }
     };
     auto* w = engine.CreateObject("w")->AddComponent<Waits>();
     w->StartRoutine(w->Scaled(scaledDone));

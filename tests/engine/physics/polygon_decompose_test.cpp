@@ -43,6 +43,8 @@ struct Case {
     const char* name;
     std::vector<Vec2> outline;
 };
+// Test names carry the case's name, never its bytes (which hold pointers that change run to run).
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DecomposeTest : public ::testing::TestWithParam<Case> {};
 

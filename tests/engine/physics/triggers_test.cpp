@@ -38,6 +38,8 @@ struct MoverCase {
     BodyType mover;
     BodyType zone;
 };
+// Test names carry the case's name, never its bytes (which hold pointers that change run to run).
+void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerOrderTest : public TriggerTest, public ::testing::WithParamInterface<MoverCase> {};
 
@@ -79,6 +81,7 @@ struct EndCase {
     const char* name;
     void (*end)(TriggerTest&);
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
 

@@ -61,12 +61,21 @@ TEST_F(ArtFileTest, FilesTheDecodersCannotTakeSafelyAreRefusedWithTheReason) {
          "the number 1e400 is out of range"},
         {"huge coordinate in a path", "path.svg", kBox + R"(<path d="M0 0L99999999999 0z"/></svg>)",
          "the number 99999999999 is out of range"},
-        {"PNG bytes named .svg", "png.svg", PngHeader(30000, 30000) + std::string(170, '\x01'), "not SVG text"},
-        {"declares 30000 x 30000", "huge.svg", R"(<svg width="30000" height="30000"><rect width="1" height="1"/></svg>)",
+        {"PNG bytes named .svg", "png.svg", PngHeader(30000, 30000) + std::string(170, '\x01'),
+         "not SVG text"},
+        {"declares 30000 x 30000", "huge.svg",
+         R"(<svg width="30000" height="30000"><rect width="1" height="1"/></svg>)",
          "declares 30000x30000 pixels"},
-        {"declares it in inches", "inches.svg", R"(<svg width="100in" height="1in"></svg>)", "declares 9600x96 pixels"},
-        {"no declared size", "nosize.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)",
-         "declares no size"},
+        {"declares it in inches", "inches.svg", R"(<svg width="100in" height="1in"></svg>)",
+         "declares 9600x96 pixels"},
+        {"no declared size", "nosize.svg",
+         R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)", "declares no size"},
+        {"a width the rasteriser reads as zero", "space.svg", R"(<svg width=" 10" height="10"></svg>)",
+         "the <svg> width \" 10\" is not a length"},
+        {"a negative height beside a viewBox", "negative.svg", R"(<svg height="-5" viewBox="0 0 9 9"></svg>)",
+         "is not a length"},
+        {"a nested svg that would change the size", "nested.svg", kBox + R"(<svg width="0"></svg></svg>)",
+         "more than one <svg> tag"},
         {"not a tag", "text.svg", "hello <svg width='1' height='1'/>", "does not start with a tag"},
         {"no svg root", "html.svg", "<html></html>", "no <svg> root tag"},
         {"wrong extension", "art.png", kBox + "</svg>", "art must be an .svg file"},
@@ -94,7 +103,8 @@ TEST_F(ArtFileTest, FilesTheDecodersCannotTakeSafelyAreRefusedWithTheReason) {
 TEST_F(ArtFileTest, ArtIsOnlyRasterisedAtTheCallersClampedSize) {
     SvgArt art;
     std::string error;
-    ASSERT_TRUE(ReadSvgArt(Write("box.svg", kBox + R"(<rect width="40" height="20" fill="#1e4000"/></svg>)"), art, error))
+    ASSERT_TRUE(ReadSvgArt(Write("box.svg", kBox + R"(<rect width="40" height="20" fill="#1e4000"/></svg>)"),
+                           art, error))
         << error;
     EXPECT_EQ(art.size, (ng::Vec2{40, 20}));
     SDL_Surface* s = ng::render::RasteriseSvg(art, 100000, 100000, error);

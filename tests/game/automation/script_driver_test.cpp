@@ -260,7 +260,8 @@ TEST_F(ScriptRunTest, AScriptThatCannotBeReadEndsTheRunWithTwo) {
     std::filesystem::create_directories(dir);
     const std::string large = (dir / "large.script").string();
     std::ofstream(large) << std::string(ScriptDriver::kMaxScriptBytes + 1, '#');
-    for (const std::string& path : {dir.string(), std::string("/dev/zero"), (dir / "missing.script").string(), large}) {
+    for (const std::string& path :
+         {dir.string(), std::string("/dev/zero"), (dir / "missing.script").string(), large}) {
         SCOPED_TRACE(path);
         ngtest::LogCapture log;
         ScriptDriver script(engine);

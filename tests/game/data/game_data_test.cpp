@@ -139,14 +139,21 @@ TEST(GameDataSaveNumbers, OutOfRangeNumbersKeepTheDefaultWithAWarning) {
         bool warned;
     };
     const Case cases[] = {
-        {"1e19", 0, true},        {"-1e19", 0, true},         {"18446744073709551615", 0, true},
-        {"2147483648", 0, true},  {"-2147483649", 0, true},   {"1.5", 0, true},
-        {"1e400", 0, true},       {"2147483647", 2147483647, false}, {"-2147483648", -2147483647 - 1, false},
+        {"1e19", 0, true},
+        {"-1e19", 0, true},
+        {"18446744073709551615", 0, true},
+        {"2147483648", 0, true},
+        {"-2147483649", 0, true},
+        {"1.5", 0, true},
+        {"1e400", 0, true},
+        {"2147483647", 2147483647, false},
+        {"-2147483648", -2147483647 - 1, false},
         {"7.0", 7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coin);
-        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"Coin":)") + c.coin + "}", nullptr, false);
+        const nlohmann::json json =
+            nlohmann::json::parse(std::string(R"({"Coin":)") + c.coin + "}", nullptr, false);
         if (json.is_discarded()) continue;  // a number the parser itself refuses never reaches the reader
         GameDataSave data;
         std::vector<std::string> warnings;
@@ -156,7 +163,8 @@ TEST(GameDataSaveNumbers, OutOfRangeNumbersKeepTheDefaultWithAWarning) {
     }
     for (const char* angle : {"1e39", "-1e300", "1e400"}) {
         SCOPED_TRACE(angle);
-        const nlohmann::json json = nlohmann::json::parse(std::string(R"({"StartAngleSpin":)") + angle + "}", nullptr, false);
+        const nlohmann::json json =
+            nlohmann::json::parse(std::string(R"({"StartAngleSpin":)") + angle + "}", nullptr, false);
         if (json.is_discarded()) continue;
         GameDataSave data;
         std::vector<std::string> warnings;

@@ -426,7 +426,9 @@ struct Unreadable {
     const char* loads;  // what the record is handed while the copy cannot be read
 };
 
-void PrintTo(const Unreadable& u, std::ostream* os) { *os << u.name; }
+void PrintTo(const Unreadable& u, std::ostream* os) {
+    *os << u.name;
+}
 
 class UnreadableCopyTest : public SaveGameManagerTest, public testing::WithParamInterface<Unreadable> {};
 
@@ -446,7 +448,8 @@ TEST_P(UnreadableCopyTest, IsKeptNeverSavedOverAndReadAgainAtTheNextStart) {
     {
         ngtest::LogCapture log;
         session.Load(true, true, true);
-        EXPECT_TRUE(log.ContainsSubstring("save file " + blockedPath + " exists and cannot be read")) << "names it";
+        EXPECT_TRUE(log.ContainsSubstring("save file " + blockedPath + " exists and cannot be read"))
+            << "names it";
     }
     ASSERT_EQ(record.received.size(), 1u);
     EXPECT_EQ(record.received[0], GetParam().loads);
@@ -474,10 +477,10 @@ TEST_P(UnreadableCopyTest, IsKeptNeverSavedOverAndReadAgainAtTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(
     Copies, UnreadableCopyTest,
     testing::Values(
-        Unreadable{"MainIsAFolder", kMain.c_str(), [](const std::string& p) { std::filesystem::create_directory(p); },
-                   R"({"coins":1})"},
-        Unreadable{"MainIsAFifo", kMain.c_str(), [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
-                   R"({"coins":1})"},
+        Unreadable{"MainIsAFolder", kMain.c_str(),
+                   [](const std::string& p) { std::filesystem::create_directory(p); }, R"({"coins":1})"},
+        Unreadable{"MainIsAFifo", kMain.c_str(),
+                   [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, R"({"coins":1})"},
         Unreadable{"BackupIsAFifo", kBackup.c_str(),
                    [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, R"({"coins":2})"}),
     [](const testing::TestParamInfo<Unreadable>& info) { return info.param.name; });

@@ -237,6 +237,8 @@ struct Screen {
     int width, height;
     ng::ui::Insets safe;
 };
+// Test names carry the screen's name, never its bytes (which hold a pointer that changes run to run).
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 struct HudLayoutTest : hudtest::HudFixture, ::testing::WithParamInterface<Screen> {
     ng::render::RenderSystem* rs = nullptr;

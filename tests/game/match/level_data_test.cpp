@@ -30,7 +30,13 @@ json ArrayOf(std::initializer_list<json> items) {
 // Lists are taken as initializer lists: a one-element braced json would be read as that element by
 // some compilers and as an array of it by others.
 json Rect(int id, double x, double y, double w, double h, std::initializer_list<json> props = {}) {
-    return {{"id", id}, {"name", ""}, {"x", x}, {"y", y}, {"width", w}, {"height", h}, {"properties", ArrayOf(props)}};
+    return {{"id", id},
+            {"name", ""},
+            {"x", x},
+            {"y", y},
+            {"width", w},
+            {"height", h},
+            {"properties", ArrayOf(props)}};
 }
 
 json Point(int id, double x, double y, std::initializer_list<json> props = {}) {
