@@ -1,4 +1,3 @@
-#include "game/foundation/save_game_manager.h"
 #include "game/meta/game_scenes.h"
 #include "game/meta/connectivity_screens.h"
 
@@ -11,6 +10,7 @@
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/foundation/pooling_manager.h"
+#include "game/foundation/save_game_manager.h"
 #include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
