@@ -24,10 +24,13 @@
 #include "engine/render/render_system.h"
 #include "game/data/game_clock.h"
 #include "game/data/remote_config_service.h"
+#include "game/data/vexlo_settings.h"
+#include "game/services/api.h"
 #include "game/foundation/runtime.h"
 #include "game/foundation/save_game_manager.h"
 #include "game/automation/script_driver.h"
 #include "game/automation/autoplay.h"
+#include "game/automation/dev_shortcuts.h"
 #include "game/automation/game_dump.h"
 #include "game/data/enums.h"
 #include "game/match/match_dev_options.h"
@@ -64,6 +67,11 @@ void ApplyPlatformOptions(const AppOptions& o) {
     SaveGameManager::instance().ResetCachedPlatformValues();
     if (!o.remoteConfig.empty()) RemoteConfigService::DefaultInstance().SetOverrideUrl(o.remoteConfig);
     if (!o.analytics.empty()) Vexlo::Analytics::SetAnalyticsEndpointOverride(o.analytics);
+    // The ads back end: --ads, else the build settings, else the house one.
+    AdsBackEnd ads = AdsBackEnd::House;
+    if (!ParseAdsBackEnd(o.ads.empty() ? LoadVexloSettings().adsService : o.ads, ads) && o.ads.empty())
+        ng::log::Warning("build settings: unknown adsService; using the house ads");
+    API::backEnd = ads;
 }
 
 }  // namespace
@@ -115,6 +123,12 @@ int main(int argc, char** argv) {
     if (options.seed) engine.random().Seed(*options.seed);
     RegisterGameScenes(engine, GameStart{options.scene, options.night});
     RegisterShowcaseScene(engine);
+    if (options.cheats) {
+        DevShortcuts::enabled = true;
+        engine.sceneLoaded.push_back([&engine](const std::string& scene) {
+            if (scene == kMatchScene) engine.CreateObject("DevShortcuts")->AddComponent<DevShortcuts>();
+        });
+    }
     if (!options.scene.empty() && !engine.HasScene(options.scene)) {
         std::fprintf(stderr, "nightgrab: unknown scene %s\n", options.scene.c_str());
         return 64;

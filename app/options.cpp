@@ -22,7 +22,8 @@ const char* UsageText() {
            "                 [--seed N] [--max-seconds S] [--dump FILE] [--scene NAME] [--night N]\n"
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
            "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n"
-           "                 [--clock TIME] [--analytics URL] [--deal KIND[,KIND...]] [--cheats]\n";
+           "                 [--clock TIME] [--analytics URL] [--deal KIND[,KIND...]] [--cheats]\n"
+           "                 [--ads house|off|grant]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -91,6 +92,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
                 error = "--analytics takes an http or https address, not " + o.analytics;
                 return false;
             }
+        } else if (a == "--ads") {
+            if (!value(o.ads)) return false;
+            if (o.ads != "house" && o.ads != "off" && o.ads != "grant")
+                return error = "--ads needs house, off or grant", false;
         } else if (a == "--content-dir") {
             if (!value(o.contentDir)) return false;
         } else if (a == "--autoplay") {

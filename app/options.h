@@ -28,6 +28,7 @@ struct AppOptions {
     std::string clock;  // --clock: a local date and time, or +Nd / +Nh from now
     bool cheats = false;                 // developer shortcuts (never on a player's road)
     std::vector<std::string> deal;       // mini-task kinds dealt first on the second night
+    std::string ads;  // ads back end: house, off or grant; empty: the build settings' choice
 };
 
 // Parses argv. On an error returns false with a message for the user.

@@ -9,6 +9,8 @@
 #include "game/automation/meta_dump.h"
 #include "game/tasks/task_screens.h"
 #include "game/automation/popup_dump.h"
+#include "game/services/ad_request_log.h"
+#include "game/services/api.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
@@ -24,6 +26,16 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     }
     AppendMetaDump(engine, doc);
     AppendPopupDump(doc);
+    {
+        nlohmann::ordered_json ads;
+        ads["backEnd"] = ToString(API::backEnd);
+        ads["IsBannerShowing"] = API::IsBannerShowing;
+        nlohmann::ordered_json requests = nlohmann::ordered_json::array();
+        for (const AdRequestRecord& r : AdRequestLog::Last())
+            requests.push_back({{"kind", r.kind}, {"placement", r.placement}, {"result", r.result}});
+        ads["lastRequests"] = requests;
+        doc["ads"] = ads;
+    }
     if (GameController::Exists()) {
         GameController* gc = GameController::Instance();
         nlohmann::ordered_json m;

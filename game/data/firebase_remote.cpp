@@ -151,6 +151,17 @@ void FirebaseRemote::SetupDefaultConfig() {
     GetRemoteData();
 }
 
+std::string FirebaseRemote::GetRemoteString(const std::string& key) const {
+    try {
+        std::string text = service_ ? service_->GetString(key) : std::string();
+        std::erase(text, '\r');
+        return text;
+    } catch (const std::exception& e) {
+        ng::log::Warning("FirebaseRemote: " + key + ": " + e.what());
+        return {};
+    }
+}
+
 void FirebaseRemote::GetRemoteData() {
     ForEachRecord(*this, [&](auto& live, auto& df) {
         using R = RecordOf<decltype(df)>;

@@ -101,6 +101,8 @@ public:
     void SetupDefaultConfig();
     // Reads every key into its live record.
     void GetRemoteData();
+    // The remote text under a key of another module ("" when there is none or no service).
+    std::string GetRemoteString(const std::string& key) const;
 
     FirebaseRemote();  // every pair starts as one empty record, until the defaults load
     void OnCreate() override;

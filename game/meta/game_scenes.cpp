@@ -29,6 +29,8 @@
 #include "game/meta/scene_load_manager.h"
 #include "game/meta/splash_scene_manager.h"
 #include "game/services/api.h"
+#include "game/services/app_open_ad_manager.h"
+#include "game/services/gdpr_popup.h"
 #include "game/services/internet_checker.h"
 
 namespace {
@@ -46,7 +48,11 @@ void BuildPersistentServices(ng::Engine& e) {
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
     remote->AddComponent<FirebaseRemote>();
     e.CreateObject("InternetChecker", services)->AddComponent<InternetChecker>();
-    e.CreateObject("API", services)->AddComponent<API>();
+    ng::GameObject* ads = e.CreateObject("API", services);
+    ads->AddComponent<AppOpenAdManager>();
+    API* api = ads->AddComponent<API>();
+    api->ApiInforAndroid = API::ShippedSettings();
+    api->ApiInforIOS = API::ShippedSettings();
     e.CreateObject("SceneLoadManager", services)->AddComponent<SceneLoadManager>();
     // Canvases of their own, drawn over every scene's screens.
     ng::GameObject* effects = e.CreateObject("AddItemEffectManager");
@@ -73,6 +79,9 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     });
     engine.RegisterScene(kBootScene, [start](ng::Engine& e) {
         BuildPersistentServices(e);
+        // A run that skips the splash has no start-up app-open ad.
+        if (!start.firstScene.empty())
+            if (auto* appOpen = e.FindObjectOfType<AppOpenAdManager>(true)) appOpen->splAdsShowed = true;
         if (start.firstScene == kMatchScene && start.night >= 1) {
             if (GameData* data = GameData::I()) data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
         }
@@ -87,7 +96,7 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     RegisterMetaPopups(engine);
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) {
         CanvasManager::CreateSceneCanvas(e);
-        e.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>();
+        e.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->gdpr = GDPRPopup::Build(e)->panel;
     });
     engine.RegisterScene(kHomeScene, [](ng::Engine& e) {
         CanvasManager::CreateSceneCanvas(e);

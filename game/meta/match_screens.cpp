@@ -5,8 +5,11 @@
 #include "game/match/game_play_menu.h"
 #include "game/match/time_manager.h"
 #include "game/meta/game_scenes.h"
-#include "game/meta/interim_result_popups.h"
+#include "game/meta/lose_popup.h"
+#include "game/meta/more_time_popup.h"
+#include "game/meta/revive_popup.h"
 #include "game/meta/shop_booster_popup.h"
+#include "game/meta/win_popup_controller.h"
 #include "game/feedback/toast_mgr.h"
 #include "game/services/api.h"
 #include "game/tasks/task_screens.h"
@@ -32,7 +35,7 @@ void AddMatchPieces(ng::Engine& e) {
 void RegisterMatchScreens(ng::Engine& engine) {
     Screen(engine, GlobalUIInfo::GamePlayMenu, &GamePlayMenu::BuildTemplate);
     Screen(engine, GlobalUIInfo::SkillPopup, &ShopBoosterPopup::BuildTemplate);
-    Screen(engine, GlobalUIInfo::WinPopup, &WinPopup::BuildTemplate);
+    Screen(engine, GlobalUIInfo::WinPopup, &WinPopupController::BuildTemplate);
     Screen(engine, GlobalUIInfo::LosePopup, &LosePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::RevivePopup, &RevivePopup::BuildTemplate);
     Screen(engine, GlobalUIInfo::MoreTimePopup, &MoreTimePopup::BuildTemplate);

@@ -12,6 +12,7 @@
 #include "game/meta/optional_screen.h"
 #include "game/meta/scene_load_manager.h"
 #include "game/services/api.h"
+#include "game/services/app_open_ad_manager.h"
 #include "game/services/internet_checker.h"
 
 void SplashSceneManager::OnCreate() {
@@ -47,6 +48,7 @@ ng::Routine SplashSceneManager::Sequence() {
         step_ = "consent";
         co_return;  // the panel loads the home scene itself once answered
     }
+    if (AppOpenAdManager::Exists()) splAdsShowed = AppOpenAdManager::Instance()->splAdsShowed;
     if (!splAdsShowed) {
         // The cross-promotion full screen would show here; the service is not in the game yet.
         ng::log::Debug("splash: no cross-promotion full screen to show");
@@ -84,6 +86,7 @@ ng::Routine SplashSceneManager::Retry() {
     if (logo) logo->SetActive(false);
     // No tracking-consent prompt is asked on these platforms: straight on.
     splAdsShowed = true;
+    if (AppOpenAdManager::Exists()) AppOpenAdManager::Instance()->splAdsShowed = true;
     GameData* data = GameData::I();
     step_ = "home";
     if (data && (data->CurrentLevel() != 0 || data->LevelUnlocked() != 0)) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/component.h"
 
 // The ad settings record (one per platform; the live one comes from remote configuration).
@@ -24,6 +26,17 @@ struct ApiInfor {
     int32_t InterstitialInterval = 60;
     float TimeLoading = 1;
 };
+
+// The record as the remote configuration carries it ("api_infor"): members by field name.
+// FromJson keeps out unchanged and returns false when the text is not such a record.
+std::string ToJsonText(const ApiInfor& info);
+bool ApiInforFromJson(const std::string& text, ApiInfor& out);
+
+// Which ads back end a run uses: the house back end (the game's own cards), none at all ("off":
+// no ad is ever available) or one that grants every request at once (automation and tests).
+enum class AdsBackEnd : int32_t { House = 0, Off = 1, Grant = 2 };
+const char* ToString(AdsBackEnd value);
+bool ParseAdsBackEnd(const std::string& text, AdsBackEnd& out);
 
 // Placements, sent to analytics by name.
 namespace AnalyticID {
@@ -71,7 +84,15 @@ enum class RewardPlaceID : int32_t {
 };
 }  // namespace AnalyticID
 
-enum class BannerPosition : int32_t { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class BannerPosition : int32_t {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 enum class LogType : int32_t { Debug = 0, Warning = 1, Error = 2 };
 
@@ -82,7 +103,7 @@ const char* ToString(AnalyticID::RewardPlaceID value);
 const char* ToString(BannerPosition value);
 
 class AdsManager : public ng::Component {
-public:
+  public:
     using AdCallback = std::function<void(bool)>;
 
     virtual void Init(const ApiInfor& info);
@@ -95,4 +116,8 @@ public:
     virtual void ShowAdsReward(AdCallback onDone, AnalyticID::RewardPlaceID place);
     // Debug logs as information, Warning and Error as warnings.
     virtual void AdsLog(const std::string& text, LogType type);
+
+  protected:
+    // Full-screen ads stamp the app-open pause, so no app-open ad follows one within its pause.
+    static void StampAppOpenPause();
 };

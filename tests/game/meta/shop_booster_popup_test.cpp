@@ -1,14 +1,9 @@
-// The booster shop, the services facade's rewarded path, and the end-of-match popups' first form.
+// The booster shop and the services facade's rewarded path.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "engine/render/render_system.h"
 #include "engine/ui/image.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/booster_item_shop_controller.h"
-#include "game/meta/interim_result_popups.h"
 #include "game/meta/shop_booster_popup.h"
 #include "game/match/hud_fixture.h"
 #include "support/log_capture.h"
@@ -133,97 +128,6 @@ TEST_F(ShopBoosterPopupTest, ThePlayButtonStartsTheMatchWhenTheCloseAnimationEnd
     Press(shop, "closeButton");  // a late second tap on the closed shop starts nothing more
     Run(0.3);
     EXPECT_EQ(level->loads, 1);
-}
-
-// --- end-of-match popups ----------------------------------------------------------------------------
-
-struct ResultPopupsTest : hudtest::HudFixture {
-    void Playing(ModeGameType night = ModeGameType::Night1) { PlayAsSurvivor(night); }
-    BaseUIMenu* Top() { return CanvasManager::GetCurrentMenuByLayer(eUILayer::Popup); }
-    static std::string Title(BaseUIMenu* s) { return static_cast<ResultPopupBase*>(s)->titleText->text; }
-    static std::string Message(BaseUIMenu* s) { return static_cast<ResultPopupBase*>(s)->messageText->text; }
-};
-
-TEST_F(ResultPopupsTest, ADeclinedReviveCountsDownFromFiveAndEndsInDefeat) {
-    Playing();
-    gc->CheckLose(false);  // caught with plenty of time left
-    Run(1.6);
-    auto* revive = dynamic_cast<RevivePopup*>(Top());
-    ASSERT_NE(revive, nullptr);
-    EXPECT_EQ(Title(revive), "CAUGHT!");
-    EXPECT_FALSE(revive->btnNoThanks->gameObject().activeSelf());
-    std::vector<std::string> shown{revive->waitTimeReviveText->text};
-    for (int f = 0; f < 60 * 7 && Top() == revive; ++f) {
-        Frame();
-        if (revive->waitTimeReviveText->text != shown.back()) shown.push_back(revive->waitTimeReviveText->text);
-        if (f == 125) {
-            EXPECT_TRUE(revive->btnNoThanks->gameObject().activeSelf());
-        }
-    }
-    EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
-    Run(0.3);
-    EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{"Popup/LosePopup"});
-    EXPECT_TRUE(Open(eUILayer::Menu).empty());  // the match screen closed
-    EXPECT_EQ(Message(Top()), "You were caught!");
-}
-
-TEST_F(ResultPopupsTest, NoThanksOnTheReviveGoesStraightToDefeat) {
-    Playing();
-    gc->CheckLose(false);
-    Run(1.6 + 2.1);
-    auto* revive = dynamic_cast<RevivePopup*>(Top());
-    ASSERT_NE(revive, nullptr);
-    Press(revive, "btnNoThanks");
-    Run(0.3);
-    EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{"Popup/LosePopup"});
-}
-
-TEST_F(ResultPopupsTest, DecliningExtraTimeClearsTheDefeatFlagAndShowsTheDefeat) {
-    Playing();
-    hud->SetCurrentTimeCountdown(0);
-    Run(1.05 + 1.6);  // time out, then the offer
-    auto* more = dynamic_cast<MoreTimePopup*>(Top());
-    ASSERT_NE(more, nullptr);
-    EXPECT_EQ(more->valueRewardText->text, "+15s");
-    EXPECT_FALSE(more->closeButton->gameObject().activeSelf());
-    Run(3.05);
-    ASSERT_TRUE(more->closeButton->gameObject().activeSelf());
-    Press(more, "closeButton");
-    Run(0.3);
-    EXPECT_FALSE(gc->isLose);
-    EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{"Popup/LosePopup"});
-    EXPECT_EQ(Message(Top()), "Time ran out before the night's tasks were done.");
-}
-
-TEST_F(ResultPopupsTest, VictoryAndDefeatNameTheOutcomeAndReplayTheNight) {
-    Playing();
-    CanvasManager::Push(GlobalUIInfo::WinPopup);
-    EXPECT_EQ(Title(Top()), "VICTORY!");
-    EXPECT_EQ(Message(Top()), "Night 1: you survived the night!");
-    Run(0.4);
-    Press(Top(), "replayButton");
-    EXPECT_EQ(env->reloads, 1);
-    EXPECT_TRUE(Open(eUILayer::Popup).empty());
-    EXPECT_TRUE(Open(eUILayer::Menu).empty());
-    EXPECT_EQ(CanvasManager::CachedCount(GlobalUIInfo::WinPopup), 0u);
-}
-
-TEST_F(ResultPopupsTest, ScreenshotsOfThePopups) {
-    const char* dir = std::getenv("NG_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "set NG_SCREENSHOT_DIR to look at them";
-    ng::render::RenderSettings s;
-    s.headless = true;
-    auto* rs = engine.AddSystem<ng::render::RenderSystem>(s);
-    Playing();
-    std::filesystem::create_directories(dir);
-    for (const char* id : {GlobalUIInfo::WinPopup, GlobalUIInfo::LosePopup, GlobalUIInfo::RevivePopup, GlobalUIInfo::MoreTimePopup}) {
-        CanvasManager::Push(id);
-        Run(3.2);
-        std::string name = id;
-        name = name.substr(name.find('/') + 1);
-        EXPECT_TRUE(rs->SaveScreenshotNow(engine, std::string(dir) + "/popup_" + name + ".png"));
-        CanvasManager::PopAllLayer(eUILayer::Popup);
-    }
 }
 
 }  // namespace

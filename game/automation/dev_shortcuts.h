@@ -1,0 +1,18 @@
+#pragma once
+// Developer shortcuts of the match scene, present only with --cheats (tests and development, never
+// in a plain start): F9 meets the night's objectives for the side the player plays (a win), F10
+// has the first monster of the level catch the player's survivor. Both act once per press.
+#include "engine/core/component.h"
+
+class DevShortcuts : public ng::Component {
+  public:
+    static constexpr const char* kWinKey = "F9";
+    static constexpr const char* kCaughtKey = "F10";
+    static inline bool enabled = false;
+
+    void OnUpdate() override;
+
+    // The shortcuts' actions (also for tests).
+    static void WinNight();
+    static void PlayerCaught();
+};

@@ -1,0 +1,273 @@
+// The services facade and its back ends: the ad settings rules, the house cards (rewarded video,
+// interstitial, banner, loading cover), the grant back end, the review prompt, app-open ads, the
+// remote ad settings and the key-value store the facade keeps its flags in.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/platform/data_folder.h"
+#include "engine/platform/key_value_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "game/match/hud_fixture.h"
+#include "game/services/ad_request_log.h"
+#include "game/services/app_open_ad_manager.h"
+#include "game/services/gdpr_popup.h"
+#include "game/services/house_ad_views.h"
+#include "game/services/house_ads_manager.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using ng::platform::KeyValueStore;
+
+struct AdsTest : hudtest::HudFixture {
+    HouseAdsManager* house = nullptr;
+    HouseAdViews* views = nullptr;
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        KeyValueStore::ResetForTests();
+        AdRequestLog::Clear();
+        api->ApiInfor = API::ShippedSettings();
+    }
+    void TearDown() override {
+        API::backEnd = AdsBackEnd::Off;
+        KeyValueStore::ResetForTests();
+        HudFixture::TearDown();
+    }
+    void UseHouse() {
+        house = api->gameObject().AddComponent<HouseAdsManager>();
+        api->adsManager = house;
+        views = HouseAdViews::Ensure(engine);
+        api->loadingObj = views->loadingCover;
+        API::backEnd = AdsBackEnd::House;
+    }
+    std::string Toast() {
+        Frame();
+        ToastMgr* t = ToastMgr::Instance();
+        return t->panel && t->panel->activeSelf() && t->toastText ? t->toastText->text : "";
+    }
+    // The newest request of a kind (the start-up banner may come in between).
+    static AdRequestRecord LastRequest(const std::string& kind = "") {
+        const auto& all = AdRequestLog::Last();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (kind.empty() || it->kind == kind) return *it;
+        return {};
+    }
+};
+
+TEST_F(AdsTest, RemoveAdsSkipsInterstitialsAndBannersButNotRewardedVideos) {
+    UseHouse();
+    data->SetRemoveAds(true);
+    int calls = 0;
+    bool shown = true;
+    api->ShowFull([&](bool s) { ++calls, shown = s; }, AnalyticID::InterPlaceID::Win);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(shown);
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_FALSE(views->bannerShowing());
+    EXPECT_EQ(LastRequest().result, "skipped");
+    bool earned = false;
+    api->ShowReward([&](bool e) { earned = e; }, AnalyticID::RewardPlaceID::Revive);
+    Run(api->ApiInfor.TimeLoading + HouseAdsManager::kRewardSeconds + 0.1);
+    house->CloseCard();
+    EXPECT_TRUE(earned);
+}
+
+TEST_F(AdsTest, AnInterstitialWaitsForItsIntervalThenShowsACardClosableAfterTwoSeconds) {
+    UseHouse();
+    Run(30);  // game time since start
+    int calls = 0;
+    bool shown = true;
+    api->ShowFull([&](bool s) { ++calls, shown = s; }, AnalyticID::InterPlaceID::Win);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(LastRequest().result, "not_shown");
+    Run(31);
+    api->ShowFull([&](bool s) { ++calls, shown = s; }, AnalyticID::InterPlaceID::Lose);
+    EXPECT_TRUE(views->loadingCover->activeSelf());  // the loading cover first
+    Run(api->ApiInfor.TimeLoading + 0.05);
+    EXPECT_FALSE(views->loadingCover->activeSelf());
+    ASSERT_TRUE(views->cardShowing());
+    EXPECT_EQ(engine.time().timeScale, 0);  // the game waits behind the card
+    EXPECT_FALSE(views->closeButton->gameObject().activeSelf());
+    Run(HouseAdsManager::kInterstitialCloseSeconds + 0.05);
+    ASSERT_TRUE(views->closeButton->gameObject().activeSelf());
+    views->closeButton->Press();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(views->cardShowing());
+    EXPECT_EQ(engine.time().timeScale, 1);
+    EXPECT_EQ(LastRequest("interstitial").placement, "Lose");
+    EXPECT_EQ(LastRequest("interstitial").result, "shown");
+    // The next one is too soon.
+    api->ShowFull([&](bool s) { ++calls, shown = s; }, AnalyticID::InterPlaceID::Win);
+    EXPECT_EQ(calls, 3);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(AdsTest, ARewardedCardClosedEarlyPaysNothingAndWatchedToTheEndPaysTheBonus) {
+    UseHouse();
+    ngtest::LogCapture log;
+    const int32_t diamonds = data->Diamond();
+    int calls = 0;
+    bool earned = true;
+    api->ShowReward([&](bool e) { ++calls, earned = e; }, AnalyticID::RewardPlaceID::GetMoreTimeLose);
+    Run(api->ApiInfor.TimeLoading + 2.5);
+    ASSERT_TRUE(views->cardShowing());
+    EXPECT_EQ(views->countdownText->text, "Reward in 3");
+    views->closeButton->Press();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(earned);
+    EXPECT_EQ(data->Diamond(), diamonds);
+    EXPECT_EQ(LastRequest("rewarded").result, "not_granted");
+
+    api->ShowReward([&](bool e) { ++calls, earned = e; }, AnalyticID::RewardPlaceID::GetMoreTimeLose);
+    Run(api->ApiInfor.TimeLoading + HouseAdsManager::kRewardSeconds + 0.1);
+    EXPECT_EQ(calls, 1);  // watched, but the player has not closed it yet
+    views->closeButton->Press();
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(earned);
+    EXPECT_EQ(data->Diamond(), diamonds + 1);  // BonusDiamondRewardAds
+    EXPECT_EQ(Toast(), API::kRewardToast);
+    EXPECT_EQ(LastRequest("rewarded").result, "granted");
+    EXPECT_TRUE(log.ContainsSubstring("RewardVideoAd AdCompleted=GetMoreTimeLose"));
+}
+
+TEST_F(AdsTest, TheBannerShowsInTheBottomSafeAreaAndHides) {
+    UseHouse();
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_TRUE(views->bannerShowing());
+    EXPECT_TRUE(API::IsBannerShowing);
+    api->HideBanner();
+    EXPECT_FALSE(views->bannerShowing());
+    EXPECT_FALSE(API::IsBannerShowing);
+    api->ApiInfor.IsUseBanner = false;
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_FALSE(views->bannerShowing());
+}
+
+TEST_F(AdsTest, TheGrantBackEndAnswersEverythingAtOnceAndOffNothing) {
+    api->adsManager = api->gameObject().AddComponent<GrantAdsManager>();
+    bool shown = false, earned = false;
+    api->ShowFull([&](bool s) { shown = s; }, AnalyticID::InterPlaceID::Win);
+    api->ShowReward([&](bool e) { earned = e; }, AnalyticID::RewardPlaceID::Revive);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(earned);
+    api->adsManager = api->gameObject().AddComponent<AdsManager>();
+    api->ShowFull([&](bool s) { shown = s; }, AnalyticID::InterPlaceID::Win);
+    api->ShowReward([&](bool e) { earned = e; }, AnalyticID::RewardPlaceID::Revive);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(earned);
+    EXPECT_EQ(Toast(), API::kNoVideoToast);
+    EXPECT_EQ(LastRequest().result, "unavailable");
+}
+
+TEST_F(AdsTest, TheReviewIsAskedAtTheSecondVictoryAndSetsTheRatedFlag) {
+    UseHouse();
+    api->RequestReview();
+    EXPECT_EQ(API::WinCount(), 1);
+    EXPECT_FALSE(views->rateUs->activeSelf());
+    api->RequestReview();
+    EXPECT_TRUE(API::IsRated());
+    ASSERT_TRUE(views->rateUs->activeSelf());
+    views->rateButton->Press();
+    EXPECT_FALSE(views->rateUs->activeSelf());
+    EXPECT_TRUE(data->Rated());
+    api->RequestReview();
+    EXPECT_EQ(API::WinCount(), 2);
+    // Read back from the file, as the next run does.
+    KeyValueStore::ResetForTests();
+    EXPECT_EQ(API::WinCount(), 2);
+    EXPECT_TRUE(API::IsRated());
+}
+
+TEST_F(AdsTest, WithoutAReviewServiceThePromptIsAskedAgainNextTime) {
+    API::backEnd = AdsBackEnd::Off;
+    API::SetWinCount(1);
+    api->RequestReview();
+    api->RequestReview();
+    EXPECT_EQ(API::WinCount(), 1);
+    EXPECT_FALSE(API::IsRated());
+}
+
+TEST_F(AdsTest, RemoteAdSettingsReplaceTheRecordAndABadValueKeepsIt) {
+    ApiInfor info = API::ShippedSettings();
+    EXPECT_TRUE(ApiInforFromJson(R"({"IsUseBanner":false,"InterstitialInterval":30})", info));
+    EXPECT_FALSE(info.IsUseBanner);
+    EXPECT_EQ(info.InterstitialInterval, 30);
+    EXPECT_TRUE(info.IsUseInterstitial);  // left out: kept
+    for (const char* bad : {"not json", "[1,2]", R"({"IsUseBanner":"yes"})", R"({"TimeLoading":-1})"}) {
+        ApiInfor kept = info;
+        EXPECT_FALSE(ApiInforFromJson(bad, kept)) << bad;
+        EXPECT_EQ(kept.InterstitialInterval, 30) << bad;
+    }
+    ApiInfor back;
+    ASSERT_TRUE(ApiInforFromJson(ToJsonText(info), back));
+    EXPECT_EQ(back.IsUseBanner, info.IsUseBanner);
+    EXPECT_EQ(back.TimeLoading, info.TimeLoading);
+}
+
+TEST_F(AdsTest, AppOpenAdsPauseAfterOtherAdsAndExpireAfterFourHours) {
+    UseHouse();
+    auto* appOpen = api->gameObject().AddComponent<AppOpenAdManager>();
+    Frame();  // start: the first ad loads and shows at once
+    EXPECT_TRUE(appOpen->splAdsShowed);
+    ASSERT_TRUE(views->cardShowing());
+    views->closeButton->Press();
+    EXPECT_FALSE(views->cardShowing());
+    EXPECT_TRUE(appOpen->IsAdAvailable());  // the next one is loaded
+    Run(21);
+    appOpen->ResetTimeShowAds();  // another full-screen ad closed just now
+    Run(10);
+    appOpen->OnAppStateChanged(true);
+    EXPECT_FALSE(views->cardShowing());
+    Run(11);
+    static AppOpenAdManager::Clock::time_point later;
+    later = AppOpenAdManager::Clock::now() + std::chrono::hours(5);
+    AppOpenAdManager::now = [] { return later; };
+    appOpen->OnAppStateChanged(true);
+    EXPECT_FALSE(views->cardShowing());  // too old: a new one loads instead
+    EXPECT_TRUE(appOpen->IsAdAvailable());
+    appOpen->OnAppStateChanged(true);
+    EXPECT_TRUE(views->cardShowing());
+    AppOpenAdManager::now = [] { return AppOpenAdManager::Clock::now(); };
+}
+
+TEST_F(AdsTest, TheConsentAnswerIsSavedAndStartsTheAds) {
+    api->ApiInfor.UseGDPR = true;
+    api->finishSetData = false;
+    api->InitAds();
+    EXPECT_FALSE(api->finishSetData);  // waits for the answer
+    GDPRPopup* gdpr = GDPRPopup::Build(engine);
+    gdpr->Show();
+    Frame();
+    gdpr->ButtonGDPR(false);
+    EXPECT_TRUE(data->GDPRShowed());
+    EXPECT_FALSE(data->GDPR());
+    EXPECT_FALSE(gdpr->showing());
+    EXPECT_TRUE(api->finishSetData);
+}
+
+TEST(KeyValueStore, ValuesSurviveAReloadAndADamagedFileStartsEmpty) {
+    ngtest::SaveFolder folder;
+    KeyValueStore::ResetForTests();
+    KeyValueStore::SetInt("WinCount", 3);
+    KeyValueStore::SetString("StartDay", "12");
+    KeyValueStore::ResetForTests();
+    EXPECT_EQ(KeyValueStore::GetInt("WinCount"), 3);
+    EXPECT_EQ(KeyValueStore::GetString("StartDay"), "12");
+    EXPECT_EQ(KeyValueStore::GetInt("StartDay", 7), 7);  // the wrong kind reads as the default
+    {
+        std::ofstream f(folder.File(KeyValueStore::kFileName), std::ios::trunc);
+        f << "{\"WinCount\": 3";
+    }
+    KeyValueStore::ResetForTests();
+    ngtest::LogCapture log;
+    EXPECT_EQ(KeyValueStore::GetInt("WinCount"), 0);
+    EXPECT_TRUE(log.ContainsSubstring("starting empty"));
+    KeyValueStore::ResetForTests();
+}
+
+}  // namespace
