@@ -1,13 +1,13 @@
 #pragma once
 // Developer shortcuts of the match scene, present only with --cheats (tests and development, never
-// in a plain start): F9 meets the night's objectives for the side the player plays (a win), F10
+// in a plain start): F11 meets the night's objectives for the side the player plays (a win), F12
 // has the first monster of the level catch the player's survivor. Both act once per press.
 #include "engine/core/component.h"
 
 class DevShortcuts : public ng::Component {
   public:
-    static constexpr const char* kWinKey = "F9";
-    static constexpr const char* kCaughtKey = "F10";
+    static constexpr const char* kWinKey = "F11";
+    static constexpr const char* kCaughtKey = "F12";
     static inline bool enabled = false;
 
     void OnUpdate() override;

@@ -112,6 +112,8 @@ class AdsManager : public ng::Component {
     // Calls onClosed exactly once; true only when an interstitial was shown and closed.
     virtual void ShowAdsInterstitial(AdCallback onClosed, AnalyticID::InterPlaceID place);
     virtual bool IsRewardAdAvailable();
+    // Whether it has a banner to show at all (the facade treats one without as no back end).
+    virtual bool HasBanner() { return false; }
     // Calls onDone exactly once; true only when the reward was earned.
     virtual void ShowAdsReward(AdCallback onDone, AnalyticID::RewardPlaceID place);
     // Debug logs as information, Warning and Error as warnings.

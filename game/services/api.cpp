@@ -113,7 +113,8 @@ void API::InitAds() {
 }
 
 void API::ShowBanner(BannerPosition position, AnalyticID::BannerPlaceID place) {
-    if (!ApiInfor.IsUseBanner || RemoveAdsSet() || HasTurnOffInternet() || !adsManager) {
+    if (!ApiInfor.IsUseBanner || RemoveAdsSet() || HasTurnOffInternet() || !adsManager ||
+        !adsManager->HasBanner()) {
         AdRequestLog::Begin("banner", ToString(place), "skipped");
         return;
     }

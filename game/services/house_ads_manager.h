@@ -40,6 +40,7 @@ class HouseAdsManager : public AdsManager {
     void ShowAdsInterstitial(AdCallback onClosed, AnalyticID::InterPlaceID place) override;
     bool IsRewardAdAvailable() override;
     void ShowAdsReward(AdCallback onDone, AnalyticID::RewardPlaceID place) override;
+    bool HasBanner() override { return true; }
 
     // The card's close button (the player's tap).
     void CloseCard();
@@ -69,4 +70,5 @@ class GrantAdsManager : public AdsManager {
     void ShowAdsInterstitial(AdCallback onClosed, AnalyticID::InterPlaceID place) override;
     bool IsRewardAdAvailable() override { return true; }
     void ShowAdsReward(AdCallback onDone, AnalyticID::RewardPlaceID place) override;
+    bool HasBanner() override { return true; }
 };
