@@ -267,6 +267,35 @@ def run_lose(kind, seed, prefix):
     return run(kind, seed, prefix + ["wait 46", "DUMP:lost"])
 
 
+def win_the_night():
+    """The second night won through the UI: five spots walked to and solved, nearest first."""
+    fast = ["Camera", "ChangeTemperature", "MonitorTree", "Memory2Button", "ReplaceWaterJug", "PianoMemory", "UploadFile"]
+    deal = ",".join(fast)
+    for seed in SEEDS:
+        try:
+            probe = run(deal, seed, START + ["DUMP:probe"])["probe"]
+            spots = [m for m in probe["listMissionIngame"] if m["missionIngameName"] in fast]
+            at = (probe["startPoint"]["x"], probe["startPoint"]["y"])
+            lines = list(START)
+            for n in range(5):
+                spots.sort(key=lambda m: (m["x"] - at[0]) ** 2 + (m["y"] - at[1]) ** 2)
+                spot = spots.pop(0)
+                at = (spot["x"], spot["y"])
+                kind = spot["missionIngameName"]
+                lines += ["walk %s %s" % at, "wait 0.1", "click missionButton", "wait 0.5", "DUMP:open"]
+                lines += KINDS[kind](lines, deal, seed)
+                lines += ["wait 0.5", "DUMP:done%d" % n]
+            d = run(deal, seed, lines + ["wait 2.5", "DUMP:end"])
+            not_lost(d["end"])
+        except (Caught, AssertionError):
+            continue
+        check(d["end"]["match"]["isWin"] and d["end"]["match"]["currentCollectObject"] == 5,
+              "the second night is won with five tasks solved through the UI (seed %d)" % seed)
+        check("Popup/WinPopup" in d["end"]["ui"]["Popup"], "the victory popup opens")
+        return
+    check(False, "no seed let the player solve five tasks before the night ended")
+
+
 def screenshots(kind, seed):
     if not SHOTS:
         return
@@ -288,6 +317,8 @@ def main():
         leave_keeps_open(kind)
         screenshots(kind, seed)
     lose_during_task(kinds[0])
+    if not ONLY:
+        win_the_night()
     print("all mini-task checks passed")
 
 
