@@ -1,5 +1,7 @@
 #include "game/tasks/task_controls.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -26,7 +28,74 @@ void HoldButton::OnDisable() {
     onUp.Invoke();
 }
 
+ng::ui::RectTransform& TaskDragItem::rect() const {
+    return ng::ui::EnsureRect(gameObject());
+}
+
+bool TaskDragItem::PointerInParent(ng::Vec2 world, ng::Vec2& out) const {
+    ng::ui::RectTransform* parent = rect().parentRect();
+    return parent && parent->WorldToLocal(world, out);
+}
+
+void TaskDragItem::OnBeginDrag(ng::ui::PointerEventData& e) {
+    if (!canCheck) return;
+    dragging = false;
+    began_ = true;
+    ng::Vec2 at;
+    if (PointerInParent(e.pressPosition, at)) offset = at - rect().anchoredPosition();
+    onBegin.Invoke();
+}
+
+void TaskDragItem::OnDrag(ng::ui::PointerEventData& e) {
+    if (!canCheck || !began_) return;
+    if (!dragging) {
+        dragging = true;  // the first movement arms the drag
+        return;
+    }
+    ng::Vec2 at;
+    if (!PointerInParent(e.position, at)) return;
+    ng::Vec2 to = at - offset;
+    if (lockX) to.x = rect().anchoredPosition().x;
+    onMove.Invoke(to);
+}
+
+void TaskDragItem::OnEndDrag(ng::ui::PointerEventData&) {
+    if (!canCheck || !began_) return;
+    began_ = false;
+    dragging = false;
+    onEnd.Invoke();
+}
+
 namespace taskfx {
+
+void Shake(ng::ui::RectTransform* rect, float seconds, ng::Vec2 strength, std::function<void()> done) {
+    if (!rect) return;
+    const ng::Vec2 home = rect->anchoredPosition();
+    ng::tween::Value(rect->engine(), 0, 1, seconds,
+                     [rect, home, strength](float t) {
+                         const float fade = 1 - t;
+                         const float a = t * 62.8f;  // ten swings a second at the layouts' two-second shakes
+                         rect->SetAnchoredPosition({home.x + strength.x * fade * std::sin(a),
+                                                    home.y + strength.y * fade * std::cos(a * 1.3f)});
+                     })
+        .SetEase(ng::Ease::Linear)
+        .SetTarget(rect, rect->Token())
+        .OnComplete([rect, home, done = std::move(done)] {
+            rect->SetAnchoredPosition(home);
+            if (done) done();
+        });
+}
+
+void MoveTo(ng::ui::RectTransform* rect, ng::Vec2 to, float seconds, ng::Ease ease,
+            std::function<void()> done) {
+    if (!rect) return;
+    ng::tween::To(
+        rect->engine(), [rect] { return rect->anchoredPosition(); },
+        [rect](ng::Vec2 p) { rect->SetAnchoredPosition(p); }, to, seconds)
+        .SetEase(ease)
+        .SetTarget(rect, rect->Token())
+        .OnComplete(std::move(done));
+}
 
 void TintTo(ng::ui::Image* image, ng::Color to, float seconds) {
     if (!image) return;

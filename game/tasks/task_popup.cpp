@@ -59,7 +59,7 @@ void TaskPopup::OnDestroy() {
 }
 
 void TaskPopup::Close() {
-    if (closing_) return;
+    if (closing_ || !gameObject().activeInHierarchy()) return;
     closing_ = true;
     if (btnLeave) btnLeave->SetInteractable(false);
     if (popupAnimatorController) {

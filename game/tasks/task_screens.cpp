@@ -3,12 +3,16 @@
 #include "engine/core/engine.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/global_ui_info.h"
+#include "game/tasks/beverage_task_popup.h"
+#include "game/tasks/box_tasks.h"
 #include "game/tasks/camera_task_popup.h"
 #include "game/tasks/charcoal_disc_manager.h"
+#include "game/tasks/lever_tasks.h"
 #include "game/tasks/memo_button_manager.h"
 #include "game/tasks/memory2_button_manager.h"
 #include "game/tasks/monitor_tree_manager.h"
 #include "game/tasks/piano_memory_manager.h"
+#include "game/tasks/search_tasks.h"
 #include "game/tasks/temperature_manager.h"
 #include "game/tasks/timer_tasks.h"
 #include "game/tasks/wifi_manager.h"
@@ -35,6 +39,15 @@ const std::vector<TaskScreen>& Screens() {
          &Memory2ButtonManager::BuildTemplate},
         {MissionIngameName::PianoMemory, GlobalUIInfo::PianoMemory, &PianoMemoryManager::BuildTemplate},
         {MissionIngameName::CharcoalDisc, GlobalUIInfo::CharcoalDisc, &CharcoalDiscManager::BuildTemplate},
+        {MissionIngameName::CameraTivi, GlobalUIInfo::CameraTivi, &CameraTiviManager::BuildTemplate},
+        {MissionIngameName::FindBear, GlobalUIInfo::FindBear, &FindBearManager::BuildTemplate},
+        {MissionIngameName::EmptyGarbage, GlobalUIInfo::EmptyGarbageTaskPopup,
+         &EmptyGarbageTaskPopup::BuildTemplate},
+        {MissionIngameName::ConveyorBelt, GlobalUIInfo::ConveyorBeltTaskPopup,
+         &ConveyorBeltPopup::BuildTemplate},
+        {MissionIngameName::PutBox, GlobalUIInfo::PutBox, &PutBoxManager::BuildTemplate},
+        {MissionIngameName::CloseBox, GlobalUIInfo::CloseBox, &CloseBoxManager::BuildTemplate},
+        {MissionIngameName::Beverage, GlobalUIInfo::BeverageTaskPopup, &BeverageTaskPopup::BuildTemplate},
     };
     return screens;
 }

@@ -140,6 +140,31 @@ def solve_monitor(prefix, kind, seed):
     return sum([["drag handle%d mark%d 0.4" % (i, i), "wait 0.05"] for i in range(4)], [])
 
 
+def solve_tivi(prefix, kind, seed):
+    return sum([["click screen%d" % i, "wait 0.02"] for i in range(8)], []) + ["wait 0.1"]
+
+
+def solve_bear(prefix, kind, seed):
+    return ["click cabinet${task.bearCabinet}"]
+
+
+def solve_lever(prefix, kind, seed):
+    return ["drag switch2 switchBtn 0.3", "wait 2.5"]
+
+
+def solve_putbox(prefix, kind, seed):
+    return sum([["drag box%d drop%d 0.3" % (i, i), "wait 0.4"] for i in range(3)], [])
+
+
+def solve_closebox(prefix, kind, seed):
+    return ["click lidOpen0", "wait 0.1", "drag tape targetPos 0.4"]
+
+
+def solve_beverage(prefix, kind, seed):
+    task = run(kind, seed, prefix)["open"]["task"]
+    return sum([["drag card cardEnd 0.3", "wait 0.7"] for _ in range(task["checkCount"])], []) + ["wait 3"]
+
+
 # A wrong move per kind; the kinds whose wrong move depends on the deal are built in wrong_move(),
 # and the timer kinds have none (their leave is tested instead).
 WRONG = {
@@ -151,6 +176,12 @@ WRONG = {
     "CharcoalDisc": ["hold repareButton 1.4", "wait 0.1"],
     "ChangeTemperature": None,
     "MonitorTree": None,
+    "FindBear": None,
+    "PutBox": ["drag box0 drop1 0.3", "wait 0.4"],
+    "CloseBox": ["drag tape targetPos 0.4", "wait 0.2"],
+    "Beverage": ["drag card readerImage 0.3", "wait 0.2"],
+    "EmptyGarbage": ["drag switch2 switch1 0.2", "wait 0.3"],
+    "ConveyorBelt": ["drag switch2 switch1 0.2", "wait 0.3"],
     "UploadFile": None,
     "ReplaceWaterJug": None,
 }
@@ -166,6 +197,13 @@ KINDS = {
     "ReplaceWaterJug": solve_jug,
     "ChangeTemperature": solve_temperature,
     "MonitorTree": solve_monitor,
+    "CameraTivi": solve_tivi,
+    "FindBear": solve_bear,
+    "EmptyGarbage": solve_lever,
+    "ConveyorBelt": solve_lever,
+    "PutBox": solve_putbox,
+    "CloseBox": solve_closebox,
+    "Beverage": solve_beverage,
 }
 
 
@@ -207,6 +245,10 @@ def wrong_move(kind):
                 first = run(kind, seed, prefix + body + ["DUMP:second"])["second"]
                 not_lost(first)
                 body = body + ["click key%d" % ((first["task"]["id"] + 1) % 9), "wait 0.1"]
+            elif kind == "FindBear":
+                task = run(kind, seed, prefix)["open"]["task"]
+                empty = task["listButtonHaveBear"].index(False)
+                body = ["click cabinet%d" % empty, "wait 0.2"]
             elif kind == "MonitorTree":
                 # A slider dragged past its mark to the far end stays unlocked.
                 task = run(kind, seed, prefix)["open"]["task"]
@@ -312,7 +354,7 @@ def main():
     kinds = ONLY or list(KINDS)
     for kind in kinds:
         seed = solved_once(kind)
-        if WRONG.get(kind) is not None or kind in ("MemoryButton", "ChangeTemperature", "MonitorTree"):
+        if WRONG.get(kind) is not None or kind in ("MemoryButton", "ChangeTemperature", "MonitorTree", "FindBear"):
             wrong_move(kind)
         leave_keeps_open(kind)
         screenshots(kind, seed)

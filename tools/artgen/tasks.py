@@ -278,6 +278,147 @@ def slider_knob(d):
         d.line(x, 16, x, 42, stroke=dark(YELLOW, 0.4), sw=4)
 
 
+def lever_slot(d):
+    d.rect(6, 6, 48, 328, r=24, fill=SCREEN, stroke=INK, sw=OL)
+    d.rect(18, 20, 8, 290, r=4, fill="#ffffff", opacity=0.12)
+
+
+def lever_knob(d):
+    d.circle(60, 64, 52, fill=dark(RED, 0.35), stroke=INK, sw=OL)
+    d.circle(60, 58, 50, fill=d.rad([(0, light(RED, 0.4)), (100, RED)], cx="40%", cy="35%"), stroke=INK, sw=OL)
+    d.ellipse(44, 38, 16, 9, fill="#ffffff", opacity=0.5)
+    d.path("M40 58L80 58M40 72L80 72", stroke=dark(RED, 0.4), sw=5)
+
+
+def switch_light(d):
+    d.rect(6, 6, 78, 48, r=14, fill=STEEL_DARK, stroke=INK, sw=OL)
+    d.circle(30, 30, 12, fill=RED, stroke=INK, sw=3)
+    d.circle(60, 30, 12, fill=GREEN, stroke=INK, sw=3)
+
+
+def bin_(d):
+    d.path("M30 70L290 70L262 372L58 372Z", fill=d.lin([(0, light(TEAL, 0.2)), (100, dark(TEAL, 0.2))]), stroke=INK, sw=OL)
+    d.rect(14, 40, 292, 36, r=14, fill=dark(TEAL, 0.15), stroke=INK, sw=OL)
+    for x in (110, 160, 210):
+        d.line(x, 110, x - (x - 160) * 0.15, 340, stroke=dark(TEAL, 0.35), sw=6)
+
+
+def leaf(col):
+    def draw(d):
+        d.path("M35 6Q66 30 35 64Q4 30 35 6Z", fill=col, stroke=INK, sw=4)
+        d.line(35, 12, 35, 60, stroke=dark(col, 0.35), sw=3)
+    return draw
+
+
+def conveyor(d):
+    d.rect(6, 40, 508, 110, r=55, fill=STEEL_DARK, stroke=INK, sw=OL)
+    d.rect(30, 60, 460, 70, r=35, fill="#3a3350", stroke=INK, sw=4)
+    for x in range(70, 470, 60):
+        d.circle(x, 95, 22, fill=STEEL, stroke=INK, sw=4)
+    d.rect(60, 150, 24, 44, fill=STEEL_DARK, stroke=INK, sw=4)
+    d.rect(436, 150, 24, 44, fill=STEEL_DARK, stroke=INK, sw=4)
+
+
+def box(d):
+    d.rect(6, 20, 98, 74, r=8, fill="#e0a878", stroke=INK, sw=OL)
+    d.path("M6 20L24 6L86 6L104 20Z", fill=light("#e0a878", 0.25), stroke=INK, sw=OL)
+    d.rect(44, 20, 22, 74, fill="#f2dfae", stroke=INK, sw=3)
+
+
+def tv(on):
+    def draw(d):
+        d.rect(6, 10, 160, 126, r=16, fill="#4a3f66", stroke=INK, sw=OL)
+        d.rect(18, 22, 136, 100, r=10, fill=SCREEN if on is None else on, stroke=INK, sw=4)
+        if on is None:
+            d.line(30, 40, 80, 40, stroke="#ffffff", sw=3, opacity=0.12)
+            d.circle(150, 128, 5, fill=RED)
+        else:
+            d.circle(60, 60, 16, fill="#ffffff", opacity=0.6)
+            d.path("M26 112L64 78L92 100L116 84L146 112Z", fill=dark(on, 0.3), opacity=0.8)
+            d.circle(150, 128, 5, fill=GREEN)
+    return draw
+
+
+def cabinet(content):
+    def draw(d):
+        # 424 wide; closed 197 tall, open 297 / 291 (the doors swing up).
+        h = 197 if content is None else 291
+        d.rect(8, h - 150, 408, 140, r=18, fill=d.lin([(0, "#c98b5e"), (100, dark("#c98b5e", 0.2))]), stroke=INK, sw=OL)
+        if content is None:
+            d.line(212, h - 146, 212, h - 14, stroke=INK, sw=5)
+            d.circle(192, h - 80, 9, fill=YELLOW, stroke=INK, sw=3)
+            d.circle(232, h - 80, 9, fill=YELLOW, stroke=INK, sw=3)
+            d.rect(30, 14, 364, 20, r=8, fill=dark("#c98b5e", 0.3), stroke=INK, sw=4)
+        else:
+            d.rect(28, h - 136, 368, 112, r=10, fill="#3a3350", stroke=INK, sw=4)
+            d.rect(20, 6, 180, h - 160, r=12, fill=light("#c98b5e", 0.2), stroke=INK, sw=OL)
+            d.rect(224, 6, 180, h - 160, r=12, fill=light("#c98b5e", 0.2), stroke=INK, sw=OL)
+            if content == "bear":
+                cx, cy = 212, h - 70
+                d.circle(cx - 34, cy - 44, 16, fill="#b07a52", stroke=INK, sw=4)
+                d.circle(cx + 34, cy - 44, 16, fill="#b07a52", stroke=INK, sw=4)
+                d.circle(cx, cy - 14, 42, fill="#b07a52", stroke=INK, sw=OL)
+                d.ellipse(cx, cy, 18, 13, fill="#f2dfae", stroke=INK, sw=3)
+                d.circle(cx - 16, cy - 26, 5, fill=INK)
+                d.circle(cx + 16, cy - 26, 5, fill=INK)
+    return draw
+
+
+def shelf(d):
+    d.rect(6, 10, 288, 40, r=10, fill=dark("#c98b5e", 0.3), stroke=INK, sw=OL)
+    d.rect(6, 6, 288, 32, r=10, fill=d.lin([(0, "#e0a878"), (100, "#c98b5e")]), stroke=INK, sw=OL)
+
+
+def big_box(d):
+    d.rect(6, 6, 688, 548, r=20, fill=d.lin([(0, "#e0a878"), (100, dark("#e0a878", 0.15))]), stroke=INK, sw=OL)
+    d.rect(300, 6, 100, 548, fill="#f2dfae", opacity=0.35)
+
+
+def lid(open_):
+    def draw(d):
+        if open_:
+            d.path("M330 190L20 20L60 6L336 160Z", fill=light("#e0a878", 0.15), stroke=INK, sw=OL)
+            d.path("M330 190L10 90L20 20Z", fill="#e0a878", stroke=INK, sw=OL)
+        else:
+            d.rect(6, 6, 332, 108, r=8, fill=d.lin([(0, light("#e0a878", 0.2)), (100, "#e0a878")]), stroke=INK, sw=OL)
+    return draw
+
+
+def tape_line(d):
+    d.rect(6, 0, 78, 130, fill="#c9b27a", stroke=INK, sw=4, opacity=0.9)
+
+
+def tape(d):
+    d.circle(120, 120, 110, fill="#c9b27a", stroke=INK, sw=OL)
+    d.circle(120, 120, 56, fill=CREAM, stroke=INK, sw=OL)
+    d.path("M200 190L236 236L180 236Z", fill="#c9b27a", stroke=INK, sw=4)
+
+
+def vending(d):
+    d.rect(6, 6, 388, 428, r=26, fill=d.lin([(0, light(RED, 0.2)), (100, RED)]), stroke=INK, sw=OL)
+    d.rect(36, 40, 300, 250, r=12, fill=light(BLUE, 0.6), stroke=INK, sw=4)
+    d.rect(36, 330, 300, 70, r=12, fill=SCREEN, stroke=INK, sw=4)
+
+
+def bottle(col):
+    def draw(d):
+        d.path("M22 6L38 6L38 24Q54 34 54 52L54 92Q54 96 50 96L10 96Q6 96 6 92L6 52Q6 34 22 24Z", fill=col, stroke=INK, sw=4)
+        d.rect(6, 54, 48, 22, fill=WHITE, opacity=0.8)
+    return draw
+
+
+def card_reader(d):
+    d.rect(6, 6, 188, 388, r=24, fill=d.lin([(0, STEEL), (100, STEEL_DARK)]), stroke=INK, sw=OL)
+    d.rect(84, 40, 32, 260, r=16, fill=SCREEN, stroke=INK, sw=4)
+    d.rect(24, 314, 152, 64, r=10, fill=SCREEN, stroke=INK, sw=4)
+
+
+def card(d):
+    d.rect(6, 6, 138, 98, r=14, fill=d.lin([(0, light(PURPLE, 0.3)), (100, PURPLE)]), stroke=INK, sw=OL)
+    d.rect(6, 26, 138, 18, fill=INK, opacity=0.8)
+    d.rect(18, 62, 40, 26, r=4, fill=YELLOW, stroke=INK, sw=3)
+
+
 ITEMS = {
     "tasks/ui/panel": (256, 256, panel),
     "tasks/ui/leave": (128, 128, leave),
@@ -320,6 +461,35 @@ ITEMS = {
     "tasks/ui/slider_mark": (150, 40, slider_mark),
     "tasks/ui/slider_fill": (36, 200, slider_fill),
     "tasks/ui/slider_knob": (128, 64, slider_knob),
+    "tasks/ui/lever_slot": (60, 340, lever_slot),
+    "tasks/ui/lever_knob": (120, 120, lever_knob),
+    "tasks/ui/switch_light": (90, 60, switch_light),
+    "tasks/ui/bin": (320, 380, bin_),
+    "tasks/ui/leaf0": (70, 70, leaf("#7bd36a")),
+    "tasks/ui/leaf1": (70, 70, leaf("#ff9a3d")),
+    "tasks/ui/leaf2": (70, 70, leaf("#ffc94a")),
+    "tasks/ui/conveyor": (520, 200, conveyor),
+    "tasks/ui/box": (110, 100, box),
+    "tasks/ui/tv_off": (172, 150, tv(None)),
+    "tasks/ui/tv_on0": (172, 150, tv("#5ab0ff")),
+    "tasks/ui/tv_on1": (172, 150, tv("#7bd36a")),
+    "tasks/ui/tv_on2": (172, 150, tv("#ff8fc1")),
+    "tasks/ui/tv_on3": (172, 150, tv("#ffc94a")),
+    "tasks/ui/cabinet_closed": (424, 197, cabinet(None)),
+    "tasks/ui/cabinet_empty": (424, 291, cabinet("empty")),
+    "tasks/ui/cabinet_bear": (424, 297, cabinet("bear")),
+    "tasks/ui/shelf": (300, 56, shelf),
+    "tasks/ui/big_box": (700, 560, big_box),
+    "tasks/ui/lid_open": (340, 200, lid(True)),
+    "tasks/ui/lid_closed": (344, 120, lid(False)),
+    "tasks/ui/tape_line": (90, 130, tape_line),
+    "tasks/ui/tape": (240, 240, tape),
+    "tasks/ui/vending": (400, 440, vending),
+    "tasks/ui/bottle0": (60, 100, bottle(GREEN)),
+    "tasks/ui/bottle1": (60, 100, bottle(BLUE)),
+    "tasks/ui/bottle2": (60, 100, bottle(YELLOW)),
+    "tasks/ui/card_reader": (200, 400, card_reader),
+    "tasks/ui/card": (150, 110, card),
 }
 
 
