@@ -224,7 +224,9 @@ def solved_once(kind):
         check(d["open"]["task"] is not None and d["open"]["task"]["missionIngameName"] == kind,
               "%s: the mission button opens its popup (seed %d)" % (kind, seed))
         check(d["after"]["task"] is None and completed(kind, d["after"]), "%s: solved through the UI, the spot is done" % kind)
-        check(d["later"]["match"]["currentCollectObject"] == 1, "%s: counted once" % kind)
+        # Bots complete spots too: every completed spot counts exactly once.
+        done_spots = sum(1 for m in d["later"]["listMissionIngame"] if m["completed"])
+        check(d["later"]["match"]["currentCollectObject"] == done_spots, "%s: counted once" % kind)
         return seed
     check(False, "%s: no seed let the player reach and solve the task before being caught" % kind)
 
@@ -284,7 +286,7 @@ def leave_keeps_open(kind):
         same = {k: v for k, v in d["open"]["task"].items() if k not in ("handShown",)}
         again = {k: v for k, v in d["again"]["task"].items() if k not in ("handShown",)}
         check(same == again, "%s: opened again, the puzzle is as it was" % kind)
-        check(d["again"]["match"]["currentCollectObject"] == 0, "%s: leaving counts nothing" % kind)
+        check(not spot_of(kind, d["again"])[1]["completed"], "%s: leaving counts nothing" % kind)
         return
     check(False, "%s: no seed for the leave" % kind)
 
@@ -300,7 +302,7 @@ def lose_during_task(kind):
         check(d["lost"]["match"]["isLose"], "%s: the night is lost" % kind)
         check(d["lost"]["task"] is None and "MiniTask/" not in json.dumps(d["lost"]["ui"]["Popup"]),
               "%s: losing removes the popup" % kind)
-        check(not completed(kind, d["lost"]) and d["lost"]["match"]["currentCollectObject"] == 0,
+        check(not completed(kind, d["lost"]),
               "%s: losing completes nothing" % kind)
         return
 
