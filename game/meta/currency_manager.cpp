@@ -139,7 +139,11 @@ namespace {
 ng::GameObject* Form(ng::Engine& e, ng::GameObject* body, const char* name, const char* title,
                      const char* message, const char* icon, FreeCurrencyButton::Kind kind) {
     ng::GameObject* form = hud::Stretched(e, body, name);
-    hud::Label(e, form, "title", title, 42, {{0.5f, 1}, kCentre, {0, -50}, {560, 60}});
+    ng::ui::Text* titleText =
+        hud::Label(e, form, "title", title, 42, {{0.5f, 1}, kCentre, {-24, -50}, {490, 60}});
+    titleText->bestFit = true;
+    titleText->minSize = 24;
+    titleText->maxSize = 42;
     hud::Picture(e, form, "icon", icon, {kCentre, kCentre, {0, 62}, {130, 130}});
     ng::ui::Text* text = hud::Label(e, form, "message", message, 26, {kCentre, kCentre, {0, -30}, {520, 70}});
     text->color = hud::kInk;
@@ -159,13 +163,12 @@ ng::GameObject* Form(ng::Engine& e, ng::GameObject* body, const char* name, cons
                    {{0, 0.5f}, {0, 0.5f}, {150, 4}, {130, 60}}, ng::ui::TextAnchor::MiddleLeft);
     // The rewarded video's diamond bonus, as a badge on the corner.
     ng::GameObject* badge =
-        hud::Node(e, &free->gameObject(), "bonusBadge", {{1, 1}, kCentre, {-8, -6}, {86, 44}});
+        hud::Node(e, &free->gameObject(), "bonusBadge", {{1, 1}, kCentre, {-10, -4}, {108, 40}});
     auto* badgeBack = badge->AddComponent<ng::ui::Image>();
     badgeBack->sprite = "ui/button_pill_red";
-    badgeBack->type = ng::ui::Image::Type::Sliced;
-    badgeBack->border = {22, 22, 20, 20};
     badgeBack->raycastTarget = false;
-    ng::ui::Text* bonus = hud::Label(e, badge, "bonusText", "", 22, {kCentre, kCentre, {0, 2}, {86, 44}});
+    ng::ui::Text* bonus = hud::Label(e, badge, "bonusText", "", 22, {kCentre, kCentre, {-12, 3}, {60, 36}});
+    hud::Picture(e, badge, "bonusIcon", "ui/icon_diamond", {kCentre, kCentre, {26, 3}, {30, 30}});
     bonus->gameObject().AddComponent<BonusCurencyAdsController>();
     auto* button = free->gameObject().AddComponent<FreeCurrencyButton>();
     button->kind = kind;

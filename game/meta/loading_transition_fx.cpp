@@ -76,7 +76,8 @@ void LoadingTransitionFX::Build() {
     ng::GameObject* runner =
         hud::Node(e, panel, "characterSkeleton", {kCentre, kCentre, {0, -20}, {220, 230}});
     characterSkeleton = runner->AddComponent<hud::SkeletonPicture>();
-    hud::Picture(e, panel, "barBack", "ui/bar_back", {kCentre, kCentre, {0, -180}, {620, 44}});
+    hud::Picture(e, panel, "barBack", "ui/bar_back", {kCentre, kCentre, {0, -180}, {624, 44}})
+        ->preserveAspect = false;
     auto* fill =
         hud::Picture(e, panel, "fillProgressImage", "ui/bar_fill", {kCentre, kCentre, {0, -180}, {600, 30}});
     fill->preserveAspect = false;
