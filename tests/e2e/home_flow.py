@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from save_interop import MAIN, scramble, write_set  # noqa: E402
@@ -13,6 +14,10 @@ from save_interop import MAIN, scramble, write_set  # noqa: E402
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 DEVICE = "home-flow-device"
 HOME_WAIT = 8  # splash 3 s + 2 s, then the curtain
+# Home may open a popup by itself (the first profile, the daily reward): the back key closes it
+# once its close button shows.
+CLOSE_POPUPS = ["wait 3", "key Escape down", "wait 0.1", "key Escape up", "wait 3", "key Escape down", "wait 0.1",
+                "key Escape up", "wait 1", "expect ui.Popup.length 0"]
 
 
 def run(folder, script_lines, *extra):
@@ -50,7 +55,7 @@ def check(cond, what):
 def main():
     with tempfile.TemporaryDirectory() as d:
         dump = run(d, ["wait %d" % HOME_WAIT, "expect scene HomeScene", "expect ui.Menu [\"MainUI/HomeMenu\"]",
-                       "dump %s" % os.path.join(d, "home.json"), "click cardNight1", "wait 3",
+                       *CLOSE_POPUPS, "dump %s" % os.path.join(d, "home.json"), "click cardNight1", "wait 3",
                        "expect scene GamePlayMenu", "quit"])
         with open(os.path.join(d, "home.json"), encoding="utf-8") as f:
             home = json.load(f)
@@ -63,17 +68,20 @@ def main():
               "tapping the first night's card plays it")
 
     with tempfile.TemporaryDirectory() as d:
+        # A player past the first launch who has taken today's daily reward: nothing pays on the way home.
+        SEEN = {"FirstOpen": True, "dayClamReward": time.localtime().tm_yday, "indexOfDayDaily": 1}
         night1 = {"modeGameType": 0, "NightUnlocked": True, "FirstPlayNights": True, "FirstWinNights": True,
                   "CountWinNights": 1}
-        write_set(d, MAIN, {"GameDataSave": {"Diamond": 29, "ListNightGamePlayData": [night1]}}, DEVICE)
-        dump = run(d, ["wait %d" % HOME_WAIT, "expect home.cards.1.lockState ForSale",
+        write_set(d, MAIN, {"GameDataSave": {**SEEN, "Diamond": 29, "ListNightGamePlayData": [night1]}}, DEVICE)
+        dump = run(d, ["wait %d" % HOME_WAIT, *CLOSE_POPUPS, "expect home.cards.1.lockState ForSale",
                        "expect home.cards.1.progress 29/30", "click cardNight2", "wait 1",
                        "expect ui.Popup [\"Popup/NotEnoughCoinPopup\"]", "quit"])
         check(dump["progress"]["Diamond"] == 29 and dump["balances"]["diamond"] == "29", "a diamond short spends nothing")
         check(dump["home"]["cards"][1]["lockState"] == "ForSale", "and leaves the night locked")
 
-        write_set(d, MAIN, {"GameDataSave": {"Diamond": 30, "ListNightGamePlayData": [night1]}}, DEVICE)
-        dump = run(d, ["wait %d" % HOME_WAIT, "click cardNight2", "wait 1", "expect ui.Popup.length 0", "quit"])
+        write_set(d, MAIN, {"GameDataSave": {**SEEN, "Diamond": 30, "ListNightGamePlayData": [night1]}}, DEVICE)
+        dump = run(d, ["wait %d" % HOME_WAIT, *CLOSE_POPUPS, "click cardNight2", "wait 1", "expect ui.Popup.length 0",
+                       "quit"])
         check(dump["progress"]["Diamond"] == 0 and dump["balances"]["diamond"] == "0", "the exact price is taken")
         check(dump["home"]["cards"][1]["lockState"] == "Unlocked", "the night shows open")
         record = saved(d)
