@@ -34,6 +34,7 @@
 #include "game/automation/game_dump.h"
 #include "game/data/enums.h"
 #include "game/match/match_dev_options.h"
+#include "game/match/stick_settings.h"
 #include "game/meta/game_scenes.h"
 #include "game/services/analytics_sinks.h"
 #include "game/showcase/showcase_scene.h"
@@ -72,6 +73,8 @@ void ApplyPlatformOptions(const AppOptions& o) {
     if (!ParseAdsBackEnd(o.ads.empty() ? LoadVexloSettings().adsService : o.ads, ads) && o.ads.empty())
         ng::log::Warning("build settings: unknown adsService; using the house ads");
     API::backEnd = ads;
+    JoystickMode stick;
+    if (ParseJoystickMode(o.stick, stick)) SetStickModeOverride(stick);
 }
 
 }  // namespace

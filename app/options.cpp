@@ -23,7 +23,7 @@ const char* UsageText() {
            "                 [--script FILE] [--screenshot-dir DIR] [--log-level debug|info|warning|error]\n"
            "                 [--remote-config URL] [--content-dir DIR] [--autoplay survivor|monster]\n"
            "                 [--clock TIME] [--analytics URL] [--deal KIND[,KIND...]] [--cheats]\n"
-           "                 [--ads house|off|grant]\n";
+           "                 [--ads house|off|grant] [--stick fixed|follow|floating]\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -118,6 +118,10 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             }
         } else if (a == "--cheats") {
             o.cheats = true;
+        } else if (a == "--stick") {
+            if (!value(o.stick)) return false;
+            if (o.stick != "fixed" && o.stick != "follow" && o.stick != "floating")
+                return error = "--stick needs fixed, follow or floating", false;
         } else if (a == "--help" || a == "-h") {
             error = "";
             return false;

@@ -29,6 +29,7 @@ struct AppOptions {
     bool cheats = false;                 // developer shortcuts (never on a player's road)
     std::vector<std::string> deal;       // mini-task kinds dealt first on the second night
     std::string ads;  // ads back end: house, off or grant; empty: the build settings' choice
+    std::string stick;  // fixed, follow or floating: the stick mode, saved in the settings
 };
 
 // Parses argv. On an error returns false with a message for the user.

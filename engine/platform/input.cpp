@@ -246,7 +246,9 @@ void InputSystem::Translate(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return;
-            InjectKey(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+            // The device's back key arrives as "AC Back": it is our Escape.
+            InjectKey(e.key.keysym.sym == SDLK_AC_BACK ? "Escape" : SDL_GetKeyName(e.key.keysym.sym),
+                      e.type == SDL_KEYDOWN);
             return;
         case SDL_TEXTINPUT:
             InjectText(e.text.text);

@@ -11,6 +11,7 @@
 #include "game/automation/popup_dump.h"
 #include "game/services/ad_request_log.h"
 #include "game/services/api.h"
+#include "game/automation/controls_dump.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;
@@ -55,5 +56,6 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
         doc["level"] = gc->levelNumber;
         AppendMatchDump(doc);
     }
+    AppendControlsDump(engine, doc);
     return doc;
 }

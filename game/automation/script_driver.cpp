@@ -167,6 +167,18 @@ ScriptParseResult ParseScript(const std::string& source, const std::string& file
                     continue;
                 }
             }
+        } else if (cmd == "touch") {
+            c.kind = Kind::Touch;
+            const char* usage = "touch ID down|move|up X Y";
+            float id = -1, x = 0, y = 0;
+            if (w.size() != 5 || !Number(w[1], id) || id != std::floor(id) || id < 0 || id > 9 ||
+                (w[2] != "down" && w[2] != "move" && w[2] != "up") || !Number(w[3], x) || !Number(w[4], y)) {
+                error(std::string("expected ") + usage + " (ID 0-9)");
+                continue;
+            }
+            c.finger = static_cast<int>(id);
+            c.phase = w[2] == "down" ? 0 : w[2] == "move" ? 1 : 2;
+            c.numbers = {x, y};
         } else if (cmd == "key") {
             c.kind = Kind::Key;
             if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) {
@@ -298,7 +310,7 @@ ScriptDriver::Step ScriptDriver::OnFrame() {
         phase_ = 0;
         // Injected input is handled in the next frame's input phase: let it land before going on.
         if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::DragWidget || k == Kind::Hold ||
-            k == Kind::Walk || k == Kind::Stick || k == Kind::StickRelease || k == Kind::Key || k == Kind::Type)
+            k == Kind::Walk || k == Kind::Stick || k == Kind::StickRelease || k == Kind::Touch || k == Kind::Key || k == Kind::Type)
             return {};
     }
     done_ = true;
@@ -475,7 +487,7 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
     const double now = engine_.time().unscaledTime;
     const bool needsInput = c.kind == Kind::Click || c.kind == Kind::Tap || c.kind == Kind::Drag ||
                             c.kind == Kind::DragWidget || c.kind == Kind::Hold || c.kind == Kind::Walk ||
-                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Key ||
+                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Touch || c.kind == Kind::Key ||
                             c.kind == Kind::Type;
     if (needsInput && !input) {
         out = Fail(c, "the game has no input system to send this to");
@@ -672,6 +684,13 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
         case Kind::StickRelease:
             ReleaseStick();
             return true;
+
+        case Kind::Touch: {
+            static constexpr ng::PointerPhase kPhases[] = {ng::PointerPhase::Down, ng::PointerPhase::Move,
+                                                           ng::PointerPhase::Up};
+            input->InjectPointer(kTouchFinger0 + c.finger, kPhases[c.phase], point(0));
+            return true;
+        }
 
         case Kind::Key:
             input->InjectKey(c.text, c.down);

@@ -16,6 +16,7 @@
 // Widget names may hold ${PATH}: the dump's value at that dotted path when the command starts
 // (click key${task.id}).
 //   stick X Y | stick release  holds the on-screen stick at an input in -1..1 (y up), or lets go
+//   touch ID down|move|up X Y  one finger of several (ID 0-9), for two-thumb play
 //   key NAME down|up         a key by name ("Escape" is the back key)
 //   screenshot NAME          NAME.png in the screenshot folder (software renderer, headless)
 //   dump FILE                the dump as JSON
@@ -39,7 +40,7 @@ class GameObject;
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Click, Tap, Drag, DragWidget, Hold, Walk, Stick, StickRelease, Key, Screenshot, Dump, Expect, Quit, Clock, Type
+        Wait, Click, Tap, Drag, DragWidget, Hold, Walk, Stick, StickRelease, Touch, Key, Screenshot, Dump, Expect, Quit, Clock, Type
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -47,6 +48,8 @@ struct ScriptCommand {
     std::string text;   // widget, key, file or path
     std::string value;  // expect's value as written; drag's second widget
     bool down = false;
+    int finger = 0;                                        // touch's ID
+    int phase = 0;                                         // touch: 0 down, 1 move, 2 up
 };
 
 struct ScriptParseResult {
@@ -67,7 +70,7 @@ class ScriptDriver {
         bool quit = false;
         int exitCode = 0;
     };
-    static constexpr int kClickFinger = 20, kDragFinger = 21, kStickFinger = 22;
+    static constexpr int kClickFinger = 20, kDragFinger = 21, kStickFinger = 22, kTouchFinger0 = 30;
     static constexpr float kWalkTimeout = 20, kWalkArrive = 0.3f;
     // A script file larger than this is refused rather than read (a device or a runaway file).
     static constexpr size_t kMaxScriptBytes = size_t{1} << 20;

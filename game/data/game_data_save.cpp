@@ -78,6 +78,9 @@ void Fields(R& d, V&& v) requires std::is_same_v<std::remove_const_t<R>, GameDat
     v("MasterVolume", d.MasterVolume);
     v("MusicVolume", d.MusicVolume);
     v("SoundFXVolume", d.SoundFXVolume);
+    v("StickMode", d.StickMode);
+    v("StickDeadZone", d.StickDeadZone);
+    v("StickSize", d.StickSize);
     v("skinSelectedID", d.skinSelectedID);
     v("trySkinSelectedID", d.trySkinSelectedID);
     v("listSkinUnlocked", d.listSkinUnlocked);

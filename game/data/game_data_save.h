@@ -74,6 +74,9 @@ struct GameDataSave {
     float MasterVolume = 1;
     float MusicVolume = 1;
     float SoundFXVolume = 1;
+    std::string StickMode = "fixed";  // on-screen stick: "fixed", "follow" or "floating"
+    float StickDeadZone = 0.1f;       // stick input lengths below this count as none
+    float StickSize = 1;              // stick size, times the layout's
     int32_t skinSelectedID = 0;
     int32_t trySkinSelectedID = -1;
     std::vector<int32_t> listSkinUnlocked{0};

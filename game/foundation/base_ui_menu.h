@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "game/foundation/mono_singletons.h"
+
+namespace ng::ui {
+class Button;
+}
 
 enum class eUILayer : int32_t { Background = 0, Menu = 1, Popup = 2, AlwaysOnTop = 3 };
 constexpr int kUILayerCount = 4;
@@ -28,8 +33,18 @@ class BaseUIMenu : public ng::Component {
     virtual void Init(const std::vector<std::any>& initParams);
     // Closes this screen (it goes back to the cache).
     virtual void Pop();
-    // The back key, when this is the top screen. The base does nothing.
+    // The back key (Escape, the device's back key, the gamepad's B), when this is the top
+    // screen. The base presses the back button, if the screen named one and a tap could reach it
+    // right now (shown, interactable, not under a click blocker); otherwise it does nothing.
     virtual void HandleSafeChoice();
+
+    // The button the back key presses on this screen: its close road. Screens without one (the
+    // main menus, popups whose only ways out are choices) leave it unset and the key does nothing.
+    void SetBackButton(ng::ui::Button* button);
+    ng::ui::Button* backButton() const { return backButton_.Get(); }
+
+  private:
+    ng::Handle<ng::ui::Button> backButton_;
 };
 
 // Screens with a process-wide reference of their own (GamePlayMenu, HomeMenu, some task popups).

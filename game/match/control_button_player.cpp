@@ -64,6 +64,7 @@ void ControlButtonPlayer::Press() {
     const bool tutorial = InTutorialScene(engine());
     GameController* gc = engine().FindObjectOfType<GameController>();
     const bool monster = gc && IsMonster(gc->typeCharacter);
+    if (type_buttoncontrol != TYPE_BUTTONCONTROL::NONE) ++pressCount;
     switch (type_buttoncontrol) {
         case TYPE_BUTTONCONTROL::NONE:
             return;

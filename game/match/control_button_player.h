@@ -20,6 +20,8 @@ const char* ToString(TYPE_BUTTONCONTROL t);
 class ControlButtonPlayer : public ng::Component, public ng::ui::IPointerDownHandler {
   public:
     TYPE_BUTTONCONTROL type_buttoncontrol = TYPE_BUTTONCONTROL::NONE;
+    // Presses this control took (fingers, keys, gamepad), for the dump and tests.
+    int32_t pressCount = 0;
 
     struct Hooks {
         std::function<void()> survivorHandAttack;

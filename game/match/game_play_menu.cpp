@@ -59,6 +59,13 @@ GamePlayMenu::~GamePlayMenu() { ClearCurrentMatchHud(this); }
 
 void GamePlayMenu::OnCreate() {
     SetCurrentMatchHud(this);
+    // A stick mode from the command line is saved like a choice in the settings.
+    if (auto mode = StickModeOverride())
+        if (GameData* data = GameData::I()) {
+            data->Data.StickMode = ToString(*mode);
+            data->Save();
+            SetStickModeOverride(std::nullopt);
+        }
     level_ = MakeMatchLevelLink();
     if (!avatarSlotTemplate) avatarSlotTemplate = &AvatarSlotController::Create;
     if (!taskSlotTemplate) taskSlotTemplate = &TaskSlot::Create;

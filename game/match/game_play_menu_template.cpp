@@ -107,12 +107,27 @@ ng::ui::Button* ActionButton(ng::Engine& e, ng::GameObject* safe, const std::str
 }
 
 void BuildControls(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
+    // The left half of the screen below the task list: where a floating stick's thumb lands and
+    // how far a following stick may wander (never onto the buttons on the right). First, so every
+    // control is drawn and hit above it.
+    ng::GameObject* zone = hud::Node(e, safe, "stickZone", {kBottomLeft, kBottomLeft, {}, {640, 372}});
+    auto& zoneRect = *zone->GetComponent<ng::ui::RectTransform>();
+    zoneRect.SetAnchors({0, 0}, {0.5f, 0});
+    zoneRect.SetOffsetMin({0, 0});
+    zoneRect.SetOffsetMax({0, 372});
+    auto* zoneImage = zone->AddComponent<ng::ui::Image>();
+    zoneImage->color = ng::Color::Clear();
+    zoneImage->raycastTarget = false;  // the stick turns it on while it floats
+
     ng::GameObject* stick = hud::Node(e, safe, "joystick", {kBottomLeft, kCentre, {190, 180}, {240, 240}});
     // The knob is the stick's first child (the stick finds it there).
     hud::Picture(e, stick, "knob", "ui/stick_knob", {kCentre, kCentre, {}, {110, 110}});
     auto* base = stick->AddComponent<ng::ui::Image>();
     base->sprite = "ui/stick_base";
     m->joystick = stick->AddComponent<SingleJoystick>();
+    m->joystick->zone = &zoneRect;
+    m->joystick->followSettings = true;
+    zone->AddComponent<JoystickTouchZone>()->stick = m->joystick;
 
     m->attackHandBtn = ActionButton(e, safe, "attackHandBtn", "ui/button_hand", TYPE_BUTTONCONTROL::HANDSHOOT,
                                     {kBottomRight, kCentre, {-150, 150}, {180, 180}});

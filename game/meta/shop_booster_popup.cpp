@@ -90,5 +90,6 @@ ng::GameObject* ShopBoosterPopup::BuildTemplate(ng::Engine& e) {
     popup->animator = anim;
     popup->listItem = offers;
     popup->closeButton = play;
+    popup->SetBackButton(play);  // the back key plays, as the shop's one way out
     return root;
 }

@@ -36,11 +36,14 @@ TEST_F(GameDataTest, FreshRecordHasItsDefaults) {
     EXPECT_EQ(d.MasterVolume, 1.0f);
     EXPECT_EQ(d.StartAngleSpin, 22.5f);
     EXPECT_EQ(d.PlayerName, "玩家 0");
+    EXPECT_EQ(d.StickMode, "fixed");
+    EXPECT_EQ(d.StickDeadZone, 0.1f);
+    EXPECT_EQ(d.StickSize, 1.0f);
     // Keys are written in declaration order.
     auto j = g->GetData();
     EXPECT_EQ(j.begin().key(), "FirstOpen");
     EXPECT_EQ((--j.end()).key(), "dayClamRewardDate");  // the daily claim's calendar day comes last
-    EXPECT_EQ(j.size(), 51u);
+    EXPECT_EQ(j.size(), 54u);
 }
 
 TEST_F(GameDataTest, EveryChangeIsWrittenAndSurvivesARestart) {
