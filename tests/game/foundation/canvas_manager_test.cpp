@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/foundation/canvas_manager.h"
@@ -196,6 +198,63 @@ TEST_F(CanvasManagerTest, HoldingBackCallsTheTopScreenEveryFifteenHundredths) {
     input->InjectKey("Escape", true);
     Run(0.5);
     EXPECT_EQ(popup->backs, before);  // no focus, no back key
+}
+
+TEST_F(CanvasManagerTest, TheBackKeyPressesAScreensBackButtonOnlyWhenATapCouldReachIt) {
+    // A plain screen with a close button and a blocker that a closing popup would raise.
+    engine.RegisterTemplate("Prefabs/UI/Popup/BackPopup", [](ng::Engine& e) {
+        ng::GameObject* o = e.CreateObject("BackPopup");
+        ng::ui::EnsureRect(*o).Stretch();
+        auto* screen = o->AddComponent<BaseUIMenu>();
+        screen->_UILayer = eUILayer::Popup;
+        ng::GameObject* close = e.CreateObject("closeButton", o);
+        ng::ui::EnsureRect(*close).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, -100}, {200, 80});
+        close->AddComponent<ng::ui::Image>();
+        screen->SetBackButton(close->AddComponent<ng::ui::Button>());
+        ng::GameObject* blocker = e.CreateObject("blockClickObj", o);
+        ng::ui::EnsureRect(*blocker).Stretch();
+        blocker->AddComponent<ng::ui::Image>()->color = ng::Color::Clear();
+        blocker->SetActive(false);
+        return o;
+    });
+    BaseUIMenu* home = CanvasManager::Push(GlobalUIInfo::HomeMenu);
+    BaseUIMenu* popup = CanvasManager::Push("Popup/BackPopup");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->backButton()->gameObject().name(), "closeButton");
+    int clicks = 0;
+    popup->backButton()->onClick.AddListener([&] { ++clicks; });
+    auto back = [&] {
+        input->InjectKey("Escape", true);
+        Frame();
+        input->InjectKey("Escape", false);
+        Run(0.2);
+    };
+    struct Case {
+        const char* what;
+        bool shown, interactable, blocked;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"shown", true, true, false, 1},
+        {"hidden behind its delay", false, true, false, 0},
+        {"greyed out", true, false, false, 0},
+        {"under the closing blocker", true, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        popup->backButton()->gameObject().SetActive(c.shown);
+        popup->backButton()->interactable = c.interactable;
+        popup->transform().Find("blockClickObj")->gameObject().SetActive(c.blocked);
+        Frame();
+        back();
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+    }
+    // Without a popup the main menu is on top; it names no back button, so nothing happens.
+    CanvasManager::PopSelf(popup, false);
+    Frame();
+    back();
+    EXPECT_EQ(CanvasManager::GetCurrentMenu(), home);
+    EXPECT_EQ(Ids(eUILayer::Menu), (std::vector<std::string>{"MainUI/HomeMenu"}));
 }
 
 }  // namespace
