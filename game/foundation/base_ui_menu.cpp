@@ -27,15 +27,35 @@ void BaseUIMenu::Pop() {
 }
 
 void BaseUIMenu::SetBackButton(ng::ui::Button* button) {
-    backButton_ = ng::Handle<ng::ui::Button>(button);
+    backButtons_.clear();
+    AddBackButton(button);
 }
 
-void BaseUIMenu::HandleSafeChoice() {
-    ng::ui::Button* b = backButton_.Get();
-    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return;
+void BaseUIMenu::AddBackButton(ng::ui::Button* button) {
+    if (button) backButtons_.push_back(ng::Handle<ng::ui::Button>(button));
+}
+
+ng::ui::Button* BaseUIMenu::backButton() const {
+    for (const auto& h : backButtons_)
+        if (ng::ui::Button* b = h.Get()) return b;
+    return nullptr;
+}
+
+namespace {
+bool CanPress(ng::Engine& engine, ng::ui::Button* b) {
+    if (!b || !b->isActiveAndEnabled() || !b->IsInteractable()) return false;
     const ng::ui::GroupState g = ng::ui::GroupStateOf(b->gameObject());
-    if (g.alpha <= 0 || !g.interactable || !g.blocksRaycasts) return;
+    if (g.alpha <= 0 || !g.interactable || !g.blocksRaycasts) return false;
     // A button still hidden behind its delay, or under a closing popup's blocker, is not a road yet.
-    if (auto* ui = engine().GetSystem<ng::ui::UISystem>(); ui && !ui->IsReachable(b->gameObject())) return;
-    b->Press();
+    auto* ui = engine.GetSystem<ng::ui::UISystem>();
+    return !ui || ui->IsReachable(b->gameObject());
+}
+}  // namespace
+
+void BaseUIMenu::HandleSafeChoice() {
+    for (const auto& h : backButtons_)
+        if (ng::ui::Button* b = h.Get(); CanPress(engine(), b)) {
+            b->Press();
+            return;
+        }
 }

@@ -34,17 +34,19 @@ class BaseUIMenu : public ng::Component {
     // Closes this screen (it goes back to the cache).
     virtual void Pop();
     // The back key (Escape, the device's back key, the gamepad's B), when this is the top
-    // screen. The base presses the back button, if the screen named one and a tap could reach it
-    // right now (shown, interactable, not under a click blocker); otherwise it does nothing.
+    // screen. The base presses the first of the screen's back buttons that a tap could reach right
+    // now (shown, interactable, not under a click blocker); with none it does nothing.
     virtual void HandleSafeChoice();
 
-    // The button the back key presses on this screen: its close road. Screens without one (the
-    // main menus, popups whose only ways out are choices) leave it unset and the key does nothing.
+    // The buttons the back key presses on this screen: its close road (a screen with two forms
+    // names one button of each). Screens without one (the main menus, popups whose only ways out
+    // are choices) name none and the key does nothing.
     void SetBackButton(ng::ui::Button* button);
-    ng::ui::Button* backButton() const { return backButton_.Get(); }
+    void AddBackButton(ng::ui::Button* button);
+    ng::ui::Button* backButton() const;  // the first one still alive
 
   private:
-    ng::Handle<ng::ui::Button> backButton_;
+    std::vector<ng::Handle<ng::ui::Button>> backButtons_;
 };
 
 // Screens with a process-wide reference of their own (GamePlayMenu, HomeMenu, some task popups).

@@ -205,6 +205,7 @@ ng::GameObject* NotEnoughtCoinPopup::BuildTemplate(ng::Engine& e) {
     popup->moneyContent = money;
     popup->diamondContent = diamonds;
     popup->closeButton = close;
+    popup->SetBackButton(close);
     return root;
 }
 

@@ -96,5 +96,6 @@ ng::GameObject* FirstEditProfilePopup::BuildTemplate(ng::Engine& e) {
     popup->inputField = field;
     popup->okButton = ok;
     popup->figure = figure;
+    popup->SetBackButton(ok);  // OK is its way out (an empty field keeps the old name)
     return f.root;
 }

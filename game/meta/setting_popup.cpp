@@ -259,5 +259,8 @@ ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
     popup->closeBtn = close;
     popup->homeButton = home;
     popup->resumeButton = resume;
+    // The back key closes, in either form (the home button is a choice, not a way back).
+    popup->SetBackButton(close);
+    popup->AddBackButton(resume);
     return f.root;
 }
