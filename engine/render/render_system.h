@@ -111,6 +111,9 @@ public:
     const StaticLayerCache& staticLayerCache() const { return staticCache_; }
 
     const RenderStats& lastFrameStats() const { return stats_; }
+    // Output-pixel rectangles the screen-edge arrows of WaypointMarker stay out of (the game's
+    // HUD panels); the game refreshes them as its layout changes.
+    std::vector<RectF> markerKeepOut;
     size_t rendererCount() const { return renderers_.size(); }
 
     void OnLateUpdate(Engine& engine) override;

@@ -15,7 +15,7 @@ GameObject* WaypointMarker::target() const {
     return gameObject().parent();
 }
 
-bool WaypointMarker::ComputePlacement(const Camera& camera, Placement& out) const {
+bool WaypointMarker::ComputePlacement(const Camera& camera, Placement& out, std::span<const RectF> keepOut) const {
     GameObject* t = target();
     if (!t) return false;
     float unit = camera.screenHeight() / 720.0f;
@@ -40,6 +40,26 @@ bool WaypointMarker::ComputePlacement(const Camera& camera, Placement& out) cons
     if (s > 1e29f) s = 0;  // the target sits at the very centre: cannot happen off screen
     out.screen = c + d * s;
     out.angleDeg = std::atan2(-d.y, d.x) * kRad2Deg;
+    // Off the HUD: slide along the edge the arrow sits on, to the side of the panel nearer the
+    // middle (a few passes settle arrows pushed from one panel into another).
+    const float half = sizePx * unit * 0.5f;
+    const bool onTopOrBottom = std::fabs(out.screen.y - y0) < 0.5f || std::fabs(out.screen.y - y1) < 0.5f;
+    for (int pass = 0; pass < 3; ++pass) {
+        bool moved = false;
+        for (const RectF& k : keepOut) {
+            const RectF grown{k.x - half, k.y - half, k.w + 2 * half, k.h + 2 * half};
+            if (!grown.Contains(out.screen)) continue;
+            if (onTopOrBottom) {
+                const float left = grown.x, right = grown.x + grown.w;
+                out.screen.x = std::fabs(left - c.x) < std::fabs(right - c.x) ? left : right;
+            } else {
+                const float top = grown.y, bottom = grown.y + grown.h;
+                out.screen.y = std::fabs(top - c.y) < std::fabs(bottom - c.y) ? top : bottom;
+            }
+            moved = true;
+        }
+        if (!moved) break;
+    }
     return true;
 }
 
@@ -49,7 +69,7 @@ void WaypointMarker::OnEnable() {
     overlayId_ = rs->AddOverlayPass(kOverlayOrder, [this, rs](Graphics& g) {
         Camera* cam = rs->camera();
         Placement pl;
-        if (!cam || !ComputePlacement(*cam, pl)) return;
+        if (!cam || !ComputePlacement(*cam, pl, rs->markerKeepOut)) return;
         float unit = cam->screenHeight() / 720.0f;
         float len = sizePx * unit;
         Vec2 pos = pl.screen;

@@ -4,11 +4,13 @@
 // screen; at the screen edge, pointing towards it, while the target is off screen. The target is
 // the marker's parent object unless one is set. Sizes are in pixels of a 720-pixel-high screen and
 // scale with the output.
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/render/graphics.h"
 
 namespace ng::render {
 
@@ -33,8 +35,10 @@ public:
         float angleDeg;   // the arrow's direction on screen, counter-clockwise from +x (y up)
         bool onScreen;    // the target is inside the margin
     };
-    // Where the arrow goes for this camera (false when there is no target).
-    bool ComputePlacement(const Camera& camera, Placement& out) const;
+    // Where the arrow goes for this camera (false when there is no target). An edge arrow that
+    // would sit in one of the keep-out rectangles (output pixels) moves along its edge, out of it
+    // towards the middle of the screen.
+    bool ComputePlacement(const Camera& camera, Placement& out, std::span<const RectF> keepOut = {}) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -327,11 +327,14 @@ SDL_Surface* FontLibrary::Render(const TextLayout& layout, const TextStyle& styl
                     int st = s.strike ? TTF_STYLE_STRIKETHROUGH : TTF_STYLE_NORMAL;
                     if (style.bold && s.face == FontFace::Cjk) st |= TTF_STYLE_BOLD;
                     TTF_SetFontStyle(f, st);
+                    // The ascent grows with the outline; the baseline must not (an outline read with
+                    // it sat a few pixels above its letters).
+                    const int ascent = TTF_FontAscent(f);
                     TTF_SetFontOutline(f, outline);
                     if (SDL_Surface* g = TTF_RenderUTF8_Blended(f, s.utf8.c_str(), c)) {
                         SDL_SetSurfaceBlendMode(g, SDL_BLENDMODE_BLEND);
                         // Faces differ in ascent: sit every run on the line's baseline.
-                        const int base = static_cast<int>(layout.ascent) - TTF_FontAscent(f);
+                        const int base = static_cast<int>(layout.ascent) - ascent;
                         SDL_Rect dst{static_cast<int>(std::lround(x + offset.x)) - outline,
                                      static_cast<int>(std::lround(y + offset.y)) + base - outline, g->w,
                                      g->h};

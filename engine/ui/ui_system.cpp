@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/selectable.h"
 
 namespace ng::ui {
 
@@ -51,6 +52,28 @@ bool InClip(const std::optional<render::RectI>& clip, Vec2 window) {
     return window.x >= static_cast<float>(clip->x) && window.y >= static_cast<float>(clip->y) &&
            window.x < static_cast<float>(clip->x + clip->w) &&
            window.y < static_cast<float>(clip->y + clip->h);
+}
+
+// A widget the player works (not a picture or a blocker) may take touches beyond its rectangle.
+bool GrowsTouchTarget(const Graphic* g) {
+    auto* s = g->gameObject().GetComponent<Selectable>();
+    return s && s->enabled();
+}
+
+// Whether the point is in the square of at least minPx around a smaller graphic's rectangle.
+bool InGrownTarget(const Graphic* g, Vec2 world, float minPx) {
+    Vec3 c[4];
+    g->rectTransform().GetWorldCorners(c);
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (x1 - x0 >= minPx && y1 - y0 >= minPx) return false;
+    const float gx = std::max(0.0f, (minPx - (x1 - x0)) * 0.5f), gy = std::max(0.0f, (minPx - (y1 - y0)) * 0.5f);
+    return world.x >= x0 - gx && world.x <= x1 + gx && world.y >= y0 - gy && world.y <= y1 + gy;
 }
 
 }  // namespace
@@ -263,13 +286,25 @@ void UISystem::RebuildDrawList() {
 
 Graphic* UISystem::RaycastCached(Vec2 world) {
     if (listDirty_) RebuildDrawList();
+    return Pick(world);
+}
+
+Graphic* UISystem::Pick(Vec2 world) {
     const Vec2 window{world.x, screen_.y - world.y};
+    const float minPx = minTouchTargetPx();
+    Graphic* grown = nullptr;  // the top-most small widget whose grown square holds the point
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (!it->graphic->raycastTarget || !it->blocksRaycasts) continue;
+        Graphic* g = it->graphic;
+        if (!g->raycastTarget || !it->blocksRaycasts) continue;
         if (!InClip(it->clip, window)) continue;
-        if (it->graphic->Raycast(world)) return it->graphic;
+        if (g->Raycast(world)) {
+            // A widget under the finger beats a neighbour's margin; a picture or blocker does not.
+            if (!grown || GrowsTouchTarget(g)) return g;
+            return grown;
+        }
+        if (!grown && minPx > 0 && GrowsTouchTarget(g) && InGrownTarget(g, world, minPx)) grown = g;
     }
-    return nullptr;
+    return grown;
 }
 
 // --- raycasts ----------------------------------------------------------------------------------
@@ -287,8 +322,8 @@ std::vector<Graphic*> UISystem::RaycastAll(Vec2 world) {
 }
 
 Graphic* UISystem::Raycast(Vec2 world) {
-    auto all = RaycastAll(world);
-    return all.empty() ? nullptr : all.front();
+    RebuildDrawList();
+    return Pick(world);
 }
 
 bool UISystem::IsReachable(const GameObject& object) {

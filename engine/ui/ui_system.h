@@ -11,6 +11,7 @@
 // after parents, later siblings above earlier ones). Touches test the same list backwards: the
 // graphic drawn last under the finger takes it. A RectMask clips its descendants for both.
 // Owned by the Engine (AddSystem). Main thread only.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,11 @@ class UISystem : public System {
     void SetSelected(GameObject* object);
 
     float dragThreshold = 10;  // window pixels a finger moves before a drag begins
+    // Smallest touch target, as a fraction of the window's shorter side (0: off). A widget a
+    // player works (a Selectable's object) smaller than this takes touches on a grown square
+    // around its centre; its picture stays as drawn. A real hit on another widget still wins.
+    float minTouchTargetFraction = 0;
+    float minTouchTargetPx() const { return minTouchTargetFraction * std::min(screen_.x, screen_.y); }
 
     // Sorting layers by name, lowest first; unknown names sort as "Default".
     static int SortingLayerIndex(const std::string& name);
@@ -113,6 +119,8 @@ class UISystem : public System {
     void ArrangeTree(GameObject& o, const Rect& parentRect);
     // Raycast over the current list (rebuilt first when handlers may have changed the tree).
     Graphic* RaycastCached(Vec2 world);
+    // The graphic that takes a touch at a point over the current list (grown targets included).
+    Graphic* Pick(Vec2 world);
     void UpdateEnter(PointerEventData& data, GameObject* now);
     Vec2 ToWorld(Vec2 window) const { return {window.x, screen_.y - window.y}; }
 

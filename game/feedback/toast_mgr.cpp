@@ -53,7 +53,8 @@ void ToastMgr::BuildPanel() {
     ng::ui::EnsureRect(self).Stretch();
 
     panel = engine().CreateObject("ToastPanel", &self);
-    ng::ui::EnsureRect(*panel).Place({0.5f, 1}, {0.5f, 1}, {0, -90}, {560, 72});
+    // At the very top, above any popup's frame, so it never hides a popup's title.
+    ng::ui::EnsureRect(*panel).Place({0.5f, 1}, {0.5f, 1}, {0, -4}, {560, 58});
     auto* bg = panel->AddComponent<ng::ui::Image>();
     bg->sprite = "ui/toast";
     bg->type = ng::ui::Image::Type::Sliced;
@@ -62,8 +63,8 @@ void ToastMgr::BuildPanel() {
     ng::GameObject* label = engine().CreateObject("toastText", panel);
     auto& lr = ng::ui::EnsureRect(*label);
     lr.Stretch();
-    lr.SetOffsetMin({24, 8});
-    lr.SetOffsetMax({-24, -8});
+    lr.SetOffsetMin({24, 6});
+    lr.SetOffsetMax({-24, -6});
     toastText = label->AddComponent<ng::ui::Text>();
     toastText->fontSize = 30;
     toastText->bold = true;

@@ -1,6 +1,8 @@
 #include "game/match/game_controller.h"
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/render/waypoint_marker.h"
 #include "game/data/game_data.h"
 
 namespace {
@@ -172,6 +174,9 @@ void GameController::CheckCharRevive() {
 }
 
 void GameController::MoveCameraToKeyPosWin() {
+    // A won night has nothing left to point at: the objective arrows go with the win.
+    for (ng::render::WaypointMarker* m : engine().FindObjectsOfType<ng::render::WaypointMarker>())
+        m->gameObject().SetActive(false);
     if (CurrentNight() == ModeGameType::Night1 && typeCharacter == TypeCharacter::Pipkin) {
         env_->ClearFollow();
         ng::Handle<GameController> self(this);

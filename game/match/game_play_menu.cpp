@@ -8,12 +8,14 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "engine/render/render_system.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "game/characters/character_names.h"
 #include "game/characters/mix_skin_manager.h"
 #include "game/data/firebase_remote.h"
@@ -494,7 +496,35 @@ void GamePlayMenu::OnMissionCompleted(ng::Component*, const std::any& param) {
 
 // A developer's shortcut, only with --cheats: completes the spot the player stands on (else the
 // first dealt kind). Never on the grab hand's key.
+void GamePlayMenu::KeepArrowsOffTheHud() {
+    auto* rs = engine().GetSystem<ng::render::RenderSystem>();
+    auto* ui = engine().GetSystem<ng::ui::UISystem>();
+    if (!rs || !rs->ok() || !ui) return;
+    const float window = ui->screenSize().x;
+    const float ratio = window > 0 ? static_cast<float>(rs->graphics().width()) / window : 1.0f;
+    const float height = ui->screenSize().y;
+    rs->markerKeepOut.clear();
+    auto keep = [&](ng::GameObject* o) {
+        if (!o || !o->activeInHierarchy()) return;
+        auto* rt = o->GetComponent<ng::ui::RectTransform>();
+        if (!rt) return;
+        ng::Vec3 c[4];
+        rt->GetWorldCorners(c);
+        rs->markerKeepOut.push_back(
+            {c[0].x * ratio, (height - c[2].y) * ratio, (c[2].x - c[0].x) * ratio, (c[2].y - c[0].y) * ratio});
+    };
+    keep(txtTimeGame ? txtTimeGame->transform().parent() ? &txtTimeGame->transform().parent()->gameObject() : nullptr
+                     : nullptr);
+    keep(alivePanel);
+    keep(ItemCollectPanel);
+    keep(itemDisplayIngame);
+    for (ng::ui::Button* b : {settingButton, attackHandBtn, cabinetHideBtn, missionButton})
+        if (b) keep(&b->gameObject());
+    if (joystick) keep(&joystick->gameObject());
+}
+
 void GamePlayMenu::OnUpdate() {
+    KeepArrowsOffTheHud();
     if (!MatchDevOptions::cheats) return;
     auto* input = engine().GetSystem<ng::InputSystem>();
     if (!input || !input->GetKeyDown(MatchDevOptions::kCompleteMissionKey)) return;

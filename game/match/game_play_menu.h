@@ -113,6 +113,9 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    // The objective arrows at the screen's edge keep clear of the clock, the avatars, the goals and
+    // the controls.
+    void KeepArrowsOffTheHud();
     void OnDisable() override { ticking_ = false; }
     void OnDestroy() override;
 

@@ -87,8 +87,8 @@ void BuildTaskList(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     scroll->vertical = true;
     scroll->horizontal = false;
     m->btnTaskClick = hud::PressButton(e, panel, "btnTaskClick", "ui/button_round_green", "ui/button_round_green_pressed",
-                                       {kTopLeft, kTopLeft, {504, 0}, {60, 60}});
-    m->txtTaskClick = hud::Label(e, &m->btnTaskClick->gameObject(), "label", "<", 34, {kCentre, kCentre, {0, 4}, {56, 56}});
+                                       {kTopLeft, kTopLeft, {498, 0}, {84, 84}});  // a thumb's size
+    m->txtTaskClick = hud::Label(e, &m->btnTaskClick->gameObject(), "label", "<", 44, {kCentre, kCentre, {0, 5}, {78, 78}});
     panel->SetActive(false);
 }
 

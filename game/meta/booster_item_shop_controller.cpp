@@ -33,9 +33,9 @@ BoosterItemShopController* BoosterItemShopController::Create(ng::Engine& e, ng::
     offer->skillIconImage = hud::Picture(e, card, "skillIconImage", "", {kCentre, kCentre, {0, 24}, {124, 124}});
     offer->valueItemText = hud::Label(e, card, "valueItemText", "", 34, {kCentre, kCentre, {52, -30}, {110, 48}});
     offer->valueItemText->color = hud::kDoneYellow;
-    offer->tryButton = hud::PillButton(e, card, "tryButton", "blue", "TRY", {{0.5f, 0}, kCentre, {0, 52}, {176, 70}});
-    offer->equipButton = hud::PillButton(e, card, "equipButton", "green", "EQUIP", {{0.5f, 0}, kCentre, {0, 52}, {176, 70}});
-    offer->buyButton = hud::PillButton(e, card, "buyButton", "yellow", "BUY", {{0.5f, 0}, kCentre, {0, 52}, {176, 70}});
+    offer->tryButton = hud::PillButton(e, card, "tryButton", "blue", "TRY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
+    offer->equipButton = hud::PillButton(e, card, "equipButton", "green", "EQUIP", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
+    offer->buyButton = hud::PillButton(e, card, "buyButton", "yellow", "BUY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
     offer->equipButton->gameObject().SetActive(false);
     offer->buyButton->gameObject().SetActive(false);
     ng::Handle<BoosterItemShopController> self(offer);

@@ -143,4 +143,38 @@ TEST_F(PointerRoutingTest, ADragInAScrollViewTakesThePressFromItsButtonAndGlides
     EXPECT_LE(crt.anchoredPosition().y, 900 + 0.01f);  // never past the bottom end (1200 - 300)
 }
 
+TEST_F(PointerRoutingTest, SmallWidgetsTakeTouchesOnAGrownSquareButNeverFromAnotherWidget) {
+    // 720-pixel window: a tenth of it is 72 pixels.
+    ui->minTouchTargetFraction = 0.1f;
+    Img("backdrop", nullptr, {0, 0}, {1280, 720});  // a blocker under everything
+    int small = 0, neighbour = 0, big = 0;
+    MakeButton("small", nullptr, {0, 0}, {40, 40}, &small);
+    MakeButton("neighbour", nullptr, {50, 0}, {40, 40}, &neighbour);
+    MakeButton("big", nullptr, {-300, 0}, {120, 120}, &big);
+    struct Case {
+        Vec2 at;
+        int small, neighbour, big;
+    };
+    const Case cases[] = {
+        {{0, 0}, 1, 0, 0},      // on it
+        {{-30, 0}, 1, 0, 0},    // 10 px outside: inside its 72-pixel square
+        {{0, 34}, 1, 0, 0},     // above it, inside the square
+        {{0, 40}, 0, 0, 0},     // beyond the square: the backdrop swallows it
+        {{30, 0}, 0, 1, 0},     // on the neighbour: a real hit beats the small one's margin
+        {{-300, 65}, 0, 0, 0},  // big enough already: no margin
+        {{-300, 55}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        small = neighbour = big = 0;
+        Tap(c.at);
+        EXPECT_EQ(small, c.small) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(neighbour, c.neighbour) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(big, c.big) << c.at.x << "," << c.at.y;
+    }
+    ui->minTouchTargetFraction = 0;
+    small = 0;
+    Tap({-30, 0});
+    EXPECT_EQ(small, 0);  // off: exact rectangles only
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
-// Text layout over the Latin and CJK faces: runs, strike-through, wrapping, best fit.
+// Text layout over the Latin and CJK faces: runs, strike-through, wrapping, best fit, outlines.
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <string>
 
 #include "engine/ui/font.h"
 
@@ -87,3 +92,48 @@ TEST_F(TextTest, BrokenUtf8IsDrawnAsReplacementCharacters) {
 }
 
 }  // namespace
+
+namespace {
+// Rows and columns of a surface where some pixel is at least half opaque / has a bright fill.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+template <class Pred>
+Box BoxOf(SDL_Surface* s, Pred keep) {
+    Box b;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x) {
+            Uint8 r, g, bl, a;
+            SDL_GetRGBA(static_cast<Uint32*>(static_cast<void*>(static_cast<Uint8*>(s->pixels) + y * s->pitch))[x],
+                        s->format, &r, &g, &bl, &a);
+            if (!keep(r, a)) continue;
+            b.x0 = std::min(b.x0, x);
+            b.y0 = std::min(b.y0, y);
+            b.x1 = std::max(b.x1, x);
+            b.y1 = std::max(b.y1, y);
+        }
+    SDL_UnlockSurface(s);
+    return b;
+}
+}  // namespace
+
+TEST_F(TextTest, AnOutlineSitsEvenlyAroundItsLetters) {
+    for (const char* text : {"H", "玩"}) {
+        for (int outline : {2, 4}) {
+            const TextStyle style{40, true};
+            const auto layout = fonts->Layout(text, style, 0);
+            // White letters in a black outline: the outline's box is the letters' grown by the
+            // outline on every side.
+            SDL_Surface* s = fonts->Render(layout, style, ng::Color::White(), outline, {}, ng::Color::Black(), 0);
+            ASSERT_NE(s, nullptr);
+            const Box all = BoxOf(s, [](Uint8, Uint8 a) { return a > 128; });
+            const Box fill = BoxOf(s, [](Uint8 r, Uint8 a) { return a > 128 && r > 200; });
+            SDL_FreeSurface(s);
+            SCOPED_TRACE(std::string(text) + " outline " + std::to_string(outline));
+            EXPECT_NEAR(fill.y0 - all.y0, all.y1 - fill.y1, 1);
+            EXPECT_NEAR(fill.x0 - all.x0, all.x1 - fill.x1, 1);
+            EXPECT_NEAR(fill.y0 - all.y0, outline, 1);
+        }
+    }
+}
