@@ -13,7 +13,9 @@
 NameLabel::NameLabel() {
     ySort = true;
 }
-NameLabel::~NameLabel() = default;
+NameLabel::~NameLabel() {
+    std::erase(Live(), this);  // an engine torn down without disabling its objects
+}
 
 std::vector<NameLabel*>& NameLabel::Live() {
     static std::vector<NameLabel*> labels;
