@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Headless screenshots are the same byte for byte run after run, at tablet and large sizes: the
+booster shop (the biggest popup of a match) and the match screen under it, each rendered by two runs
+and compared."""
+import os
+import subprocess
+import sys
+import tempfile
+
+BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
+SCRIPT = """wait 1
+click btnChoosePipkin
+wait 1.2
+screenshot shop
+click Popup/ShopBoosterPopup/closeButton
+wait 1.5
+screenshot match
+quit
+"""
+
+
+def shoot(size, folder):
+    os.makedirs(folder, exist_ok=True)
+    data = os.path.join(folder, "data")
+    os.makedirs(data, exist_ok=True)
+    script = os.path.join(folder, "run.script")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write(SCRIPT)
+    cmd = [BINARY, "--headless", "--window", size, "--data-dir", data, "--scene", "GamePlayMenu", "--night", "1",
+           "--seed", "5", "--script", script, "--screenshot-dir", folder, "--log-level", "error"]
+    subprocess.run(cmd, check=True, timeout=600)
+    shots = {}
+    for name in ("shop", "match"):
+        with open(os.path.join(folder, name + ".png"), "rb") as f:
+            shots[name] = f.read()
+    return shots
+
+
+def check(cond, what):
+    if not cond:
+        print("FAIL:", what)
+        sys.exit(1)
+    print("ok:", what)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as d:
+        for size in ("2732x2048", "3840x2160"):
+            a = shoot(size, os.path.join(d, size, "a"))
+            b = shoot(size, os.path.join(d, size, "b"))
+            for name in a:
+                check(a[name] == b[name], f"{size}: the {name} screenshot is the same in two runs")
+
+
+if __name__ == "__main__":
+    main()
