@@ -14,6 +14,7 @@
 #include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
+#include "game/services/moregame_manager.h"
 #include "game/services/tracking_manager.h"
 #include "game/meta/feedback_hookup.h"
 #include "game/meta/meta_popups.h"
@@ -45,6 +46,7 @@ void BuildPersistentServices(ng::Engine& e) {
     if (auto notice = SaveGameManager::instance().TakePlayerNotice()) ToastMgr::Show(*notice);
     e.CreateObject("AudioManager", services)->AddComponent<AudioManager>();
     e.CreateObject("TrackingManager", services)->AddComponent<Vexlo::Analytics::TrackingManager>();
+    e.CreateObject("MoregameManager", services)->AddComponent<MoregameManager>();
     ng::GameObject* remote = e.CreateObject("FirebaseRemote", services);
     remote->AddComponent<FirebaseRemote>();
     e.CreateObject("InternetChecker", services)->AddComponent<InternetChecker>();

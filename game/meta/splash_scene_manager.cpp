@@ -14,6 +14,7 @@
 #include "game/services/api.h"
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/internet_checker.h"
+#include "game/services/moregame_manager.h"
 
 void SplashSceneManager::OnCreate() {
     if (!CheckInstance()) return;
@@ -50,8 +51,7 @@ ng::Routine SplashSceneManager::Sequence() {
     }
     if (AppOpenAdManager::Exists()) splAdsShowed = AppOpenAdManager::Instance()->splAdsShowed;
     if (!splAdsShowed) {
-        // The cross-promotion full screen would show here; the service is not in the game yet.
-        ng::log::Debug("splash: no cross-promotion full screen to show");
+        if (MoregameManager::Instance) MoregameManager::Instance->ShowMoregameFull([](bool) {}, false);
     }
     step_ = "home";
     SceneLoadManager::Instance()->LoadSceneHome(true);
