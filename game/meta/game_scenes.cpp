@@ -1,4 +1,5 @@
 #include "game/meta/game_scenes.h"
+#include "game/meta/screen_analytics_hookup.h"
 #include "game/meta/connectivity_screens.h"
 
 #include "engine/core/engine.h"
@@ -95,6 +96,7 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
         e.CreateObject("Boot")->AddComponent<LoadNextScene>()->withDelay = 0;
     });
     InstallFeedbackHookup(engine);
+    InstallScreenAnalytics(engine);
     RegisterMetaPopups(engine);
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) {
         CanvasManager::CreateSceneCanvas(e);

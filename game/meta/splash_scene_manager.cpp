@@ -15,6 +15,7 @@
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/internet_checker.h"
 #include "game/services/moregame_manager.h"
+#include "game/services/tracking_manager.h"
 
 void SplashSceneManager::OnCreate() {
     if (!CheckInstance()) return;
@@ -100,7 +101,5 @@ void SplashSceneManager::StopTiming() {
     if (isTimingStopped || !HasGameEngine()) return;
     isTimingStopped = true;
     const double seconds = std::round((GameEngine().time().unscaledTime - startTime) * 10.0) / 10.0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", seconds);
-    LogAnalyticsEvent("splash_to_home", {{"loading_time", text}});
+    TrackGameEvent("splash_to_home", {{"loading_time", seconds}});
 }
