@@ -48,9 +48,12 @@ ng::Routine InternetPopUp::Dots() {
         co_await ng::WaitRealSeconds{1.0f};
         if (!textDots) continue;
         std::string& t = textDots->text;
-        if (t == ".") t = "..";
-        else if (t == "..") t = "...";
-        else if (t == "...") t = ".";
+        if (t == ".")
+            t = "..";
+        else if (t == "..")
+            t = "...";
+        else if (t == "...")
+            t = ".";
     }
 }
 
@@ -65,20 +68,22 @@ ng::GameObject* InternetPopUp::BuildTemplate(ng::Engine& e) {
     Icon(e, f.body);
     auto* popup = f.root->AddComponent<InternetPopUp>();
     popup->_UILayer = eUILayer::AlwaysOnTop;
-    popup->textConnecting =
-        kit::InkLabel(e, f.body, "textConnecting", "Connecting", 36, {kCentre, kCentre, {-16, -40}, {300, 60}});
+    popup->textConnecting = kit::InkLabel(e, f.body, "textConnecting", "Connecting", 36,
+                                          {kCentre, kCentre, {-16, -40}, {300, 60}});
     popup->textDots = kit::InkLabel(e, f.body, "textDots", ".", 36, {kCentre, {0, 0.5f}, {98, -40}, {70, 60}},
                                     ng::ui::TextAnchor::MiddleLeft);
     popup->textConnected =
         kit::InkLabel(e, f.body, "textConnected", "Connected!", 36, {kCentre, kCentre, {0, -40}, {460, 60}});
-    popup->continueButton =
-        hud::PillButton(e, f.body, "continueButton", "green", "CONTINUE", {{0.5f, 0}, kCentre, {0, 90}, {300, 96}});
+    popup->continueButton = hud::PillButton(e, f.body, "continueButton", "green", "CONTINUE",
+                                            {{0.5f, 0}, kCentre, {0, 90}, {300, 96}});
     return f.root;
 }
 
 // --- NetworkManager -----------------------------------------------------------------------------
 
-void NetworkManager::OnCreate() { CheckInstance(); }
+void NetworkManager::OnCreate() {
+    CheckInstance();
+}
 
 void NetworkManager::ShowPanel() {
     if (panel) panel->SetActive(true);

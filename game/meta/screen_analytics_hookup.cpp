@@ -16,12 +16,18 @@ using AnalyticID::ScreenID;
 
 const std::map<std::string, ScreenID>& Screens() {
     static const std::map<std::string, ScreenID> table = {
-        {"MainUI/HomeMenu", ScreenID::UI_home},          {"MainUI/GamePlayMenu", ScreenID::UI_Play},
-        {"Popup/SettingPopup", ScreenID::Popup_settings}, {"Popup/OpenSettingPopup", ScreenID::Popup_pause},
-        {"Popup/SpinPopup", ScreenID::Popup_spin},        {"Popup/DailyRewardPopup", ScreenID::Popup_daily_reward},
-        {"Popup/RevivePopup", ScreenID::Popup_revive},    {"Popup/LosePopup", ScreenID::Popup_lose},
-        {"Popup/WinPopup", ScreenID::Popup_win},          {"Popup/ShopBoosterPopup", ScreenID::Popup_skill},
-        {"Popup/NewSkinPopup", ScreenID::Popup_newskin},  {"Popup/SkinPopup", ScreenID::Popup_skin},
+        {"MainUI/HomeMenu", ScreenID::UI_home},
+        {"MainUI/GamePlayMenu", ScreenID::UI_Play},
+        {"Popup/SettingPopup", ScreenID::Popup_settings},
+        {"Popup/OpenSettingPopup", ScreenID::Popup_pause},
+        {"Popup/SpinPopup", ScreenID::Popup_spin},
+        {"Popup/DailyRewardPopup", ScreenID::Popup_daily_reward},
+        {"Popup/RevivePopup", ScreenID::Popup_revive},
+        {"Popup/LosePopup", ScreenID::Popup_lose},
+        {"Popup/WinPopup", ScreenID::Popup_win},
+        {"Popup/ShopBoosterPopup", ScreenID::Popup_skill},
+        {"Popup/NewSkinPopup", ScreenID::Popup_newskin},
+        {"Popup/SkinPopup", ScreenID::Popup_skin},
         {"Popup/MoreTimePopup", ScreenID::Popup_more_time},
         {"Popup/NotEnoughCoinPopup", ScreenID::Popup_more_coin},
     };
@@ -30,23 +36,34 @@ const std::map<std::string, ScreenID>& Screens() {
 
 const std::map<std::string, ButtonID>& Buttons() {
     static const std::map<std::string, ButtonID> table = {
-        {"closeButton", ButtonID::Button_close},     {"btnClose", ButtonID::Button_close},
-        {"btnNoThanks", ButtonID::Button_no_thanks}, {"noThanksButton", ButtonID::Button_no_thanks},
-        {"btnSetting", ButtonID::Button_settings},   {"btnSettings", ButtonID::Button_settings},
-        {"btnSpin", ButtonID::Button_spin},          {"btnShopSkin", ButtonID::Button_shop_skin},
-        {"btnHome", ButtonID::Button_home},          {"btnPlay", ButtonID::Button_play},
-        {"btnContinue", ButtonID::Button_continue},  {"btnRevive", ButtonID::Button_ad_revive},
-        {"btnX2", ButtonID::Button_x2_reward},       {"btnSound", ButtonID::Button_sound},
-        {"btnMusic", ButtonID::Button_music},        {"btnVibration", ButtonID::Button_vibration},
-        {"btnResume", ButtonID::Button_resume},      {"btnTry", ButtonID::Button_try},
-        {"btnSelect", ButtonID::Button_select},      {"btnBuyWithCoin", ButtonID::Button_buyWithCoin},
+        {"closeButton", ButtonID::Button_close},
+        {"btnClose", ButtonID::Button_close},
+        {"btnNoThanks", ButtonID::Button_no_thanks},
+        {"noThanksButton", ButtonID::Button_no_thanks},
+        {"btnSetting", ButtonID::Button_settings},
+        {"btnSettings", ButtonID::Button_settings},
+        {"btnSpin", ButtonID::Button_spin},
+        {"btnShopSkin", ButtonID::Button_shop_skin},
+        {"btnHome", ButtonID::Button_home},
+        {"btnPlay", ButtonID::Button_play},
+        {"btnContinue", ButtonID::Button_continue},
+        {"btnRevive", ButtonID::Button_ad_revive},
+        {"btnX2", ButtonID::Button_x2_reward},
+        {"btnSound", ButtonID::Button_sound},
+        {"btnMusic", ButtonID::Button_music},
+        {"btnVibration", ButtonID::Button_vibration},
+        {"btnResume", ButtonID::Button_resume},
+        {"btnTry", ButtonID::Button_try},
+        {"btnSelect", ButtonID::Button_select},
+        {"btnBuyWithCoin", ButtonID::Button_buyWithCoin},
         {"btnBuyWithDiamond", ButtonID::Button_buyWithDiamond},
     };
     return table;
 }
 
 void TagButtons(ng::GameObject& object, ScreenID screen) {
-    if (auto it = Buttons().find(object.name()); it != Buttons().end() && !object.GetComponent<ScreenAnalytics>())
+    if (auto it = Buttons().find(object.name());
+        it != Buttons().end() && !object.GetComponent<ScreenAnalytics>())
         AddButtonAnalytics(&object, screen, it->second);
     for (ng::GameObject* child : object.children()) TagButtons(*child, screen);
 }

@@ -138,7 +138,8 @@ BatchUploader::~BatchUploader() {
         stop_ = true;
         wake_.notify_all();
         // One last bounded try to deliver; whatever is left waits in the outbox for the next run.
-        finishedCv_.wait_for(lock, std::chrono::duration<double>(kExitBudgetSeconds), [this] { return finished_; });
+        finishedCv_.wait_for(lock, std::chrono::duration<double>(kExitBudgetSeconds),
+                             [this] { return finished_; });
     }
     abort_ = true;
     if (worker_.joinable()) worker_.join();
@@ -177,7 +178,8 @@ void BatchUploader::SpoolQueued(std::unique_lock<std::mutex>& lock) {
                              .count();
         char stamp[32];
         std::snprintf(stamp, sizeof stamp, "%015lld", static_cast<long long>(now));
-        const std::string id = std::string(stamp) + "-" + options_.session + "-" + std::to_string(++batchSeq_);
+        const std::string id =
+            std::string(stamp) + "-" + options_.session + "-" + std::to_string(++batchSeq_);
         const nlohmann::json batch = {{"batch", id}, {"events", std::move(events)}};
         const std::string text = batch.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         lock.unlock();
@@ -234,7 +236,8 @@ bool BatchUploader::SendOldest() {
         options_.url, text, "application/json", options_.timeoutSeconds, options_.maxAnswerBytes, &abort_);
     if (!r.ok) {
         std::lock_guard lock(mutex_);
-        if (stats_.failedAttempts++ % 20 == 0) ng::log::Info("analytics: upload failed, will retry: " + r.error);
+        if (stats_.failedAttempts++ % 20 == 0)
+            ng::log::Info("analytics: upload failed, will retry: " + r.error);
         return false;
     }
     fs::remove(file, ec);
@@ -255,14 +258,16 @@ bool BatchUploader::SendWaiting() {
 }
 
 void BatchUploader::Run() {
-    const auto flushEvery = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.flushSeconds));
+    const auto flushEvery =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options_.flushSeconds));
     double backoff = 0.0;
     Clock::time_point nextAttempt = Clock::now();
     Clock::time_point nextFlush = Clock::now() + flushEvery;
     std::unique_lock lock(mutex_);
     while (true) {
         const auto deadline = urlAllowed_ ? std::min(nextFlush, nextAttempt) : nextFlush;
-        wake_.wait_until(lock, deadline, [&] { return stop_.load() || queue_.size() >= options_.eventsPerBatch; });
+        wake_.wait_until(lock, deadline,
+                         [&] { return stop_.load() || queue_.size() >= options_.eventsPerBatch; });
         if (stop_ || queue_.size() >= options_.eventsPerBatch || Clock::now() >= nextFlush) {
             SpoolQueued(lock);
             nextFlush = Clock::now() + flushEvery;
@@ -281,8 +286,10 @@ void BatchUploader::Run() {
         const bool ok = SendWaiting();
         lock.lock();
         if (!ok) {
-            backoff = backoff <= 0 ? options_.firstBackoffSeconds : std::min(backoff * 2, options_.maxBackoffSeconds);
-            nextAttempt = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backoff));
+            backoff = backoff <= 0 ? options_.firstBackoffSeconds
+                                   : std::min(backoff * 2, options_.maxBackoffSeconds);
+            nextAttempt = Clock::now() +
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(backoff));
         } else {
             backoff = 0;
             nextAttempt = OutboxFiles(options_.outboxDir).empty() ? nextFlush : Clock::now();

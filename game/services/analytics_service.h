@@ -20,7 +20,7 @@
 namespace Vexlo::Analytics {
 
 class EventLogFile {
-public:
+  public:
     // path: the live file; older ones are path.1 ... path.N (N = keepOld).
     EventLogFile(std::string path, size_t maxBytes, int keepOld);
     // Appends one line. A write that fails is logged once and the event dropped (telemetry never
@@ -28,7 +28,7 @@ public:
     void Append(const nlohmann::json& event);
     const std::string& path() const { return path_; }
 
-private:
+  private:
     void RotateIfNeeded(size_t incoming);
     std::string path_;
     size_t maxBytes_;
@@ -39,7 +39,7 @@ private:
 };
 
 class BatchUploader {
-public:
+  public:
     struct Options {
         std::string url;        // http or https only
         std::string outboxDir;  // created when missing
@@ -75,7 +75,7 @@ public:
     const std::string& url() const { return options_.url; }
     static bool IsAllowedUrl(const std::string& url);
 
-private:
+  private:
     void Run();
     void SpoolQueued(std::unique_lock<std::mutex>& lock);
     bool SendOldest();

@@ -21,7 +21,8 @@ std::string& EndpointOverride() {
 std::string NowIso() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[96];
@@ -48,7 +49,11 @@ nlohmann::json ToJson(const AnalyticsParams& params) {
 
 nlohmann::json Record(const AnalyticsBackend& backend, const char* list, const std::string& name,
                       const AnalyticsParams& params) {
-    return {{"time", NowIso()}, {"session", backend.session}, {"list", list}, {"name", name}, {"params", ToJson(params)}};
+    return {{"time", NowIso()},
+            {"session", backend.session},
+            {"list", list},
+            {"name", name},
+            {"params", ToJson(params)}};
 }
 
 void Deliver(AnalyticsBackend& backend, EventLogFile& file, nlohmann::json record) {
@@ -58,10 +63,15 @@ void Deliver(AnalyticsBackend& backend, EventLogFile& file, nlohmann::json recor
 
 }  // namespace
 
-void SetAnalyticsEndpointOverride(std::string url) { EndpointOverride() = std::move(url); }
-const std::string& AnalyticsEndpointOverride() { return EndpointOverride(); }
+void SetAnalyticsEndpointOverride(std::string url) {
+    EndpointOverride() = std::move(url);
+}
+const std::string& AnalyticsEndpointOverride() {
+    return EndpointOverride();
+}
 
-std::shared_ptr<AnalyticsBackend> AnalyticsBackend::Create(const std::string& dataFolder, const std::string& endpoint) {
+std::shared_ptr<AnalyticsBackend> AnalyticsBackend::Create(const std::string& dataFolder,
+                                                           const std::string& endpoint) {
     auto backend = std::make_shared<AnalyticsBackend>();
     backend->session = NewSessionId();
     backend->folder = dataFolder + "/analytics";
@@ -80,7 +90,8 @@ AnalyticsBackend::~AnalyticsBackend() = default;
 
 // ---- FirebaseAnalytics ----
 
-FirebaseAnalytics::FirebaseAnalytics(std::shared_ptr<AnalyticsBackend> backend) : backend_(std::move(backend)) {}
+FirebaseAnalytics::FirebaseAnalytics(std::shared_ptr<AnalyticsBackend> backend)
+    : backend_(std::move(backend)) {}
 FirebaseAnalytics::~FirebaseAnalytics() = default;
 
 void FirebaseAnalytics::Init(const std::vector<std::string>&) {
@@ -91,7 +102,9 @@ void FirebaseAnalytics::Init(const std::vector<std::string>&) {
     ng::log::Info("FirebaseAnalytics Inited");
 }
 
-void FirebaseAnalytics::TrackEvent(const std::string& eventName) { TrackEvent(eventName, {}); }
+void FirebaseAnalytics::TrackEvent(const std::string& eventName) {
+    TrackEvent(eventName, {});
+}
 
 void FirebaseAnalytics::TrackEvent(const std::string& eventName, const AnalyticsParams& parameters) {
     if (parameters.empty()) ng::log::Debug("FirebaseAnalytics: " + eventName);
@@ -111,8 +124,8 @@ AFAnalytics::~AFAnalytics() = default;
 void AFAnalytics::Init(const std::vector<std::string>& args) {
     if (!backend_) return;
     appId_ = args.size() > 1 ? args[1] : std::string();
-    file_ = std::make_unique<EventLogFile>(backend_->folder + "/attribution.jsonl", AnalyticsBackend::kLogMaxBytes,
-                                           AnalyticsBackend::kLogKeepOld);
+    file_ = std::make_unique<EventLogFile>(backend_->folder + "/attribution.jsonl",
+                                           AnalyticsBackend::kLogMaxBytes, AnalyticsBackend::kLogKeepOld);
     inited_ = true;
 }
 

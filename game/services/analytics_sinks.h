@@ -26,7 +26,8 @@ struct AnalyticsBackend {
 
     // The endpoint comes from the command line, else remote configuration, else the build settings;
     // empty: local files only.
-    static std::shared_ptr<AnalyticsBackend> Create(const std::string& dataFolder, const std::string& endpoint);
+    static std::shared_ptr<AnalyticsBackend> Create(const std::string& dataFolder,
+                                                    const std::string& endpoint);
     ~AnalyticsBackend();
 };
 
@@ -35,7 +36,7 @@ void SetAnalyticsEndpointOverride(std::string url);
 const std::string& AnalyticsEndpointOverride();
 
 class FirebaseAnalytics : public IAnalytic {
-public:
+  public:
     explicit FirebaseAnalytics(std::shared_ptr<AnalyticsBackend> backend);
     ~FirebaseAnalytics() override;
     bool InitSuccess() const override { return inited_; }
@@ -44,14 +45,14 @@ public:
     void TrackEvent(const std::string& eventName, const AnalyticsParams& parameters) override;
     void ApplicationOnPause(bool) override {}
 
-private:
+  private:
     std::shared_ptr<AnalyticsBackend> backend_;
     std::unique_ptr<EventLogFile> file_;
     bool inited_ = false;
 };
 
 class AFAnalytics : public IAnalytic {
-public:
+  public:
     explicit AFAnalytics(std::shared_ptr<AnalyticsBackend> backend);
     ~AFAnalytics() override;
     bool InitSuccess() const override { return inited_; }
@@ -64,7 +65,7 @@ public:
     void LogAdRevenue(const std::string& networkName, const std::string& networkType, double revenue,
                       const std::map<std::string, std::string>& parameters);
 
-private:
+  private:
     void Write(const std::string& eventName, const AnalyticsParams& parameters);
     std::shared_ptr<AnalyticsBackend> backend_;
     std::unique_ptr<EventLogFile> file_;

@@ -10,12 +10,18 @@
 #include "game/services/analytics_sinks.h"
 
 namespace {
-bool IsHttp(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+bool IsHttp(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 }  // namespace
 
-InternetChecker::~InternetChecker() { StopWorker(); }
+InternetChecker::~InternetChecker() {
+    StopWorker();
+}
 
-void InternetChecker::OnCreate() { CheckInstance(); }
+void InternetChecker::OnCreate() {
+    CheckInstance();
+}
 
 std::string InternetChecker::NeededAddress() {
     std::string analytics = Vexlo::Analytics::AnalyticsEndpointOverride();
@@ -46,7 +52,8 @@ void InternetChecker::StartProbe() {
     cancel_ = false;
     const std::string url = linkCheck;
     worker_ = std::thread([this, url] {
-        const ng::platform::HttpResponse r = ng::platform::HttpGet(url, kProbeTimeoutSeconds, kProbeMaxBytes, &cancel_);
+        const ng::platform::HttpResponse r =
+            ng::platform::HttpGet(url, kProbeTimeoutSeconds, kProbeMaxBytes, &cancel_);
         {
             std::lock_guard lock(mutex_);
             // Any answer from the server counts, whatever its status: the network is there.
@@ -95,7 +102,9 @@ void InternetChecker::TakeAnswer(bool answered, const std::string& text) {
     ng::log::Info("connection unavailable ");
 }
 
-void InternetChecker::OnDestroy() { StopWorker(); }
+void InternetChecker::OnDestroy() {
+    StopWorker();
+}
 
 bool InternetChecker::Connected() {
     return !Exists() || Instance()->IsHaveConnection();

@@ -29,9 +29,13 @@ void Take(const nlohmann::json& o, const char* key, T& out) {
 }
 
 // Desktop has no app store to ask, so no promoted game counts as installed.
-bool IsAppInstalled(const std::string&) { return false; }
+bool IsAppInstalled(const std::string&) {
+    return false;
+}
 
-bool IsHttp(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+bool IsHttp(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 
 std::string FileFor(const std::string& url) {
     return ng::platform::DataFolder() + "/moregame/" + std::to_string(std::hash<std::string>{}(url)) + ".png";
@@ -66,9 +70,14 @@ bool ParseMoregameInfors(const std::string& json, MoregameInfors& out, std::stri
 std::string MoregameInforsToJson(const MoregameInfors& infors) {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& m : infors.Moregames) {
-        list.push_back({{"GameName", m.GameName}, {"IconLink", m.IconLink}, {"GameLink", m.GameLink},
-                        {"FullLink", m.FullLink}, {"FullPortraitLink", m.FullPortraitLink},
-                        {"AdjustLink", m.AdjustLink}, {"Portrait", m.Portrait}, {"Feature", m.Feature}});
+        list.push_back({{"GameName", m.GameName},
+                        {"IconLink", m.IconLink},
+                        {"GameLink", m.GameLink},
+                        {"FullLink", m.FullLink},
+                        {"FullPortraitLink", m.FullPortraitLink},
+                        {"AdjustLink", m.AdjustLink},
+                        {"Portrait", m.Portrait},
+                        {"Feature", m.Feature}});
     }
     return nlohmann::json{{"Moregames", list}}.dump();
 }
@@ -125,7 +134,8 @@ void MoregameManager::LoadList(const std::string& json) {
     std::string error;
     MoregameInfors parsed;
     if (!ParseMoregameInfors(json, parsed, error)) {
-        ng::log::Warning(std::string("MoregameManager: ") + kRemoteKey + " is " + error + "; no promoted games");
+        ng::log::Warning(std::string("MoregameManager: ") + kRemoteKey + " is " + error +
+                         "; no promoted games");
         parsed = AndroidMoregameInfors;
     }
     moregameInfors = parsed;
@@ -159,8 +169,9 @@ void MoregameManager::LoadList(const std::string& json) {
     std::shuffle(_moregameCanUse.begin(), _moregameCanUse.end(), shuffle);
     IsMoregameLoaded = true;
     if (OnMoregameLoaded) OnMoregameLoaded();
-    if (haveFeature) Download(featureItem.Portrait && !featureItem.FullPortraitLink.empty() ? featureItem.FullPortraitLink
-                                                                                           : featureItem.FullLink);
+    if (haveFeature)
+        Download(featureItem.Portrait && !featureItem.FullPortraitLink.empty() ? featureItem.FullPortraitLink
+                                                                               : featureItem.FullLink);
 }
 
 std::string MoregameManager::PackageId(const MoregameInfor& game) const {

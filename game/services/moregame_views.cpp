@@ -18,15 +18,15 @@ constexpr ng::Vec2 kCentre{0.5f, 0.5f};
 constexpr ng::Color kInk = ng::Color::Hex(0x2b2340);
 constexpr ng::Color kWarmWhite = ng::Color::Hex(0xfffaf0);
 
-ng::GameObject* Node(ng::Engine& e, ng::GameObject* parent, const std::string& name, ng::Vec2 anchor, ng::Vec2 pivot,
-                     ng::Vec2 pos, ng::Vec2 size) {
+ng::GameObject* Node(ng::Engine& e, ng::GameObject* parent, const std::string& name, ng::Vec2 anchor,
+                     ng::Vec2 pivot, ng::Vec2 pos, ng::Vec2 size) {
     ng::GameObject* o = e.CreateObject(name, parent);
     ng::ui::EnsureRect(*o).Place(anchor, pivot, pos, size);
     return o;
 }
 
-ng::ui::Button* PictureButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                              ng::Vec2 anchor, ng::Vec2 pos, ng::Vec2 size) {
+ng::ui::Button* PictureButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                              const std::string& sprite, ng::Vec2 anchor, ng::Vec2 pos, ng::Vec2 size) {
     ng::GameObject* o = Node(e, parent, name, anchor, kCentre, pos, size);
     o->AddComponent<ng::ui::Image>()->sprite = sprite;
     return o->AddComponent<ng::ui::Button>();
@@ -73,10 +73,11 @@ MoreGameFullManager* MoreGameFullManager::Build(ng::Engine& e, ng::GameObject* p
     view->ImgPortrait = view->portraitContent->AddComponent<ng::ui::Image>();
     view->ImgPortrait->preserveAspect = true;
     view->ImgPortrait->raycastTarget = false;
-    view->downloadBtn = PictureButton(e, root, "btnMoregameDownload", "ui/button_pill_green", {0.5f, 0}, {0, 70},
-                                      {320, 96});
+    view->downloadBtn =
+        PictureButton(e, root, "btnMoregameDownload", "ui/button_pill_green", {0.5f, 0}, {0, 70}, {320, 96});
     Caption(e, &view->downloadBtn->gameObject(), "PLAY NOW", 36);
-    view->closeBtn = PictureButton(e, root, "btnMoregameClose", "ui/button_round", {1, 1}, {-64, -64}, {88, 88});
+    view->closeBtn =
+        PictureButton(e, root, "btnMoregameClose", "ui/button_round", {1, 1}, {-64, -64}, {88, 88});
     ng::GameObject* icon = Node(e, &view->closeBtn->gameObject(), "icon", kCentre, kCentre, {0, 3}, {44, 44});
     icon->AddComponent<ng::ui::Image>()->sprite = "ui/icon_close";
     icon->GetComponent<ng::ui::Image>()->raycastTarget = false;
@@ -117,7 +118,8 @@ void MoreGameFullManager::Close() {
 
 // --- MoregameScrollController --------------------------------------------------------------------
 
-MoregameScrollController* MoregameScrollController::Build(ng::Engine& e, ng::GameObject* parent, ng::Vec2 size) {
+MoregameScrollController* MoregameScrollController::Build(ng::Engine& e, ng::GameObject* parent,
+                                                          ng::Vec2 size) {
     ng::GameObject* root = Node(e, parent, "MoregameScroll", kCentre, kCentre, {0, 0}, size);
     root->AddComponent<ng::ui::RectMask>();
     auto* strip = root->AddComponent<MoregameScrollController>();
@@ -141,8 +143,9 @@ int MoregameScrollController::Fill(bool enabled) {
     for (const MoregameInfor& game : manager->_moregameCanUse) {
         const std::string icon = manager->GetTextureWithMoreGameInfor(game);
         if (icon.empty()) continue;
-        ng::GameObject* slot = Node(engine(), contentRect, "moregameSlot" + std::to_string(moregameInfos.size()),
-                                    {0, 0.5f}, {0, 0.5f}, {x + 4, 0}, {side, side});
+        ng::GameObject* slot =
+            Node(engine(), contentRect, "moregameSlot" + std::to_string(moregameInfos.size()), {0, 0.5f},
+                 {0, 0.5f}, {x + 4, 0}, {side, side});
         auto* image = slot->AddComponent<ng::ui::Image>();
         image->picturePath = icon;
         image->preserveAspect = true;

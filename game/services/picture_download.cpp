@@ -10,10 +10,16 @@
 
 namespace {
 
-unsigned Byte(const std::string& b, size_t i) { return static_cast<unsigned char>(b[i]); }
+unsigned Byte(const std::string& b, size_t i) {
+    return static_cast<unsigned char>(b[i]);
+}
 
-bool IsPng(const std::string& b) { return b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
-bool IsJpeg(const std::string& b) { return b.size() >= 3 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8 && Byte(b, 2) == 0xFF; }
+bool IsPng(const std::string& b) {
+    return b.size() >= 8 && b.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+}
+bool IsJpeg(const std::string& b) {
+    return b.size() >= 3 && Byte(b, 0) == 0xFF && Byte(b, 1) == 0xD8 && Byte(b, 2) == 0xFF;
+}
 
 bool JpegSize(const std::string& b, int& w, int& h) {
     size_t i = 2;
@@ -31,7 +37,8 @@ bool JpegSize(const std::string& b, int& w, int& h) {
         const size_t length = (Byte(b, i + 2) << 8) | Byte(b, i + 3);
         if (length < 2) return false;
         // Start-of-frame markers carry the size (C0..CF but for C4, C8 and CC).
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (i + 9 > b.size()) return false;
             h = static_cast<int>((Byte(b, i + 5) << 8) | Byte(b, i + 6));
@@ -50,7 +57,8 @@ bool DeclaredPictureSize(const std::string& b, int& width, int& height) {
         // The first chunk must be IHDR: width and height as big-endian 32-bit numbers.
         if (b.size() < 24 || b.compare(12, 4, "IHDR") != 0) return false;
         auto be32 = [&](size_t i) {
-            return (static_cast<uint32_t>(Byte(b, i)) << 24) | (Byte(b, i + 1) << 16) | (Byte(b, i + 2) << 8) | Byte(b, i + 3);
+            return (static_cast<uint32_t>(Byte(b, i)) << 24) | (Byte(b, i + 1) << 16) |
+                   (Byte(b, i + 2) << 8) | Byte(b, i + 3);
         };
         const uint32_t w = be32(16), h = be32(20);
         if (w > 0x7fffffff || h > 0x7fffffff) return false;
@@ -98,7 +106,8 @@ std::string DownloadPicture(const std::string& url, const std::string& outPath, 
     if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
         return url + ": only http and https pictures are fetched";
     }
-    const ng::platform::HttpResponse r = ng::platform::HttpGet(url, limits.timeoutSeconds, limits.maxBytes, cancel);
+    const ng::platform::HttpResponse r =
+        ng::platform::HttpGet(url, limits.timeoutSeconds, limits.maxBytes, cancel);
     if (!r.ok) return r.error;
     const std::string why = StorePicture(r.body, outPath, limits);
     return why.empty() ? why : url + ": " + why;

@@ -20,8 +20,9 @@ struct PictureLimits {
 bool DeclaredPictureSize(const std::string& bytes, int& width, int& height);
 
 // Checks and decodes `bytes` and writes them as a PNG file at outPath. Empty on success, else why.
-std::string StorePicture(const std::string& bytes, const std::string& outPath, const PictureLimits& limits = {});
+std::string StorePicture(const std::string& bytes, const std::string& outPath,
+                         const PictureLimits& limits = {});
 
 // Downloads url and stores it as StorePicture does. Empty on success, else one line naming the address.
-std::string DownloadPicture(const std::string& url, const std::string& outPath, const PictureLimits& limits = {},
-                            const std::atomic<bool>* cancel = nullptr);
+std::string DownloadPicture(const std::string& url, const std::string& outPath,
+                            const PictureLimits& limits = {}, const std::atomic<bool>* cancel = nullptr);

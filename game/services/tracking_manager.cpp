@@ -34,7 +34,9 @@ std::string ToText(const AnalyticsValue& value) {
     return buf;
 }
 
-void TrackingManager::OnCreate() { CheckInstance(); }
+void TrackingManager::OnCreate() {
+    CheckInstance();
+}
 
 void TrackingManager::AddDefaultSinks() {
     const VexloSettings settings = LoadVexloSettings();
@@ -109,14 +111,18 @@ void TrackingManager::OnDestroy() {
     backend_.reset();
 }
 
-void TrackingManager::TrackEvent(const std::string& eventName) { TrackEvent(eventName, {}); }
+void TrackingManager::TrackEvent(const std::string& eventName) {
+    TrackEvent(eventName, {});
+}
 
 void TrackingManager::TrackEvent(const std::string& eventName, const AnalyticsParams& parameters) {
     ng::log::Info(Line(eventName, parameters));
     for (auto& sink : Analytics) sink->TrackEvent(eventName, parameters);
 }
 
-void TrackingManager::TrackLimitedEvent(const std::string& eventName) { TrackLimitedEvent(eventName, {}); }
+void TrackingManager::TrackLimitedEvent(const std::string& eventName) {
+    TrackLimitedEvent(eventName, {});
+}
 
 void TrackingManager::TrackLimitedEvent(const std::string& eventName, const AnalyticsParams& parameters) {
     ng::log::Debug("attribution: " + Line(eventName, parameters));
@@ -145,8 +151,8 @@ void TrackingManager::TrackSkinPreview(int id, const std::string& placement) {
     TrackEvent("skin_tracking", {{"preview_skin", std::to_string(id)}, {"placement", placement}});
 }
 
-void TrackingManager::TrackAfRevenue(const std::string& networkName, const std::string& networkType, double revenue,
-                                     const std::map<std::string, std::string>& parameters) {
+void TrackingManager::TrackAfRevenue(const std::string& networkName, const std::string& networkType,
+                                     double revenue, const std::map<std::string, std::string>& parameters) {
     if (attribution_) attribution_->LogAdRevenue(networkName, networkType, revenue, parameters);
 }
 
@@ -169,7 +175,8 @@ void TrackGameEvent(const std::string& name, const Vexlo::Analytics::AnalyticsPa
     ng::log::Info(Vexlo::Analytics::Line(name, params));
 }
 
-void LogAnalyticsEvent(const std::string& name, std::initializer_list<std::pair<std::string, std::string>> params) {
+void LogAnalyticsEvent(const std::string& name,
+                       std::initializer_list<std::pair<std::string, std::string>> params) {
     Vexlo::Analytics::AnalyticsParams p;
     for (const auto& [key, value] : params) p[key] = value;
     TrackGameEvent(name, p);

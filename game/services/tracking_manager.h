@@ -30,7 +30,7 @@ class AFAnalytics;
 
 // What a sink offers the front.
 class IAnalytic {
-public:
+  public:
     virtual ~IAnalytic() = default;
     virtual bool InitSuccess() const = 0;
     virtual void Init(const std::vector<std::string>& args) = 0;
@@ -40,7 +40,7 @@ public:
 };
 
 class TrackingManager : public SceneSingleton<TrackingManager> {
-public:
+  public:
     std::vector<std::unique_ptr<IAnalytic>> Analytics;         // the general list
     std::vector<std::unique_ptr<IAnalytic>> LimitedAnalytics;  // the attribution list
     std::string afDevKey;
@@ -80,7 +80,7 @@ public:
     // The run's analytics back end (files, uploader); null until the front starts or with a factory.
     AnalyticsBackend* backend() const { return backend_.get(); }
 
-private:
+  private:
     void AddDefaultSinks();
     std::shared_ptr<AnalyticsBackend> backend_;
     AFAnalytics* attribution_ = nullptr;

@@ -31,9 +31,8 @@ class ConnectivityTest : public ngtest::MetaUiFixture {
         return checker->probesDone() >= n;
     }
     std::string DeadAddress() {
-        auto server = std::make_unique<ngtest::LocalHttpServer>([](const std::string&) {
-            return ngtest::LocalHttpServer::Reply{};
-        });
+        auto server = std::make_unique<ngtest::LocalHttpServer>(
+            [](const std::string&) { return ngtest::LocalHttpServer::Reply{}; });
         const std::string url = server->Url("/ping");
         return url;  // the server is gone: connections are refused
     }
@@ -42,7 +41,9 @@ class ConnectivityTest : public ngtest::MetaUiFixture {
 }  // namespace
 
 TEST_F(ConnectivityTest, AFailedProbePausesUnderThePopupUntilALaterProbeSucceedsAndThePlayerContinues) {
-    ngtest::LocalHttpServer live([](const std::string&) { return ngtest::LocalHttpServer::Reply{404, "", "no"}; });
+    ngtest::LocalHttpServer live([](const std::string&) {
+        return ngtest::LocalHttpServer::Reply{404, "", "no"};
+    });
     auto* checker = engine.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
     checker->linkCheck = DeadAddress();
     checker->timeCheck = 1;

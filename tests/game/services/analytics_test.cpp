@@ -8,16 +8,16 @@
 #include <set>
 #include <thread>
 
+#include "engine/platform/input.h"
+#include "engine/ui/button.h"
 #include "game/data/local_http_server.h"
 #include "game/services/analytics_service.h"
 #include "game/services/analytics_sinks.h"
-#include "game/services/tracking_manager.h"
 #include "game/services/screen_analytics.h"
-#include "engine/ui/button.h"
+#include "game/services/tracking_manager.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/save_folder.h"
-#include "engine/platform/input.h"
 
 using namespace Vexlo::Analytics;
 namespace fs = std::filesystem;
@@ -30,7 +30,7 @@ struct Sent {
 };
 
 class RecordingSink : public IAnalytic {
-public:
+  public:
     explicit RecordingSink(std::vector<Sent>& out) : out_(out) {}
     bool InitSuccess() const override { return true; }
     void Init(const std::vector<std::string>&) override {}
@@ -38,7 +38,7 @@ public:
     void TrackEvent(const std::string& name, const AnalyticsParams& p) override { out_.push_back({name, p}); }
     void ApplicationOnPause(bool) override {}
 
-private:
+  private:
     std::vector<Sent>& out_;
 };
 
@@ -84,7 +84,7 @@ struct Collector {
 };
 
 class TrackingTest : public ngtest::EngineFixture {
-protected:
+  protected:
     void TearDown() override {
         TrackingManager::sinkFactory = nullptr;
         TrackingManager::ResetInstanceForTests();

@@ -36,9 +36,12 @@ class MoregameTest : public ngtest::EngineFixture {
         png_ = Png(folder_);
         server_ = std::make_unique<ngtest::LocalHttpServer>([this](const std::string& request) {
             ngtest::LocalHttpServer::Reply r;
-            if (request.find("GET /broken") == 0) r.body = "not a picture at all";
-            else if (request.find("GET /missing") == 0) r.status = 404;
-            else r.body = png_;
+            if (request.find("GET /broken") == 0)
+                r.body = "not a picture at all";
+            else if (request.find("GET /missing") == 0)
+                r.status = 404;
+            else
+                r.body = png_;
             return r;
         });
     }
@@ -62,10 +65,14 @@ class MoregameTest : public ngtest::EngineFixture {
     std::string List() const {
         const std::string base = server_->Url("");
         return R"({"Moregames":[
-          {"GameName":"Alpha","IconLink":")" + base + R"(/a.png","GameLink":"https://store.invalid/app/com.alpha",
-           "FullLink":")" + base + R"(/full.png","Feature":true},
-          {"GameName":"Beta","IconLink":")" + base + R"(/broken.png","GameLink":"https://store.invalid/app/com.beta"},
-          {"GameName":"Gamma","IconLink":")" + base + R"(/g.png","GameLink":"https://store.invalid/app/com.gamma",
+          {"GameName":"Alpha","IconLink":")" +
+               base + R"(/a.png","GameLink":"https://store.invalid/app/com.alpha",
+           "FullLink":")" +
+               base + R"(/full.png","Feature":true},
+          {"GameName":"Beta","IconLink":")" +
+               base + R"(/broken.png","GameLink":"https://store.invalid/app/com.beta"},
+          {"GameName":"Gamma","IconLink":")" +
+               base + R"(/g.png","GameLink":"https://store.invalid/app/com.gamma",
            "AdjustLink":"https://track.invalid/gamma"}]})";
     }
 
@@ -97,9 +104,11 @@ TEST_F(MoregameTest, ABrokenPictureLeavesOnlyItsGameWithoutAnIconAndTheStripShow
 
     std::vector<std::string> opened;
     MoregameManager::openAddress = [&](const std::string& a) { opened.push_back(a); };
-    for (auto* slot : strip->listMoregameScrollSlotControl) slot->GetComponent<ng::ui::Button>()->onClick.Invoke();
+    for (auto* slot : strip->listMoregameScrollSlotControl)
+        slot->GetComponent<ng::ui::Button>()->onClick.Invoke();
     std::sort(opened.begin(), opened.end());
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.invalid/app/com.alpha", "https://track.invalid/gamma"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://store.invalid/app/com.alpha",
+                                                "https://track.invalid/gamma"}));
 }
 
 TEST_F(MoregameTest, TheFullScreenShowsOnceARunAndNeverOnTheFirstRunUnlessForced) {

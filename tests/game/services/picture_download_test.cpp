@@ -87,7 +87,8 @@ TEST(PictureDownload, FetchesOverHttpOnlyWithinItsLimits) {
     });
     EXPECT_EQ(DownloadPicture(server.Url("/icon.png"), folder.File("dl/icon.png")), "");
     EXPECT_TRUE(std::filesystem::exists(folder.File("dl/icon.png")));
-    EXPECT_NE(DownloadPicture(server.Url("/endless"), folder.File("dl/x.png")).find("larger than"), std::string::npos);
+    EXPECT_NE(DownloadPicture(server.Url("/endless"), folder.File("dl/x.png")).find("larger than"),
+              std::string::npos);
     EXPECT_NE(DownloadPicture("file://" + folder.File("p.png"), folder.File("dl/y.png")).find("only http"),
               std::string::npos);
 }
