@@ -1,5 +1,7 @@
 #include "game/meta/win_popup_controller.h"
 
+#include "game/services/moregame_manager.h"
+
 #include "engine/core/engine.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -132,6 +134,9 @@ ng::GameObject* WinPopupController::BuildTemplate(ng::Engine& e) {
     p->skinCompleteProgress = progress;
     p->skinCompleteFillProgress = fill;
     p->progressValueText = percent;
+    // The promoted games' icons, under the card, when remote configuration asks for them.
+    ng::GameObject* strip = hud::Node(e, f.root, "moregameStrip", {{0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 104}});
+    p->moregameScroll = MoregameScrollController::Build(e, strip, {720, 104});
     return f.root;
 }
 
@@ -184,6 +189,7 @@ void WinPopupController::SetupEnable() {
     const GameRemote remote =
         FirebaseRemote::Instance() ? FirebaseRemote::Instance()->GetGameRemote() : GameRemote{};
     valueCoin = NightCoins(remote, results::Night());
+    if (moregameScroll) moregameScroll->Fill(remote.ShowMoregameVictory);
     if (valueDiamond <= 0) valueDiamond = remote.DiamondWinMode;
     if (data) data->SetCountWinShowMoreDiamond(data->CountWinShowMoreDiamond() + 1);
 

@@ -19,6 +19,7 @@ class RectTransform;
 class Text;
 }  // namespace ng::ui
 class PopupAnimatorController;
+class MoregameScrollController;
 
 class WinPopupController : public BaseUIMenu {
   public:
@@ -45,6 +46,7 @@ class WinPopupController : public BaseUIMenu {
     ng::ui::Image* skinCompleteFillProgress = nullptr;
     ng::ui::Text* progressValueText = nullptr;
     PopupAnimatorController* animator = nullptr;
+    MoregameScrollController* moregameScroll = nullptr;
 
     int32_t valueCoin = 0;
     int32_t valueXCoin = 2;

@@ -48,10 +48,10 @@ def free_port():
     return port
 
 
-def play(folder, *extra):
+def play(folder, *extra, script_text=SCRIPT):
     script = os.path.join(folder, "play.script")
     with open(script, "w") as f:
-        f.write(SCRIPT)
+        f.write(script_text)
     subprocess.run([BINARY, "--headless", "--data-dir", folder, "--scene", "GamePlayMenu", "--night", "1",
                     "--script", script, "--max-seconds", "20", "--log-level", "error", *extra],
                    check=True, timeout=120)
@@ -90,7 +90,11 @@ def main():
     url = "http://127.0.0.1:%d/events" % port
     offline = os.path.join(env_folder, "offline")
     os.makedirs(offline)
-    play(offline, "--analytics", url)
+    # The endpoint is the network the game needs, so the no-internet popup pauses play: no role is chosen.
+    dump = os.path.join(offline, "offline.json")
+    play(offline, "--analytics", url, script_text="wait 2\ndump %s\nquit\n" % dump)
+    with open(dump, encoding="utf-8") as f:
+        check("Popup/InternetPopUp" in json.load(f)["ui"]["AlwaysOnTop"], "the no-internet popup pauses play")
     outbox = os.path.join(offline, "analytics", "outbox")
     check(os.path.isdir(outbox) and os.listdir(outbox), "unsent batches wait in the outbox")
     first_run = local_events(offline)
