@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 
 #include "engine/render/render_system.h"
 #include "meta_fixture.h"
@@ -13,6 +14,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
+// Names the case by its shape, never by its bytes (which hold a pointer).
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class MetaScreenshots : public metatest::MetaFixture, public ::testing::WithParamInterface<Shape> {};
 
