@@ -15,7 +15,9 @@ struct Shape {
     int width, height;
 };
 // Names the case by its shape, never by its bytes (which hold a pointer).
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class MetaScreenshots : public metatest::MetaFixture, public ::testing::WithParamInterface<Shape> {};
 
