@@ -53,7 +53,8 @@ class DailyRewardPopup : public BaseUIMenu {
     void ClickClaimX2Button();
     void ClickNoThanksButton() { ClickClaimButton(); }
     void CloseButtonClick();
-    // Folds a finished week back to day 1, then refreshes.
+    // Folds a finished week back to day 1, then refreshes. (The stack's Init with parameters stays.)
+    using BaseUIMenu::Init;
     void Init();
     void Refresh();
     // Pays day indexOfDayDaily times x and advances.

@@ -41,8 +41,9 @@ std::string NewSessionId() {
 
 nlohmann::json ToJson(const AnalyticsParams& params) {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : params) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : params) {
+        const std::string& key = entry.first;
+        std::visit([&out, &key](const auto& v) { out[key] = v; }, entry.second);
     }
     return out;
 }
