@@ -88,6 +88,7 @@ MoregameManager::~MoregameManager() {
         stop_ = true;
         jobs_.clear();
     }
+    abort_ = true;  // a download in flight stops at once: quitting never waits for the network
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     if (Instance == this) Instance = nullptr;
@@ -202,8 +203,7 @@ void MoregameManager::Worker() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        std::atomic<bool> cancel{false};
-        const std::string error = DownloadPicture(job.url, job.file, PictureLimits{}, &cancel);
+        const std::string error = DownloadPicture(job.url, job.file, PictureLimits{}, &abort_);
         lock.lock();
         done_.push_back({job.url, job.file, error});
     }

@@ -9,6 +9,7 @@
 //  - the strip of icons (MoregameScrollController) that a screen places in its layout.
 // The bundled default list is empty, so nothing shows until remote configuration names real games.
 // Process-wide (one per run); main thread only but for its download worker.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -114,6 +115,7 @@ class MoregameManager : public ng::Component {
     std::vector<Done> done_;
     int pending_ = 0;
     bool stop_ = false;
+    std::atomic<bool> abort_{false};
     std::thread worker_;
     ng::GameObject* canvas_ = nullptr;
 };
