@@ -16,34 +16,36 @@
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/ui/ui_system.h"
 #include "engine/render/render_system.h"
-#include "game/data/game_clock.h"
-#include "game/data/remote_config_service.h"
-#include "game/data/vexlo_settings.h"
-#include "game/services/api.h"
-#include "game/foundation/runtime.h"
-#include "game/foundation/save_game_manager.h"
-#include "game/automation/script_driver.h"
+#include "engine/ui/ui_system.h"
 #include "game/automation/autoplay.h"
 #include "game/automation/dev_shortcuts.h"
 #include "game/automation/game_dump.h"
+#include "game/automation/script_driver.h"
 #include "game/data/enums.h"
+#include "game/data/game_clock.h"
+#include "game/data/remote_config_service.h"
+#include "game/data/vexlo_settings.h"
+#include "game/foundation/runtime.h"
+#include "game/foundation/save_game_manager.h"
 #include "game/match/match_dev_options.h"
 #include "game/match/stick_settings.h"
 #include "game/meta/game_scenes.h"
 #include "game/services/analytics_sinks.h"
+#include "game/services/api.h"
 #include "game/showcase/showcase_scene.h"
 #include "options.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 bool WriteDump(ng::Engine& engine, const std::string& path) {
     const std::string text = DumpGame(engine).dump(2) + "\n";

@@ -49,7 +49,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (o.deviceId.empty()) return error = "--device-id must not be empty", false;
         } else if (a == "--seed") {
             uint64_t s = 0;
-            if (!value(v) || !ParseU64(v, s)) return error = error.empty() ? "--seed needs a whole number" : error, false;
+            if (!value(v) || !ParseU64(v, s))
+                return error = error.empty() ? "--seed needs a whole number" : error, false;
             o.seed = s;
         } else if (a == "--max-seconds") {
             if (!value(v)) return false;
@@ -77,8 +78,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             if (!value(v)) return false;
             auto x = v.find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseU64(v.substr(0, x), w) || !ParseU64(v.substr(x + 1), h) || w < 64 ||
-                h < 64 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !ParseU64(v.substr(0, x), w) || !ParseU64(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384)
                 return error = "--window needs a size like 1280x720", false;
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
@@ -110,7 +111,8 @@ bool ParseOptions(const std::vector<std::string>& args, AppOptions& o, std::stri
             size_t from = 0;
             while (from <= v.size()) {
                 const size_t comma = v.find(',', from);
-                const std::string kind = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                const std::string kind =
+                    v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
                 if (kind.empty()) return error = "--deal needs mini-task kinds separated by commas", false;
                 o.deal.push_back(kind);
                 if (comma == std::string::npos) break;

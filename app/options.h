@@ -15,8 +15,8 @@ struct AppOptions {
     std::optional<uint64_t> seed;
     double maxSeconds = 0;  // 0: no limit
     std::string dumpFile;
-    std::string scene;      // start straight in this scene
-    int night = -1;         // with --scene GamePlayMenu: the night to play (1-based)
+    std::string scene;  // start straight in this scene
+    int night = -1;     // with --scene GamePlayMenu: the night to play (1-based)
     std::string script;
     std::string screenshotDir;
     int windowWidth = 1280, windowHeight = 720;
@@ -24,12 +24,12 @@ struct AppOptions {
     std::string remoteConfig;
     std::string analytics;  // analytics batches endpoint (http or https)
     std::string contentDir;
-    std::string autoplay;   // "survivor" or "monster": the match plays itself from the role choice
-    std::string clock;  // --clock: a local date and time, or +Nd / +Nh from now
-    bool cheats = false;                 // developer shortcuts (never on a player's road)
-    std::vector<std::string> deal;       // mini-task kinds dealt first on the second night
-    std::string ads;  // ads back end: house, off or grant; empty: the build settings' choice
-    std::string stick;  // fixed, follow or floating: the stick mode, saved in the settings
+    std::string autoplay;           // "survivor" or "monster": the match plays itself from the role choice
+    std::string clock;              // --clock: a local date and time, or +Nd / +Nh from now
+    bool cheats = false;            // developer shortcuts (never on a player's road)
+    std::vector<std::string> deal;  // mini-task kinds dealt first on the second night
+    std::string ads;                // ads back end: house, off or grant; empty: the build settings' choice
+    std::string stick;              // fixed, follow or floating: the stick mode, saved in the settings
 };
 
 // Parses argv. On an error returns false with a message for the user.

@@ -24,18 +24,27 @@ struct Cast {
     const char* animation;
 };
 // Mostly survivors running, a few standing, and monsters walking or attacking.
-const Cast kCast[] = {{"survivor", "run_grabhand"}, {"survivor", "run_item"}, {"survivor", "idle_item"},
-                      {"survivor", "run_grabhand2"}, {"grabbo", "walk"},     {"survivor", "caught_run"},
-                      {"stilta", "run"},             {"survivor", "dance_3"}, {"clanko", "attack"},
+const Cast kCast[] = {{"survivor", "run_grabhand"},
+                      {"survivor", "run_item"},
+                      {"survivor", "idle_item"},
+                      {"survivor", "run_grabhand2"},
+                      {"grabbo", "walk"},
+                      {"survivor", "caught_run"},
+                      {"stilta", "run"},
+                      {"survivor", "dance_3"},
+                      {"clanko", "attack"},
                       {"survivor", "walk"}};
 
-std::string SkinFor(int i) { return i % 3 == 0 ? "Char/A" + std::to_string(i % 9) : "Char/B" + std::to_string(i % 24); }
+std::string SkinFor(int i) {
+    return i % 3 == 0 ? "Char/A" + std::to_string(i % 9) : "Char/B" + std::to_string(i % 24);
+}
 
 void Dress(ng::anim::Skeleton& s, int i) {
     auto mix = std::make_shared<ng::anim::Skin>("mix");
     if (auto b = s.data().FindSkin(SkinFor(i))) mix->AddSkin(*b);
     if (i % 4 == 1)
-        if (auto item = s.data().FindSkin("Item/item" + std::to_string(1 + i % 4) + "_" + std::to_string(i % 6)))
+        if (auto item =
+                s.data().FindSkin("Item/item" + std::to_string(1 + i % 4) + "_" + std::to_string(i % 6)))
             mix->AddSkin(*item);
     s.SetSkin(mix);
     s.SetSlotsToSetupPose();
@@ -80,7 +89,8 @@ struct Crowd {
         for (int i = 0; i < kSkeletons; ++i) {
             const Cast& c = kCast[i % std::size(kCast)];
             ng::GameObject* o = engine.CreateObject(c.figure);
-            o->transform().SetPosition({-8.0f + static_cast<float>(i % 10) * 1.7f, -4.0f + static_cast<float>(i / 10) * 2.0f, 0});
+            o->transform().SetPosition(
+                {-8.0f + static_cast<float>(i % 10) * 1.7f, -4.0f + static_cast<float>(i / 10) * 2.0f, 0});
             float scale = std::string(c.figure) == "survivor" ? 0.9f : 0.5f;
             o->transform().SetLocalScale({scale, scale, 1});
             auto* r = o->AddComponent<ng::anim::SkeletonRenderer>();

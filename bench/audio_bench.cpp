@@ -7,14 +7,16 @@
 #include "engine/core/content.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/foundation/runtime.h"
 #include "game/feedback/audio_manager.h"
+#include "game/foundation/runtime.h"
 
 namespace {
 
 const ng::audio::AudioFormat kDevice{44100, 2};
 
-std::string BankPath() { return ng::content::Path(AudioManager::kBankFile); }
+std::string BankPath() {
+    return ng::content::Path(AudioManager::kBankFile);
+}
 
 // Reading and checking every preset: the part of the bank on the start-up path.
 void BM_ReadBank(benchmark::State& state) {
@@ -47,7 +49,8 @@ void BM_OpenDummyDevice(benchmark::State& state) {
     def.drivers = {"dummy"};
     for (auto _ : state) {
         auto audio = std::make_unique<ng::audio::AudioSystem>(def);
-        if (audio->deviceKind() != ng::audio::DeviceKind::Dummy) state.SkipWithError("the dummy driver did not open");
+        if (audio->deviceKind() != ng::audio::DeviceKind::Dummy)
+            state.SkipWithError("the dummy driver did not open");
         state.PauseTiming();
         audio.reset();
         state.ResumeTiming();
@@ -71,9 +74,15 @@ void RenderBank(benchmark::State& state, int which) {
         state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     }
 }
-void BM_RenderWholeBank(benchmark::State& state) { RenderBank(state, 0); }
-void BM_RenderEffects(benchmark::State& state) { RenderBank(state, 1); }
-void BM_RenderMusic(benchmark::State& state) { RenderBank(state, 2); }
+void BM_RenderWholeBank(benchmark::State& state) {
+    RenderBank(state, 0);
+}
+void BM_RenderEffects(benchmark::State& state) {
+    RenderBank(state, 1);
+}
+void BM_RenderMusic(benchmark::State& state) {
+    RenderBank(state, 2);
+}
 BENCHMARK(BM_RenderWholeBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderEffects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMusic)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // Survivor bots' costs, headless, one thread, on the real first level ("Levels/Level_1").
 //   BM_BotsMatchFrame  one 1/60 s frame of six bots and BossGrabbo all running their brains
 //                      (decisions, looking around, hand targets, escape draws, path agents,
-//                      physics, animation). The scene is built again every 30 s of play. Besides the mean it reports the
-//                      frame time's p50 and p99 (microseconds) and their ratio: escape draws and
+//                      physics, animation). The scene is built again every 30 s of play. Besides the mean it
+//                      reports the frame time's p50 and p99 (microseconds) and their ratio: escape draws and
 //                      path plans must not spike a frame (p99 within 2x the p50).
 //   BM_EscapeDraw      one bounded escape draw on the level's roaming grid.
 #include <benchmark/benchmark.h>
@@ -86,7 +86,9 @@ void BM_BotsMatchFrame(benchmark::State& state) {
     }
     if (frames.empty()) return;
     std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) { return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))]; };
+    auto at = [&](double q) {
+        return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["p99_over_p50"] = at(0.99) / std::max(1e-9, at(0.50));

@@ -28,7 +28,8 @@ static void BM_GameDataChange(benchmark::State& state) {
         for (int n = 0; n < 10; ++n) g->GetNightGamePlayData(static_cast<ModeGameType>(n)).CountWinNights = n;
         for (int s = 0; s < 24; ++s) g->UnlockSkin(s);
         for (int s = 0; s < 12; ++s) g->SetSkinAdsProgressData({s, s});
-        for (int i = 0; i < 16; ++i) g->SetPresonalItemData({i, 1, RewardType::Item, ItemResourceType::Coin, 100, i});
+        for (int i = 0; i < 16; ++i)
+            g->SetPresonalItemData({i, 1, RewardType::Item, ItemResourceType::Coin, 100, i});
         int coins = 0;
         for (auto _ : state) g->SetCoin(++coins);
         state.counters["record_bytes"] = static_cast<double>(g->GetData().dump().size());

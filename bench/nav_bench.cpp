@@ -54,7 +54,8 @@ void BM_FindPath(benchmark::State& state) {
         waypoints += path.size();
         benchmark::DoNotOptimize(path);
     }
-    state.counters["waypoints"] = benchmark::Counter(static_cast<double>(waypoints) / static_cast<double>(state.iterations()));
+    state.counters["waypoints"] =
+        benchmark::Counter(static_cast<double>(waypoints) / static_cast<double>(state.iterations()));
 }
 
 void BM_FindPathSmoothed(benchmark::State& state) {
@@ -70,7 +71,8 @@ void BM_FindPathSmoothed(benchmark::State& state) {
         waypoints += path.size();
         benchmark::DoNotOptimize(path);
     }
-    state.counters["waypoints"] = benchmark::Counter(static_cast<double>(waypoints) / static_cast<double>(state.iterations()));
+    state.counters["waypoints"] =
+        benchmark::Counter(static_cast<double>(waypoints) / static_cast<double>(state.iterations()));
 }
 
 void BM_ScanLevel(benchmark::State& state) {

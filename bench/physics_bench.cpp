@@ -101,16 +101,16 @@ std::unique_ptr<Scene> MakeSynthetic(BodyType characters) {
         Vec2 at{-29.0f + static_cast<float>(i % 20) * 3.0f, -19.0f + static_cast<float>(i / 20) * 2.6f};
         if (i % 3 == 0) {
             s->Static("Wall", PhysicsLayers::kWall, at)
-                ->AddComponent<ng::PolygonCollider2D>(std::vector<Vec2>{{-0.6f, -0.4f}, {0.6f, -0.4f}, {0.8f, 0.3f},
-                                                                        {0, 0.6f}, {-0.8f, 0.3f}});
+                ->AddComponent<ng::PolygonCollider2D>(
+                    std::vector<Vec2>{{-0.6f, -0.4f}, {0.6f, -0.4f}, {0.8f, 0.3f}, {0, 0.6f}, {-0.8f, 0.3f}});
         } else {
             s->Box("Wall", PhysicsLayers::kWall, at, {1.2f, 0.6f}, false);
         }
     }
     for (int i = 0; i < 40; ++i)
         s->Box("Mission", PhysicsLayers::kDefault,
-               {-27.5f + static_cast<float>(i % 10) * 6.0f, -17.7f + static_cast<float>(i / 10) * 10.4f}, {1.5f, 1.0f},
-               true);
+               {-27.5f + static_cast<float>(i % 10) * 6.0f, -17.7f + static_cast<float>(i / 10) * 10.4f},
+               {1.5f, 1.0f}, true);
     for (int i = 0; i < 7; ++i) {
         ng::GameObject* c = s->Character({-27.5f + static_cast<float>(i) * 8.0f, -18.4f}, characters);
         c->AddComponent<Wander>(s->lo, s->hi);
@@ -142,7 +142,8 @@ std::unique_ptr<Scene> MakeLevel(int n) {
         for (const LevelDoorSwitch& sw : d.switches)
             s->Box("ItemActivated", PhysicsLayers::kItem, sw.position, {0.5f, 0.5f}, true);
     }
-    for (const LevelVent& v : L.vents) s->Box("Holepipe", PhysicsLayers::kDefault, v.position, v.trigger.Size(), true);
+    for (const LevelVent& v : L.vents)
+        s->Box("Holepipe", PhysicsLayers::kDefault, v.position, v.trigger.Size(), true);
     for (const LevelMissionSpot& m : L.missionSpots)
         s->Box("Mission", PhysicsLayers::kDefault, m.position, m.trigger.Size(), true);
     s->grid = ng::nav::PathGrid(L.pathGridWidth, L.pathGridDepth);
@@ -191,10 +192,14 @@ void RunQuery(benchmark::State& state, Q query) {
 }
 
 void BM_QueryDetectBox(benchmark::State& state) {
-    RunQuery(state, [](ng::PhysicsWorld& w, Vec2 a, Vec2) { return w.OverlapBoxAll(a, {12, 10}, 0, kPlayerMask).size(); });
+    RunQuery(state, [](ng::PhysicsWorld& w, Vec2 a, Vec2) {
+        return w.OverlapBoxAll(a, {12, 10}, 0, kPlayerMask).size();
+    });
 }
 void BM_QueryGrabTargets(benchmark::State& state) {
-    RunQuery(state, [](ng::PhysicsWorld& w, Vec2 a, Vec2) { return w.OverlapBoxAll(a, {12, 10}, 0, kItemMask).size(); });
+    RunQuery(state, [](ng::PhysicsWorld& w, Vec2 a, Vec2) {
+        return w.OverlapBoxAll(a, {12, 10}, 0, kItemMask).size();
+    });
 }
 void BM_QueryHandCircle(benchmark::State& state) {
     RunQuery(state, [](ng::PhysicsWorld& w, Vec2 a, Vec2) { return w.OverlapCircle(a, 0.1f) ? 1u : 0u; });
@@ -236,7 +241,8 @@ void BM_FindPath(benchmark::State& state) {
         points += s->grid.Smooth(s->grid.FindPath(a, b, true)).size();
         ++i;
     }
-    state.counters["waypoints"] = benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
+    state.counters["waypoints"] =
+        benchmark::Counter(static_cast<double>(points), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FindPath)->DenseRange(1, 6)->Unit(benchmark::kMicrosecond);
 
@@ -246,7 +252,8 @@ void BM_AgentsFrame(benchmark::State& state) {
     std::vector<ng::nav::PathAgent*> agents;
     std::vector<ng::GameObject*> markers;
     for (int i = 0; i < 6; ++i) {
-        ng::GameObject* c = s->Character(s->walkable[static_cast<size_t>(i) * s->walkable.size() / 6], BodyType::Dynamic);
+        ng::GameObject* c =
+            s->Character(s->walkable[static_cast<size_t>(i) * s->walkable.size() / 6], BodyType::Dynamic);
         auto* agent = c->AddComponent<ng::nav::PathAgent>();
         agent->SetGrid(&s->grid);
         agent->maxSpeed = i == 0 ? 8.0f : 5.5f;

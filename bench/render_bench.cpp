@@ -85,9 +85,10 @@ Scene Build(bool accelerated, int w, int h) {
         o->AddComponent<ShadowCaster2D>()->SetShape(wall.points);
     }
     // 300 sprites over the view, from a dozen pictures, y-sorted like characters and props.
-    const char* arts[] = {"props/desk",  "props/plant", "props/crate",        "props/barrel",     "props/bench",
-                          "props/shelf", "props/sofa",  "props/office_chair", "objects/cabinet_closed",
-                          "char/body",   "char/head",   "monsters/grabbo/body"};
+    const char* arts[] = {"props/desk",   "props/plant",        "props/crate",
+                          "props/barrel", "props/bench",        "props/shelf",
+                          "props/sofa",   "props/office_chair", "objects/cabinet_closed",
+                          "char/body",    "char/head",          "monsters/grabbo/body"};
     uint32_t seed = 12345;
     auto rnd = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -175,8 +176,8 @@ void Frame(benchmark::State& state, bool accelerated, int w, int h, bool cache) 
     state.counters["cpu_all_ms"] = (processCpu() - cpuStart) / static_cast<double>(state.iterations());
     // NG_BENCH_SHOTS=DIR keeps the last frame of each run as a PNG, to compare looks.
     if (const char* dir = std::getenv("NG_BENCH_SHOTS"))
-        g.SavePng(std::string(dir) + "/" + (accelerated ? "gl_" : "sw_") + std::to_string(w) + (cache ? "" : "_nocache") +
-                  ".png");
+        g.SavePng(std::string(dir) + "/" + (accelerated ? "gl_" : "sw_") + std::to_string(w) +
+                  (cache ? "" : "_nocache") + ".png");
     const RenderStats& st = s.rs->lastFrameStats();
     state.counters["renderers"] = st.renderersDrawn;
     state.counters["lights"] = st.lightsDrawn;
@@ -200,12 +201,14 @@ int main(int argc, char** argv) {
         // NoCache: every renderer drawn every frame, as before the static layer cache.
         for (bool cache : {true, false}) {
             std::string tail = suffix + (cache ? "" : "/NoCache");
-            benchmark::RegisterBenchmark(("BM_FrameAccelerated/" + tail).c_str(),
-                                         [r, cache](benchmark::State& st) { Frame(st, true, r.w, r.h, cache); })
+            benchmark::RegisterBenchmark(
+                ("BM_FrameAccelerated/" + tail).c_str(),
+                [r, cache](benchmark::State& st) { Frame(st, true, r.w, r.h, cache); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("BM_FrameSoftware/" + tail).c_str(),
-                                         [r, cache](benchmark::State& st) { Frame(st, false, r.w, r.h, cache); })
+            benchmark::RegisterBenchmark(
+                ("BM_FrameSoftware/" + tail).c_str(),
+                [r, cache](benchmark::State& st) { Frame(st, false, r.w, r.h, cache); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -20,7 +20,7 @@ namespace {
 
 // A record shaped like the progress record: currencies, flags, per-night stats, skin lists.
 class FakeProgress : public ISaveData {
-public:
+  public:
     FakeProgress() {
         data["Coin"] = 123456;
         data["Diamond"] = 789;
@@ -45,14 +45,17 @@ public:
         for (int i = 0; i < 40; ++i) skins.push_back(1000 + i * 7);
         data["ListIdSkin"] = skins;
         data["ListIdSkinBought"] = std::vector<int>(skins.begin(), skins.begin() + 25);
-        data["DailyReward"] = {{"Day", 5}, {"LastClaim", "2026-12-22T07:30:00Z"}, {"Claimed", {1, 1, 1, 1, 1, 0, 0}}};
+        data["DailyReward"] = {
+            {"Day", 5}, {"LastClaim", "2026-12-22T07:30:00Z"}, {"Claimed", {1, 1, 1, 1, 1, 0, 0}}};
         data["Spin"] = {{"FreeSpinLeft", 1}, {"LastSpin", "2026-12-22T07:30:00Z"}, {"AdSpinCount", 3}};
         data["Settings"] = {{"Music", 0.8}, {"Sound", 1.0}, {"Vibration", true}, {"Language", "en"}};
         nlohmann::ordered_json boosters = nlohmann::ordered_json::object();
-        for (const char* name : {"Speed", "Shield", "Radar", "Freeze", "Magnet", "ExtraTime"}) boosters[name] = 3;
+        for (const char* name : {"Speed", "Shield", "Radar", "Freeze", "Magnet", "ExtraTime"})
+            boosters[name] = 3;
         data["Boosters"] = boosters;
         nlohmann::ordered_json offers = nlohmann::ordered_json::array();
-        for (int i = 0; i < 8; ++i) offers.push_back({{"IdSkin", 1000 + i}, {"Seen", i % 2 == 0}, {"Day", 20260000 + i}});
+        for (int i = 0; i < 8; ++i)
+            offers.push_back({{"IdSkin", 1000 + i}, {"Seen", i % 2 == 0}, {"Day", 20260000 + i}});
         data["ListSkinOffer"] = offers;
     }
     nlohmann::ordered_json GetData() override { return data; }
@@ -67,7 +70,7 @@ public:
 };
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ng-save-bench-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path = pattern;
@@ -82,7 +85,9 @@ public:
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
     if (micros.empty()) return;
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))]; };
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<size_t>(q * micros.size()))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = micros.back();
@@ -110,10 +115,15 @@ void BM_Save(benchmark::State& state) {
     state.counters["record_bytes"] = static_cast<double>(record.GetData().dump().size());
     ReportPercentiles(state, micros);
 }
-BENCHMARK(BM_Save)->Arg(1)->Arg(0)->ArgName("backup")->UseRealTime()->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)->ComputeStatistics("max", [](const std::vector<double>& v) {
-        return *std::max_element(v.begin(), v.end());
-    });
+BENCHMARK(BM_Save)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("backup")
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 
 // The same save minus the disk: what the main thread spends on serialising and scrambling.
 void BM_SerialiseAndScramble(benchmark::State& state) {

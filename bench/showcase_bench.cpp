@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
         {"BM_ShowcaseSoftware/close/1280x720", false, 1280, 720, 3.4f},
     };
     for (const Case& c : cases)
-        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& st) { Frame(st, c.accelerated, c.w, c.h, c.zoom); })
+        benchmark::RegisterBenchmark(
+            c.name, [c](benchmark::State& st) { Frame(st, c.accelerated, c.w, c.h, c.zoom); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::Initialize(&argc, argv);

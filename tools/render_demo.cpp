@@ -42,7 +42,7 @@ namespace {
 // A figure from a parts file (content/art/.../parts.json) in its setup pose, drawn as one
 // renderer so its parts never interleave with another figure's.
 class Figure : public Renderer {
-public:
+  public:
     struct Part {
         std::string art;
         Vec2 pivotPx, size, setup;
@@ -66,8 +66,11 @@ public:
         for (auto& [name, p] : j["parts"].items()) {
             if (std::find(hidden.begin(), hidden.end(), name) != hidden.end()) continue;
             if (name.rfind("grabhand", 0) == 0) continue;  // on the ropes, not the body
-            Part part{p["file"], {p["pivot"][0], p["pivot"][1]}, {p["size"][0], p["size"][1]},
-                      {p["setup"]["x"], p["setup"]["y"]}, p.value("order", 0)};
+            Part part{p["file"],
+                      {p["pivot"][0], p["pivot"][1]},
+                      {p["size"][0], p["size"][1]},
+                      {p["setup"]["x"], p["setup"]["y"]},
+                      p.value("order", 0)};
             parts.push_back(part);
         }
         std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.order < b.order; });
@@ -90,14 +93,14 @@ public:
             Vec2 at = ctx.camera.WorldToScreen(Vec3(root + Vec2{p.setup.x * sx, p.setup.y} * scale));
             float px = p.pivotPx.x / artPx.x * w, py = p.pivotPx.y / artPx.y * h;
             if (sx < 0) px = w - px;
-            ctx.graphics.DrawTexture(tex, std::nullopt, {at.x - px, at.y - py, w, h}, 0, Vec2{px, py}, Color::White(),
-                                     sx < 0, false);
+            ctx.graphics.DrawTexture(tex, std::nullopt, {at.x - px, at.y - py, w, h}, 0, Vec2{px, py},
+                                     Color::White(), sx < 0, false);
         }
     }
 };
 
-GameObject* Sprite(Engine& e, const std::string& art, Vec2 pos, Vec2 size, const std::string& layer, bool ySort,
-                   Vec2 pivot = {0.5f, 0.5f}) {
+GameObject* Sprite(Engine& e, const std::string& art, Vec2 pos, Vec2 size, const std::string& layer,
+                   bool ySort, Vec2 pivot = {0.5f, 0.5f}) {
     GameObject* o = e.CreateObject(art);
     o->transform().SetPosition({pos.x, pos.y, 0});
     auto* s = o->AddComponent<SpriteRenderer>();
@@ -156,7 +159,8 @@ Light2D* Light(Engine& e, Vec2 at, Color color, float inner, float outer, float 
     return l;
 }
 
-GameObject* MakeFigure(Engine& e, RenderSystem& rs, const std::string& parts, Vec2 at, float scale, bool mirrored) {
+GameObject* MakeFigure(Engine& e, RenderSystem& rs, const std::string& parts, Vec2 at, float scale,
+                       bool mirrored) {
     GameObject* o = e.CreateObject(parts);
     o->transform().SetPosition({at.x, at.y, 0});
     if (mirrored) o->transform().SetLocalScale({-1, 1, 1});
@@ -209,7 +213,8 @@ void BuildSandbox(Engine& e, RenderSystem& rs) {
     p->settings.gravity = 3;
     p->settings.sizeMin = 0.15f;
     p->settings.sizeMax = 0.3f;
-    p->settings.colorOverLife = {{0, Color::Hex(0xfff3a0)}, {0.6f, Color::Hex(0xff9a3d)}, {1, Color::Hex(0xff6b5b, 0)}};
+    p->settings.colorOverLife = {
+        {0, Color::Hex(0xfff3a0)}, {0.6f, Color::Hex(0xff9a3d)}, {1, Color::Hex(0xff6b5b, 0)}};
     p->settings.blend = BlendMode::Add;
     for (int i = 0; i < 60; ++i) p->Simulate(1.0f / 60);
 
@@ -239,7 +244,8 @@ void BuildLevel(Engine& e, const LevelData& level) {
     }
     for (const LevelCabinet& c : level.cabinets)
         Sprite(e, "objects/cabinet_closed", c.box.Centre(), c.box.Size(), "Default", true);
-    for (const LevelVent& v : level.vents) Sprite(e, "objects/vent_closed", v.position, v.trigger.Size(), "Floor", false);
+    for (const LevelVent& v : level.vents)
+        Sprite(e, "objects/vent_closed", v.position, v.trigger.Size(), "Floor", false);
     for (const LevelMissionSpot& m : level.missionSpots)
         Sprite(e, "objects/mission_spot", m.position, m.trigger.Size(), "Floor", false);
     for (const LevelDoor& d : level.doors)
@@ -252,7 +258,9 @@ void BuildLevel(Engine& e, const LevelData& level) {
     for (const LevelMissionSpot& m : level.missionSpots)
         if (at.size() < 7) at.push_back(m.position);
     for (size_t i = 0; i < at.size() && i < 7; ++i)
-        Light(e, at[i], i == 0 ? Color::Hex(0xfff1d6) : (i <= level.monsterSpawns.size() ? Color::Hex(0xffe45c) : Color::Hex(0xc6d8ff)),
+        Light(e, at[i],
+              i == 0 ? Color::Hex(0xfff1d6)
+                     : (i <= level.monsterSpawns.size() ? Color::Hex(0xffe45c) : Color::Hex(0xc6d8ff)),
               1.2f, i == 0 ? 7.0f : 5.0f, 0.9f);
 }
 
@@ -266,17 +274,23 @@ int main(int argc, char** argv) {
     int lightDivisor = 2;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--level" && i + 1 < argc) levelName = argv[++i];
-        else if (a == "--accelerated") accelerated = true;
-        else if (a == "--light-divisor" && i + 1 < argc) lightDivisor = std::max(1, std::atoi(argv[++i]));
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--level" && i + 1 < argc)
+            levelName = argv[++i];
+        else if (a == "--accelerated")
+            accelerated = true;
+        else if (a == "--light-divisor" && i + 1 < argc)
+            lightDivisor = std::max(1, std::atoi(argv[++i]));
         else if (a == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
                 std::fprintf(stderr, "render_demo: --size wants WxH\n");
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: render_demo --out DIR [--size WxH] [--level Levels/Level_N] [--accelerated] [--light-divisor N]\n");
+            std::fprintf(stderr,
+                         "usage: render_demo --out DIR [--size WxH] [--level Levels/Level_N] [--accelerated] "
+                         "[--light-divisor N]\n");
             return 2;
         }
     }
@@ -303,8 +317,9 @@ int main(int argc, char** argv) {
         rs->SaveScreenshotNow(e, out + "/sandbox_night.png");
         rs->SetGlobalLight(true);
         rs->SaveScreenshotNow(e, out + "/sandbox_global.png");
-        std::printf("sandbox: %d renderers drawn, %d lights, %d casters\n", rs->lastFrameStats().renderersDrawn,
-                    rs->lastFrameStats().lightsDrawn, rs->lastFrameStats().castersUsed);
+        std::printf("sandbox: %d renderers drawn, %d lights, %d casters\n",
+                    rs->lastFrameStats().renderersDrawn, rs->lastFrameStats().lightsDrawn,
+                    rs->lastFrameStats().castersUsed);
     }
 
     LevelData level;
@@ -333,8 +348,9 @@ int main(int argc, char** argv) {
     cam->orthographicSize = 7.2f;
     camObj->transform().SetPosition({level.startPoint.position.x, level.startPoint.position.y, -10});
     rs->SaveScreenshotNow(e, stem + "_start.png");
-    std::printf("%s: %zu walls, %zu props; start view: %d renderers, %d lights, %d casters\n", level.name.c_str(),
-                level.walls.size(), level.props.size(), rs->lastFrameStats().renderersDrawn,
-                rs->lastFrameStats().lightsDrawn, rs->lastFrameStats().castersUsed);
+    std::printf("%s: %zu walls, %zu props; start view: %d renderers, %d lights, %d casters\n",
+                level.name.c_str(), level.walls.size(), level.props.size(),
+                rs->lastFrameStats().renderersDrawn, rs->lastFrameStats().lightsDrawn,
+                rs->lastFrameStats().castersUsed);
     return 0;
 }

@@ -30,7 +30,8 @@ std::string Pretty(const std::vector<uint8_t>& plain) {
     for (size_t i = 0; i < keys.size() && i < values.size(); ++i) {
         const auto& value = values[i];
         nlohmann::ordered_json record =
-            value.is_string() ? nlohmann::ordered_json::parse(value.get<std::string>(), nullptr, false) : value;
+            value.is_string() ? nlohmann::ordered_json::parse(value.get<std::string>(), nullptr, false)
+                              : value;
         records[keys[i].get<std::string>()] = record.is_discarded() ? value : record;
     }
     return records.dump(2);
@@ -46,7 +47,8 @@ int Decode(SaveGameManager& store, const std::string& file, bool pretty) {
     store.SimpleEncrypt(bytes);
     LoadGameDictionary map;
     if (!SaveGameManager::ParseSaveDictionary(bytes, map, &error)) {
-        std::cerr << file << " does not decode with device id \"" << store.DeviceKey() << "\": " << error << "\n";
+        std::cerr << file << " does not decode with device id \"" << store.DeviceKey() << "\": " << error
+                  << "\n";
         return 2;
     }
     std::cout << (pretty ? Pretty(bytes) : std::string(bytes.begin(), bytes.end())) << "\n";

@@ -47,9 +47,10 @@ void Backdrop(Sheet& s, int cols, int rows) {
     s.g->Clear(Color::Hex(0x8fa3c4));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if ((r + c) % 2) s.g->FillRect({static_cast<float>(c * s.cell), static_cast<float>(r * s.cell),
-                                            static_cast<float>(s.cell), static_cast<float>(s.cell)},
-                                           Color::Hex(0x9cb0cf));
+            if ((r + c) % 2)
+                s.g->FillRect({static_cast<float>(c * s.cell), static_cast<float>(r * s.cell),
+                               static_cast<float>(s.cell), static_cast<float>(s.cell)},
+                              Color::Hex(0x9cb0cf));
 }
 
 // Draws the player's figure into one cell, root near the bottom, the data's height filling `fill`.
@@ -141,7 +142,8 @@ bool MirrorSheet(int cell, const std::string& out) {
     p.SetData(data);
     const char* names[2] = {"run_grabhand", "run_item"};
     for (int r = 0; r < 2; ++r) {
-        Dress(p, r == 0 ? std::vector<std::string>{"Char/B7"} : std::vector<std::string>{"Char/A3", "Item/item2_4"});
+        Dress(p, r == 0 ? std::vector<std::string>{"Char/B7"}
+                        : std::vector<std::string>{"Char/A3", "Item/item2_4"});
         for (int c = 0; c < 6; ++c) {
             p.state().ClearTracks();
             p.state().SetAnimation(0, names[r], true);
@@ -166,7 +168,8 @@ bool MirrorSheet(int cell, const std::string& out) {
 // facing left.
 bool AimSheet(int cell, const std::string& out) {
     const char* monsters[] = {"grabbo", "stilta", "clanko"};
-    const Vec2 targets[] = {{1.4f, 0.2f}, {2.2f, 0.3f}, {1.8f, 1.2f}, {1.2f, 2.0f}, {-1.8f, 0.3f}, {-1.4f, 1.4f}};
+    const Vec2 targets[] = {{1.4f, 0.2f}, {2.2f, 0.3f},  {1.8f, 1.2f},
+                            {1.2f, 2.0f}, {-1.8f, 0.3f}, {-1.4f, 1.4f}};
     Sheet s = MakeSheet(6, 3, cell);
     if (!s.g) return false;
     Backdrop(s, 6, 3);

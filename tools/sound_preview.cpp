@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
             const ng::audio::Clip& c = *e->clips.front();
             double peak, rms;
             Stats(c, peak, rms);
-            std::printf("%-22s %-5s clips %zu  %6.3f s  peak %.2f  rms %.3f\n", e->name.c_str(), e->music ? "music" : "sfx",
-                        e->clips.size(), c.seconds(), peak, rms);
+            std::printf("%-22s %-5s clips %zu  %6.3f s  peak %.2f  rms %.3f\n", e->name.c_str(),
+                        e->music ? "music" : "sfx", e->clips.size(), c.seconds(), peak, rms);
         }
         return 0;
     }
@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     for (const auto& e : bank->entries()) {
         if (!names.empty() && std::find(names.begin(), names.end(), e->name) == names.end()) continue;
         for (size_t i = 0; i < e->clips.size(); ++i) {
-            std::string file = outDir + "/" + e->name + (e->clips.size() > 1 ? "_" + std::to_string(i) : "") + ".wav";
+            std::string file =
+                outDir + "/" + e->name + (e->clips.size() > 1 ? "_" + std::to_string(i) : "") + ".wav";
             if (WriteWav(file, *e->clips[i])) {
                 ++written;
             } else {

@@ -34,7 +34,8 @@ void CheckMissionKinds(const std::vector<LevelData>& levels, Faults& faults) {
         faults.push_back(error);
         return;
     }
-    ParseMissionIngameData(doc, kMissionsTableFile, table, tableErrors);  // the table's own faults are its check's
+    ParseMissionIngameData(doc, kMissionsTableFile, table,
+                           tableErrors);  // the table's own faults are its check's
     bool dealt = false;
     for (const LevelData& level : levels)
         for (const LevelMissionSpot& s : level.missionSpots) {
@@ -47,8 +48,8 @@ void CheckMissionKinds(const std::vector<LevelData>& levels, Faults& faults) {
     for (int32_t value : GameData::MissionRandom) {
         MissionIngameName kind{};
         if (!FromInt(value, kind) || !table.GetMissionIngameInfo(kind))
-            faults.push_back(std::string("the dealt mission kind ") + std::to_string(value) + " has no row in " +
-                             kMissionsTableFile);
+            faults.push_back(std::string("the dealt mission kind ") + std::to_string(value) +
+                             " has no row in " + kMissionsTableFile);
     }
 }
 
@@ -62,17 +63,21 @@ void CheckLevels(Faults& faults) {
             continue;
         }
         for (std::string& m : ValidateLevel(level)) faults.push_back(std::move(m));
-        std::printf("  %s: %d x %d, %d walkable cells, %zu roaming positions, %zu mission spots, %zu vents, "
-                    "%zu cabinets, %zu doors, %zu monster spawns, %zu machines\n",
-                    level.name.c_str(), level.mapWidth, level.mapHeight, ScanLevelPathGrid(level).WalkableCount(),
-                    LevelRoamingGrid(level).size(), level.missionSpots.size(), level.vents.size(),
-                    level.cabinets.size(), level.doors.size(), level.monsterSpawns.size(), level.machines.size());
+        std::printf(
+            "  %s: %d x %d, %d walkable cells, %zu roaming positions, %zu mission spots, %zu vents, "
+            "%zu cabinets, %zu doors, %zu monster spawns, %zu machines\n",
+            level.name.c_str(), level.mapWidth, level.mapHeight, ScanLevelPathGrid(level).WalkableCount(),
+            LevelRoamingGrid(level).size(), level.missionSpots.size(), level.vents.size(),
+            level.cabinets.size(), level.doors.size(), level.monsterSpawns.size(), level.machines.size());
         // The kind decides which rules the level was checked by; it must match the nights it is drawn for.
-        bool train = std::find(GameData::LevelTrain.begin(), GameData::LevelTrain.end(), n) != GameData::LevelTrain.end();
+        bool train = std::find(GameData::LevelTrain.begin(), GameData::LevelTrain.end(), n) !=
+                     GameData::LevelTrain.end();
         if (train && level.kind != LevelKind::Train)
-            faults.push_back(level.name + ": levelKind is \"normal\" but the match draws it for the machine night");
+            faults.push_back(level.name +
+                             ": levelKind is \"normal\" but the match draws it for the machine night");
         if (!train && level.kind == LevelKind::Train)
-            faults.push_back(level.name + ": levelKind is \"train\" but the match draws it for the other nights");
+            faults.push_back(level.name +
+                             ": levelKind is \"train\" but the match draws it for the other nights");
         loaded.push_back(std::move(level));
     }
     CheckMissionKinds(loaded, faults);

@@ -22,7 +22,8 @@ AnimAssets& AnimAssets::Shared() {
 SkeletonDataPtr AnimAssets::Skeleton(const std::string& name) {
     if (auto it = skeletons_.find(name); it != skeletons_.end()) return it->second;
     // Bad names stay out of the folder.
-    SkeletonDataPtr d = SafeName(name, "skeleton") ? LoadSkeletonData("skeletons/" + name + ".json") : nullptr;
+    SkeletonDataPtr d =
+        SafeName(name, "skeleton") ? LoadSkeletonData("skeletons/" + name + ".json") : nullptr;
     skeletons_.emplace(name, d);
     return d;
 }

@@ -14,14 +14,14 @@
 namespace ng::anim {
 
 class AnimAssets {
-public:
+  public:
     static AnimAssets& Shared();
 
     SkeletonDataPtr Skeleton(const std::string& name);
     StateGraphPtr Graph(const std::string& name);
     void Clear();
 
-private:
+  private:
     std::unordered_map<std::string, SkeletonDataPtr> skeletons_;
     std::unordered_map<std::string, StateGraphPtr> graphs_;
 };

@@ -10,9 +10,12 @@ namespace ng::anim {
 float Curve::Evaluate(float t) const {
     t = math::Clamp01(t);
     switch (type) {
-        case Type::Linear: return t;
-        case Type::Stepped: return t >= 1 ? 1.0f : 0.0f;
-        case Type::Bezier: break;
+        case Type::Linear:
+            return t;
+        case Type::Stepped:
+            return t >= 1 ? 1.0f : 0.0f;
+        case Type::Bezier:
+            break;
     }
     // x(s) = t for the curve parameter s, then y(s). x is monotonic for control x in 0..1.
     auto bez = [](float p1, float p2, float s) {
@@ -23,8 +26,10 @@ float Curve::Evaluate(float t) const {
     for (int i = 0; i < 24; ++i) {
         float x = bez(cx1, cx2, s);
         if (std::fabs(x - t) < 1e-5f) break;
-        if (x < t) lo = s;
-        else hi = s;
+        if (x < t)
+            lo = s;
+        else
+            hi = s;
         s = (lo + hi) * 0.5f;
     }
     return bez(cy1, cy2, s);

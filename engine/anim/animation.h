@@ -23,7 +23,9 @@ struct Curve {
 
     static Curve Linear() { return {}; }
     static Curve Stepped() { return {Type::Stepped}; }
-    static Curve Bezier(float cx1, float cy1, float cx2, float cy2) { return {Type::Bezier, cx1, cy1, cx2, cy2}; }
+    static Curve Bezier(float cx1, float cy1, float cx2, float cy2) {
+        return {Type::Bezier, cx1, cy1, cx2, cy2};
+    }
     // Eased fraction of a segment, t in 0..1.
     float Evaluate(float t) const;
 };
@@ -88,7 +90,7 @@ struct Event {
 };
 
 class Animation {
-public:
+  public:
     std::string name;
     float duration = 0;
     std::vector<BoneTimeline> bones;

@@ -77,8 +77,10 @@ void AnimationState::SetCurrent(int track, TrackEntryPtr entry) {
     if (entry->delay_ <= 0) {
         entry->started_ = true;
         // Outside an update the start is told at the next one, so the caller can still set onStart.
-        if (updating_) pending_.push_back({Kind::Start, entry, {}});
-        else pendingStarts_.push_back(entry);
+        if (updating_)
+            pending_.push_back({Kind::Start, entry, {}});
+        else
+            pendingStarts_.push_back(entry);
     }
 }
 
@@ -113,7 +115,8 @@ void AnimationState::EndEntry(const TrackEntryPtr& entry) {
     entry->ended_ = true;
     if (!entry->started_) return;
     // An entry that ends before the next update still reports its start first.
-    if (auto it = std::find(pendingStarts_.begin(), pendingStarts_.end(), entry); it != pendingStarts_.end()) {
+    if (auto it = std::find(pendingStarts_.begin(), pendingStarts_.end(), entry);
+        it != pendingStarts_.end()) {
         pendingStarts_.erase(it);
         pending_.push_back({Kind::Start, entry, {}});
     }
@@ -241,7 +244,8 @@ void AnimationState::QueueEvents(const TrackEntryPtr& e, float from, float to) {
     scratch_.clear();
     e->animation_->CollectEvents(from, to, scratch_);
     for (const EventKey* k : scratch_)
-        pending_.push_back({Kind::Event, e, Event{k->data, k->time, k->intValue, k->floatValue, k->stringValue}});
+        pending_.push_back(
+            {Kind::Event, e, Event{k->data, k->time, k->intValue, k->floatValue, k->stringValue}});
 }
 
 void AnimationState::Drain() {
@@ -282,8 +286,9 @@ int AnimationState::AddEventListener(EventListener listener) {
 }
 
 void AnimationState::RemoveEventListener(int id) {
-    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
-                     listeners_.end());
+    listeners_.erase(
+        std::remove_if(listeners_.begin(), listeners_.end(), [id](const auto& l) { return l.first == id; }),
+        listeners_.end());
 }
 
 // --- pose ---
@@ -291,7 +296,8 @@ void AnimationState::RemoveEventListener(int id) {
 void AnimationState::Snapshot(const Skeleton& skeleton, std::vector<float>& out) const {
     out.clear();
     for (const Bone& b : skeleton.bones()) out.insert(out.end(), {b.x, b.y, b.rotation, b.scaleX, b.scaleY});
-    for (const Slot& s : skeleton.slots()) out.insert(out.end(), {s.color.r, s.color.g, s.color.b, s.color.a});
+    for (const Slot& s : skeleton.slots())
+        out.insert(out.end(), {s.color.r, s.color.g, s.color.b, s.color.a});
     for (const AimConstraint& a : skeleton.aims()) out.push_back(a.mix);
 }
 

@@ -30,7 +30,7 @@ class Skeleton;
 class AnimationState;
 
 class TrackEntry {
-public:
+  public:
     using Callback = std::function<void(TrackEntry&)>;
     using EventCallback = std::function<void(TrackEntry&, const Event&)>;
 
@@ -56,7 +56,7 @@ public:
     Callback onStart, onComplete, onEnd;
     EventCallback onEvent;
 
-private:
+  private:
     friend class AnimationState;
     const Animation* animation_ = nullptr;
     int track_ = 0;
@@ -73,7 +73,7 @@ private:
 using TrackEntryPtr = std::shared_ptr<TrackEntry>;
 
 class AnimationState {
-public:
+  public:
     using EventListener = std::function<void(TrackEntry&, const Event&)>;
 
     explicit AnimationState(SkeletonDataPtr data);
@@ -105,7 +105,7 @@ public:
     void RemoveEventListener(int id);
     size_t eventListenerCount() const { return listeners_.size(); }
 
-private:
+  private:
     enum class Kind { Start, Event, Complete, End };
     struct Pending {
         Kind kind;

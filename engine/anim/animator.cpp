@@ -32,8 +32,8 @@ int Animator::Param(const std::string& name, bool quiet) const {
     if (!graph_) return -1;
     int i = graph_->FindParameter(name);
     if (i < 0 && !quiet && warned_.insert(name).second)
-        log::Warning("Animator on " + gameObject().name() + ": graph \"" + graph_->name + "\" has no parameter \"" +
-                     name + "\"");
+        log::Warning("Animator on " + gameObject().name() + ": graph \"" + graph_->name +
+                     "\" has no parameter \"" + name + "\"");
     return i;
 }
 
@@ -94,13 +94,20 @@ const std::string& Animator::currentStateName() const {
 bool Animator::Holds(const GraphCondition& c) const {
     float v = values_[static_cast<size_t>(c.parameter)];
     switch (c.mode) {
-        case GraphCondition::Mode::Trigger: return triggerSeq_[static_cast<size_t>(c.parameter)] != 0;
-        case GraphCondition::Mode::If: return v != 0;
-        case GraphCondition::Mode::IfNot: return v == 0;
-        case GraphCondition::Mode::Greater: return v > c.threshold;
-        case GraphCondition::Mode::Less: return v < c.threshold;
-        case GraphCondition::Mode::Equals: return std::fabs(v - c.threshold) < 1e-6f;
-        case GraphCondition::Mode::NotEqual: return std::fabs(v - c.threshold) >= 1e-6f;
+        case GraphCondition::Mode::Trigger:
+            return triggerSeq_[static_cast<size_t>(c.parameter)] != 0;
+        case GraphCondition::Mode::If:
+            return v != 0;
+        case GraphCondition::Mode::IfNot:
+            return v == 0;
+        case GraphCondition::Mode::Greater:
+            return v > c.threshold;
+        case GraphCondition::Mode::Less:
+            return v < c.threshold;
+        case GraphCondition::Mode::Equals:
+            return std::fabs(v - c.threshold) < 1e-6f;
+        case GraphCondition::Mode::NotEqual:
+            return std::fabs(v - c.threshold) >= 1e-6f;
     }
     return false;
 }

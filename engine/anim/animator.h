@@ -30,7 +30,7 @@
 namespace ng::anim {
 
 class Animator : public Component {
-public:
+  public:
     // Sets the graph and rebinds (null: no graph; nothing happens).
     void SetGraph(StateGraphPtr graph);
     const StateGraphPtr& graph() const { return graph_; }
@@ -60,7 +60,7 @@ public:
     void OnEnable() override { Rebind(); }
     void OnLateUpdate() override;
 
-private:
+  private:
     int Param(const std::string& name, bool quiet = false) const;
     const GraphTransition* Pick(uint64_t& order) const;
     bool Holds(const GraphCondition& c) const;

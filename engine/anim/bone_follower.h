@@ -13,7 +13,7 @@ namespace ng::anim {
 class SkeletonRenderer;
 
 class BoneFollower : public Component {
-public:
+  public:
     void SetTarget(SkeletonRenderer* skeleton, std::string bone);
     const std::string& boneName() const { return bone_; }
     bool followRotation = false;
@@ -22,7 +22,7 @@ public:
     bool Follow();
     void OnLateUpdate() override { Follow(); }
 
-private:
+  private:
     Handle<SkeletonRenderer> skeleton_;
     std::string bone_;
 };

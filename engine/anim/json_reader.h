@@ -20,7 +20,7 @@ namespace detail {
 using nlohmann::json;
 
 class Reader {
-public:
+  public:
     Reader(std::string kind, std::string source) : kind_(std::move(kind)), source_(std::move(source)) {}
 
     void Warn(const std::string& field, const std::string& reason) {
@@ -71,14 +71,17 @@ public:
     Color Col(const json& o, const char* key, const std::string& path) {
         Color c = Color::White();
         std::string s = Str(o, key, path);
-        if (!s.empty() && !ParseColor(s, c)) Warn(path + "." + key, "expected rrggbb or rrggbbaa, found \"" + s + "\"");
+        if (!s.empty() && !ParseColor(s, c))
+            Warn(path + "." + key, "expected rrggbb or rrggbbaa, found \"" + s + "\"");
         return c;
     }
     Curve CurveOf(const json& key, const std::string& path) {
         auto it = key.find("curve");
         if (it == key.end()) return Curve::Linear();
-        if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
-            return Curve::Bezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(), (*it)[3].get<float>());
+        if (it->is_array() && it->size() == 4 &&
+            std::all_of(it->begin(), it->end(), [](const json& v) { return v.is_number(); }))
+            return Curve::Bezier((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                                 (*it)[3].get<float>());
         if (it->is_string()) {
             const std::string s = it->get<std::string>();
             if (s == "linear") return Curve::Linear();
@@ -88,18 +91,21 @@ public:
             if (s == "easeOut") return Curve::Bezier(0, 0, 0.58f, 1);
             if (s == "easeInOut") return Curve::Bezier(0.42f, 0, 0.58f, 1);
         }
-        Warn(path + ".curve", "expected linear, stepped, ease, easeIn, easeOut, easeInOut or [cx1, cy1, cx2, cy2]");
+        Warn(path + ".curve",
+             "expected linear, stepped, ease, easeIn, easeOut, easeInOut or [cx1, cy1, cx2, cy2]");
         return Curve::Linear();
     }
 
-private:
+  private:
     std::string kind_;
     std::string source_;
     std::string firstError_;
     bool failed_ = false;
 };
 
-inline std::string Idx(const std::string& path, size_t i) { return path + "[" + std::to_string(i) + "]"; }
+inline std::string Idx(const std::string& path, size_t i) {
+    return path + "[" + std::to_string(i) + "]";
+}
 
 // Skeleton animations (skeleton_json_animations.cpp).
 bool ReadAnimations(Reader& r, const json& doc, SkeletonData& d);

@@ -15,7 +15,9 @@ float AngleDelta(float a, float b) {
     return d;
 }
 
-float LerpAngle(float a, float b, float t) { return a + AngleDelta(a, b) * t; }
+float LerpAngle(float a, float b, float t) {
+    return a + AngleDelta(a, b) * t;
+}
 
 }  // namespace
 
@@ -27,7 +29,9 @@ void Bone::SetToSetupPose() {
     scaleY = data->scaleY;
 }
 
-float Bone::worldRotation() const { return std::atan2(world.c, world.a) * kRad2Deg; }
+float Bone::worldRotation() const {
+    return std::atan2(world.c, world.a) * kRad2Deg;
+}
 
 Skeleton::Skeleton(SkeletonDataPtr data) : data_(std::move(data)) {
     bones_.resize(data_->bones.size());
@@ -117,7 +121,9 @@ void Skeleton::SetSlotsToSetupPose() {
     }
 }
 
-Affine2 Skeleton::RootParent() const { return Affine2::TRS({x, y}, 0, {scaleX, scaleY}); }
+Affine2 Skeleton::RootParent() const {
+    return Affine2::TRS({x, y}, 0, {scaleX, scaleY});
+}
 
 const Affine2& Skeleton::ParentWorld(const Bone& bone, const Affine2& root) const {
     return bone.parent < 0 ? root : bones_[static_cast<size_t>(bone.parent)].world;
@@ -154,9 +160,12 @@ void Skeleton::ClearAimTarget(const std::string& constraint) {
 void Skeleton::ApplyAim(AimConstraint& aim, const Affine2& root) {
     const AimConstraintData& d = *aim.data;
     Vec2 target;
-    if (aim.hasTargetPoint) target = aim.targetPoint;
-    else if (d.target >= 0) target = bones_[static_cast<size_t>(d.target)].worldPosition();
-    else return;
+    if (aim.hasTargetPoint)
+        target = aim.targetPoint;
+    else if (d.target >= 0)
+        target = bones_[static_cast<size_t>(d.target)].worldPosition();
+    else
+        return;
     float mix = std::min(aim.mix, 1.0f);
     Bone& upper = bones_[static_cast<size_t>(d.bones[0])];
     // Work in the upper bone's parent space: mirroring and parent turns drop out.

@@ -19,7 +19,7 @@ struct Bone {
     const BoneData* data = nullptr;
     int parent = -1;
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // local pose
-    Affine2 world;                                               // bone to skeleton space
+    Affine2 world;                                             // bone to skeleton space
 
     void SetToSetupPose();
     Vec2 worldPosition() const { return {world.tx, world.ty}; }
@@ -28,14 +28,14 @@ struct Bone {
 };
 
 class Slot {
-public:
+  public:
     const SlotData* data = nullptr;
     Color color;
     const std::string& attachmentName() const { return attachmentName_; }
     // Null while nothing is shown (no name, or no attachment of that name in the skins).
     const Attachment* attachment() const { return attachment_; }
 
-private:
+  private:
     friend class Skeleton;
     std::string attachmentName_;
     const Attachment* attachment_ = nullptr;
@@ -49,7 +49,7 @@ struct AimConstraint {
 };
 
 class Skeleton {
-public:
+  public:
     explicit Skeleton(SkeletonDataPtr data);
     Skeleton(const Skeleton&) = delete;
     Skeleton& operator=(const Skeleton&) = delete;
@@ -102,7 +102,7 @@ public:
     // Box around every shown attachment, in skeleton space; false when nothing is shown.
     bool GetBounds(Vec2& min, Vec2& max) const;
 
-private:
+  private:
     Affine2 RootParent() const;
     const Affine2& ParentWorld(const Bone& bone, const Affine2& root) const;
     void ComputeWorld(const Affine2& root);

@@ -13,7 +13,9 @@ void SkeletonAfterimage::OnEnable() {
     sinceLast_ = interval;
 }
 
-void SkeletonAfterimage::OnDisable() { images_.clear(); }
+void SkeletonAfterimage::OnDisable() {
+    images_.clear();
+}
 
 void SkeletonAfterimage::OnLateUpdate() {
     const Time& t = engine().time();

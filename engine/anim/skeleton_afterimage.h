@@ -17,7 +17,7 @@ struct RenderContext;
 namespace ng::anim {
 
 class SkeletonAfterimage : public Component {
-public:
+  public:
     float interval = 0.05f;
     int maxImages = 4;
     float lifetime = 0.25f;
@@ -34,7 +34,7 @@ public:
     void OnDisable() override;
     void OnLateUpdate() override;
 
-private:
+  private:
     struct Image {
         std::vector<SkeletonQuad> quads;  // world space
         float age = 0;

@@ -35,7 +35,8 @@ size_t Skin::attachmentCount() const {
 }
 
 bool Skin::HasSlot(int slot) const {
-    return slot >= 0 && static_cast<size_t>(slot) < slots_.size() && !slots_[static_cast<size_t>(slot)].empty();
+    return slot >= 0 && static_cast<size_t>(slot) < slots_.size() &&
+           !slots_[static_cast<size_t>(slot)].empty();
 }
 
 namespace {
@@ -46,8 +47,12 @@ int Lookup(const Map& map, const std::string& name) {
 }
 }  // namespace
 
-int SkeletonData::FindBone(const std::string& n) const { return Lookup(boneIndex_, n); }
-int SkeletonData::FindSlot(const std::string& n) const { return Lookup(slotIndex_, n); }
+int SkeletonData::FindBone(const std::string& n) const {
+    return Lookup(boneIndex_, n);
+}
+int SkeletonData::FindSlot(const std::string& n) const {
+    return Lookup(slotIndex_, n);
+}
 
 int SkeletonData::FindAim(const std::string& n) const {
     for (size_t i = 0; i < aims.size(); ++i)
@@ -93,7 +98,8 @@ void SkeletonData::Finish() {
         slots[i].index = static_cast<int>(i);
         slotIndex_.emplace(slots[i].name, static_cast<int>(i));
     }
-    for (size_t i = 0; i < animations.size(); ++i) animationIndex_.emplace(animations[i].name, static_cast<int>(i));
+    for (size_t i = 0; i < animations.size(); ++i)
+        animationIndex_.emplace(animations[i].name, static_cast<int>(i));
     for (size_t i = 0; i < skins.size(); ++i) skinIndex_.emplace(skins[i]->name(), static_cast<int>(i));
     defaultSkin_ = FindSkin("default");
 }

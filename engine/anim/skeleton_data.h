@@ -48,7 +48,7 @@ struct SlotData {
 // Attachments by slot and attachment name. Mixing copies attachments in: later skins override
 // earlier ones where they share a slot and attachment name.
 class Skin {
-public:
+  public:
     explicit Skin(std::string name) : name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
@@ -67,7 +67,7 @@ public:
     };
     const std::vector<std::vector<Entry>>& entries() const { return slots_; }
 
-private:
+  private:
     std::string name_;
     std::vector<std::vector<Entry>> slots_;  // by slot index
 };
@@ -94,10 +94,10 @@ struct EventData {
 };
 
 class SkeletonData {
-public:
+  public:
     std::string name;
-    float height = 1;          // figure height in units, for fitting it into a UI rectangle
-    float defaultMix = 0;      // cross-fade seconds between animations without a listed mix
+    float height = 1;      // figure height in units, for fitting it into a UI rectangle
+    float defaultMix = 0;  // cross-fade seconds between animations without a listed mix
     std::vector<BoneData> bones;
     std::vector<SlotData> slots;
     std::vector<std::shared_ptr<Skin>> skins;  // "default" first when present
@@ -121,7 +121,7 @@ public:
     // Builds the name indices; the loader calls it once everything is in place.
     void Finish();
 
-private:
+  private:
     std::unordered_map<std::string, int> boneIndex_, slotIndex_, animationIndex_, skinIndex_;
     std::unordered_map<std::string, float> mixes_;  // "from\nto"
     SkinPtr defaultSkin_;

@@ -10,7 +10,9 @@ namespace ng::anim {
 
 namespace {
 
-Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 void DrawOne(render::Graphics& g, render::TextureCache& textures, const std::string& art, const Vec2 (&c)[4],
              Color color) {
@@ -20,7 +22,8 @@ void DrawOne(render::Graphics& g, render::TextureCache& textures, const std::str
     const render::Texture& tex =
         textures.Get(art, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
     // Texture v runs down the picture: the bottom corners take v = 1.
-    render::Vertex v[4] = {{c[0], color, {0, 1}}, {c[1], color, {1, 1}}, {c[2], color, {1, 0}}, {c[3], color, {0, 0}}};
+    render::Vertex v[4] = {
+        {c[0], color, {0, 1}}, {c[1], color, {1, 1}}, {c[2], color, {1, 0}}, {c[3], color, {0, 0}}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     g.DrawGeometry(v, kIndices, &tex);
 }

@@ -18,7 +18,7 @@ class TextureCache;
 namespace ng::anim {
 
 class SkeletonGraphic : public Component {
-public:
+  public:
     void SetSkeletonData(SkeletonDataPtr data);
     const SkeletonDataPtr& skeletonData() const { return player_.data(); }
     bool valid() const { return player_.valid(); }
@@ -46,7 +46,7 @@ public:
 
     void OnUpdate() override;
 
-private:
+  private:
     SkeletonPlayer player_;
 };
 

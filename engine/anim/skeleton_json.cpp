@@ -9,15 +9,16 @@
 
 namespace ng::anim {
 
-using nlohmann::json;
 using detail::Idx;
 using detail::Reader;
+using nlohmann::json;
 
 namespace {
 
 bool ReadBones(Reader& r, const json& doc, SkeletonData& d) {
     auto it = doc.find("bones");
-    if (it == doc.end() || !it->is_array() || it->empty()) return r.Fail("bones", "expected a non-empty array");
+    if (it == doc.end() || !it->is_array() || it->empty())
+        return r.Fail("bones", "expected a non-empty array");
     std::unordered_set<std::string> seen;
     for (size_t i = 0; i < it->size(); ++i) {
         const json& b = (*it)[i];
@@ -28,7 +29,8 @@ bool ReadBones(Reader& r, const json& doc, SkeletonData& d) {
         if (bd.name.empty()) return r.Fail(path + ".name", "missing");
         if (!seen.insert(bd.name).second) return r.Fail(path + ".name", "duplicate bone \"" + bd.name + "\"");
         std::string parent = r.Str(b, "parent", path);
-        if (i == 0 && !parent.empty()) return r.Fail(path + ".parent", "the first bone is the root and has no parent");
+        if (i == 0 && !parent.empty())
+            return r.Fail(path + ".parent", "the first bone is the root and has no parent");
         if (i > 0) {
             if (parent.empty()) return r.Fail(path + ".parent", "missing (only the first bone is a root)");
             bd.parent = -1;
@@ -155,7 +157,8 @@ bool ReadAims(Reader& r, const json& doc, SkeletonData& d) {
         }
         if (ad.bones.size() == 2) {
             const BoneData& lower = d.bones[static_cast<size_t>(ad.bones[1])];
-            if (lower.parent != ad.bones[0]) return r.Fail(path + ".bones", "the second bone must be a child of the first");
+            if (lower.parent != ad.bones[0])
+                return r.Fail(path + ".bones", "the second bone must be a child of the first");
             std::string tip = r.Str(a, "tip", path);
             ad.tip = d.FindBone(tip);
             if (ad.tip < 0 || d.bones[static_cast<size_t>(ad.tip)].parent != ad.bones[1])
@@ -200,7 +203,9 @@ bool ParseColor(const std::string& text, Color& out) {
     if (text.size() != 6 && text.size() != 8) return false;
     for (char c : text)
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    auto byte = [&](size_t i) { return static_cast<float>(std::stoul(text.substr(i, 2), nullptr, 16)) / 255.0f; };
+    auto byte = [&](size_t i) {
+        return static_cast<float>(std::stoul(text.substr(i, 2), nullptr, 16)) / 255.0f;
+    };
     out = {byte(0), byte(2), byte(4), text.size() == 8 ? byte(6) : 1.0f};
     return true;
 }

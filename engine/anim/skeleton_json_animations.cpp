@@ -35,7 +35,8 @@ const json* KeyArray(Reader& r, const json& o, const char* name, const std::stri
     return &*it;
 }
 
-void ReadBoneTimelines(Reader& r, const json& bones, const SkeletonData& d, Animation& a, const std::string& path) {
+void ReadBoneTimelines(Reader& r, const json& bones, const SkeletonData& d, Animation& a,
+                       const std::string& path) {
     if (!bones.is_object()) {
         r.Warn(path, "expected an object of bones; skipped");
         return;
@@ -81,7 +82,8 @@ void ReadBoneTimelines(Reader& r, const json& bones, const SkeletonData& d, Anim
     }
 }
 
-void ReadSlotTimelines(Reader& r, const json& slots, const SkeletonData& d, Animation& a, const std::string& path) {
+void ReadSlotTimelines(Reader& r, const json& slots, const SkeletonData& d, Animation& a,
+                       const std::string& path) {
     if (!slots.is_object()) {
         r.Warn(path, "expected an object of slots; skipped");
         return;
@@ -122,7 +124,8 @@ void ReadSlotTimelines(Reader& r, const json& slots, const SkeletonData& d, Anim
     }
 }
 
-void ReadAimTimelines(Reader& r, const json& aims, const SkeletonData& d, Animation& a, const std::string& path) {
+void ReadAimTimelines(Reader& r, const json& aims, const SkeletonData& d, Animation& a,
+                      const std::string& path) {
     if (!aims.is_object()) {
         r.Warn(path, "expected an object of constraints; skipped");
         return;
@@ -131,7 +134,8 @@ void ReadAimTimelines(Reader& r, const json& aims, const SkeletonData& d, Animat
         std::string ap = path + "." + name;
         int aim = d.FindAim(name);
         if (aim < 0 || !keys.is_array()) {
-            r.Warn(ap, aim < 0 ? "no aim constraint \"" + name + "\"; skipped" : "expected an array of keys; skipped");
+            r.Warn(ap, aim < 0 ? "no aim constraint \"" + name + "\"; skipped"
+                               : "expected an array of keys; skipped");
             continue;
         }
         AimTimeline out;
@@ -148,7 +152,8 @@ void ReadAimTimelines(Reader& r, const json& aims, const SkeletonData& d, Animat
     }
 }
 
-void ReadEventKeys(Reader& r, const json& events, const SkeletonData& d, Animation& a, const std::string& path) {
+void ReadEventKeys(Reader& r, const json& events, const SkeletonData& d, Animation& a,
+                   const std::string& path) {
     if (!events.is_array()) {
         r.Warn(path, "expected an array of event keys; skipped");
         return;

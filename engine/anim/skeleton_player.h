@@ -15,7 +15,7 @@
 namespace ng::anim {
 
 class SkeletonPlayer {
-public:
+  public:
     SkeletonPlayer();
     ~SkeletonPlayer();
     SkeletonPlayer(const SkeletonPlayer&) = delete;
@@ -41,7 +41,7 @@ public:
     // Seconds; 0 for a name the data lacks.
     float GetDuration(const std::string& name) const;
 
-private:
+  private:
     SkeletonDataPtr data_;
     std::unique_ptr<Skeleton> skeleton_;
     AnimationState state_;

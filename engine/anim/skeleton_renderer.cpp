@@ -35,7 +35,9 @@ void SkeletonRenderer::SetAimTarget(const std::string& constraint, GameObject* t
     if (target) aimTargets_.push_back({constraint, Handle<GameObject>(target)});
 }
 
-Affine2 SkeletonRenderer::SkeletonToWorld() const { return transform().LocalToWorld(); }
+Affine2 SkeletonRenderer::SkeletonToWorld() const {
+    return transform().LocalToWorld();
+}
 
 void SkeletonRenderer::Pose() {
     posedFrame_ = engine().time().frameCount;
@@ -47,8 +49,10 @@ void SkeletonRenderer::Pose() {
     if (!aimTargets_.empty()) {
         Affine2 toLocal = SkeletonToWorld().Inverse();
         for (const AimBinding& b : aimTargets_) {
-            if (GameObject* o = b.target.Get()) s->SetAimTarget(b.constraint, toLocal.Apply(o->transform().position().xy()));
-            else s->ClearAimTarget(b.constraint);
+            if (GameObject* o = b.target.Get())
+                s->SetAimTarget(b.constraint, toLocal.Apply(o->transform().position().xy()));
+            else
+                s->ClearAimTarget(b.constraint);
         }
     }
     player_.Pose();
@@ -79,7 +83,8 @@ bool SkeletonRenderer::GetWorldBounds(render::Bounds2& out) const {
     out = render::Bounds2::Empty();
     if (showSkeleton && color.a > 0 && skeleton() && skeleton()->color.a > 0) out = bounds_;
     render::Bounds2 trail;
-    if (auto* a = GetComponent<SkeletonAfterimage>(); a && a->enabled() && a->GetBounds(trail)) out.Encapsulate(trail);
+    if (auto* a = GetComponent<SkeletonAfterimage>(); a && a->enabled() && a->GetBounds(trail))
+        out.Encapsulate(trail);
     return !out.IsEmpty();
 }
 
@@ -97,6 +102,8 @@ void SkeletonRenderer::OnUpdate() {
     player_.Update((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * timeScale);
 }
 
-void SkeletonRenderer::OnLateUpdate() { EnsurePosed(); }
+void SkeletonRenderer::OnLateUpdate() {
+    EnsurePosed();
+}
 
 }  // namespace ng::anim

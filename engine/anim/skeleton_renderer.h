@@ -24,7 +24,7 @@
 namespace ng::anim {
 
 class SkeletonRenderer : public render::Renderer {
-public:
+  public:
     // Makes the skeleton from the data (null: no skeleton). Tracks are cleared; listeners stay.
     void SetSkeletonData(SkeletonDataPtr data);
     const SkeletonDataPtr& skeletonData() const { return player_.data(); }
@@ -61,7 +61,7 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
 
-private:
+  private:
     void Pose();
 
     SkeletonPlayer player_;

@@ -7,9 +7,9 @@
 
 namespace ng::anim {
 
-using nlohmann::json;
 using detail::Idx;
 using detail::Reader;
+using nlohmann::json;
 
 int StateGraphData::FindState(const std::string& n) const {
     for (size_t i = 0; i < states.size(); ++i)
@@ -35,17 +35,26 @@ bool ReadParameters(Reader& r, const json& doc, StateGraphData& g) {
         if (!p.is_object()) return r.Fail(path, "expected an object");
         GraphParameter gp;
         gp.name = r.Str(p, "name", path);
-        if (gp.name.empty() || g.FindParameter(gp.name) >= 0) return r.Fail(path + ".name", "missing or duplicate");
+        if (gp.name.empty() || g.FindParameter(gp.name) >= 0)
+            return r.Fail(path + ".name", "missing or duplicate");
         std::string type = r.Str(p, "type", path);
-        if (type == "trigger" || type.empty()) gp.type = GraphParameter::Type::Trigger;
-        else if (type == "bool") gp.type = GraphParameter::Type::Bool;
-        else if (type == "int") gp.type = GraphParameter::Type::Int;
-        else if (type == "float") gp.type = GraphParameter::Type::Float;
-        else return r.Fail(path + ".type", "expected trigger, bool, int or float, found \"" + type + "\"");
+        if (type == "trigger" || type.empty())
+            gp.type = GraphParameter::Type::Trigger;
+        else if (type == "bool")
+            gp.type = GraphParameter::Type::Bool;
+        else if (type == "int")
+            gp.type = GraphParameter::Type::Int;
+        else if (type == "float")
+            gp.type = GraphParameter::Type::Float;
+        else
+            return r.Fail(path + ".type", "expected trigger, bool, int or float, found \"" + type + "\"");
         if (auto d = p.find("default"); d != p.end()) {
-            if (d->is_boolean()) gp.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
-            else if (d->is_number()) gp.defaultValue = d->get<float>();
-            else r.Warn(path + ".default", "expected a number or true/false");
+            if (d->is_boolean())
+                gp.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
+            else if (d->is_number())
+                gp.defaultValue = d->get<float>();
+            else
+                r.Warn(path + ".default", "expected a number or true/false");
         }
         g.parameters.push_back(gp);
     }
@@ -54,14 +63,16 @@ bool ReadParameters(Reader& r, const json& doc, StateGraphData& g) {
 
 bool ReadStates(Reader& r, const json& doc, StateGraphData& g) {
     auto it = doc.find("states");
-    if (it == doc.end() || !it->is_array() || it->empty()) return r.Fail("states", "expected a non-empty array");
+    if (it == doc.end() || !it->is_array() || it->empty())
+        return r.Fail("states", "expected a non-empty array");
     for (size_t i = 0; i < it->size(); ++i) {
         const json& s = (*it)[i];
         std::string path = Idx("states", i);
         if (!s.is_object()) return r.Fail(path, "expected an object");
         GraphState gs;
         gs.name = r.Str(s, "name", path);
-        if (gs.name.empty() || g.FindState(gs.name) >= 0) return r.Fail(path + ".name", "missing or duplicate");
+        if (gs.name.empty() || g.FindState(gs.name) >= 0)
+            return r.Fail(path + ".name", "missing or duplicate");
         auto v = s.find("value");
         if (v == s.end() || !v->is_number_integer()) return r.Fail(path + ".value", "expected an integer");
         gs.value = v->get<int>();
@@ -71,13 +82,15 @@ bool ReadStates(Reader& r, const json& doc, StateGraphData& g) {
 }
 
 // One condition; false (condition unusable) with a warning.
-bool ReadCondition(Reader& r, const json& c, const StateGraphData& g, const std::string& path, GraphCondition& out) {
+bool ReadCondition(Reader& r, const json& c, const StateGraphData& g, const std::string& path,
+                   GraphCondition& out) {
     if (!c.is_object()) {
         r.Warn(path, "expected an object");
         return false;
     }
     using Mode = GraphCondition::Mode;
-    static const std::pair<const char*, Mode> kNamed[] = {{"trigger", Mode::Trigger}, {"if", Mode::If}, {"ifNot", Mode::IfNot}};
+    static const std::pair<const char*, Mode> kNamed[] = {
+        {"trigger", Mode::Trigger}, {"if", Mode::If}, {"ifNot", Mode::IfNot}};
     for (auto [key, mode] : kNamed) {
         if (!c.contains(key)) continue;
         std::string p = r.Str(c, key, path);
@@ -95,8 +108,10 @@ bool ReadCondition(Reader& r, const json& c, const StateGraphData& g, const std:
         r.Warn(path + ".param", "no parameter \"" + p + "\"");
         return false;
     }
-    static const std::pair<const char*, Mode> kCompared[] = {
-        {"greater", Mode::Greater}, {"less", Mode::Less}, {"equals", Mode::Equals}, {"notEqual", Mode::NotEqual}};
+    static const std::pair<const char*, Mode> kCompared[] = {{"greater", Mode::Greater},
+                                                             {"less", Mode::Less},
+                                                             {"equals", Mode::Equals},
+                                                             {"notEqual", Mode::NotEqual}};
     for (auto [key, mode] : kCompared) {
         if (!c.contains(key)) continue;
         out.mode = mode;
@@ -123,7 +138,8 @@ bool ReadTransitions(Reader& r, const json& doc, StateGraphData& g) {
         gt.from = from == "any" ? -1 : g.FindState(from);
         gt.to = g.FindState(to);
         if (gt.to < 0) return r.Fail(path + ".to", "no state \"" + to + "\"");
-        if (from != "any" && gt.from < 0) return r.Fail(path + ".from", "no state \"" + from + "\" (or \"any\")");
+        if (from != "any" && gt.from < 0)
+            return r.Fail(path + ".from", "no state \"" + from + "\" (or \"any\")");
         gt.exitTime = r.Num(t, "exitTime", -1, path);
         gt.canTransitionToSelf = r.Bool(t, "canTransitionToSelf", false, path);
         bool usable = true;
@@ -134,8 +150,10 @@ bool ReadTransitions(Reader& r, const json& doc, StateGraphData& g) {
             }
             for (size_t k = 0; k < w->size(); ++k) {
                 GraphCondition c;
-                if (ReadCondition(r, (*w)[k], g, Idx(path + ".when", k), c)) gt.conditions.push_back(c);
-                else usable = false;
+                if (ReadCondition(r, (*w)[k], g, Idx(path + ".when", k), c))
+                    gt.conditions.push_back(c);
+                else
+                    usable = false;
             }
         }
         if (!usable) {
@@ -165,8 +183,10 @@ StateGraphPtr ParseStateGraph(const json& doc, const std::string& source, std::s
             entry = r.Str(*gr, "entry", "graph");
         }
         g->entry = entry.empty() ? 0 : g->FindState(entry);
-        if (g->entry < 0) r.Fail("graph.entry", "no state \"" + entry + "\"");
-        else ReadTransitions(r, doc, *g);
+        if (g->entry < 0)
+            r.Fail("graph.entry", "no state \"" + entry + "\"");
+        else
+            ReadTransitions(r, doc, *g);
     }
     if (r.failed()) {
         if (error) *error = r.firstError();

@@ -44,7 +44,7 @@ struct GraphState {
 };
 
 class StateGraphData {
-public:
+  public:
     std::string name;
     std::vector<GraphParameter> parameters;
     std::vector<GraphState> states;
@@ -56,7 +56,8 @@ public:
 };
 using StateGraphPtr = std::shared_ptr<const StateGraphData>;
 
-StateGraphPtr ParseStateGraph(const nlohmann::json& doc, const std::string& source, std::string* error = nullptr);
+StateGraphPtr ParseStateGraph(const nlohmann::json& doc, const std::string& source,
+                              std::string* error = nullptr);
 StateGraphPtr ParseStateGraph(std::string_view text, const std::string& source, std::string* error = nullptr);
 // A file; relative paths are under the content folder ("graphs/survivor.json").
 StateGraphPtr LoadStateGraph(const std::string& path, std::string* error = nullptr);

@@ -22,9 +22,12 @@ int ToMixVolume(float gain) {
 
 const char* DeviceKindName(DeviceKind k) {
     switch (k) {
-        case DeviceKind::Hardware: return "hardware";
-        case DeviceKind::Dummy: return "dummy";
-        case DeviceKind::Silent: return "silent";
+        case DeviceKind::Hardware:
+            return "hardware";
+        case DeviceKind::Dummy:
+            return "dummy";
+        case DeviceKind::Silent:
+            return "silent";
     }
     return "?";
 }
@@ -47,10 +50,13 @@ AudioDevice::AudioDevice(const DeviceDef& def) : format_(def.format) {
     ng::log::Warning("audio: no sound device could be opened; running silent");
 }
 
-AudioDevice::~AudioDevice() { Close(); }
+AudioDevice::~AudioDevice() {
+    Close();
+}
 
 bool AudioDevice::TryOpen(const std::string& driver, const DeviceDef& def) {
-    const std::string label = driver.empty() ? std::string("the default driver") : "driver \"" + driver + "\"";
+    const std::string label =
+        driver.empty() ? std::string("the default driver") : "driver \"" + driver + "\"";
     // An explicit driver overrides SDL_AUDIODRIVER for this attempt only.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -60,7 +66,8 @@ bool AudioDevice::TryOpen(const std::string& driver, const DeviceDef& def) {
         return false;
     }
     // No changes allowed: SDL converts to the hardware, so our clips are always in this format.
-    if (Mix_OpenAudioDevice(def.format.frequency, AUDIO_S16SYS, def.format.channels, def.chunkSize, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(def.format.frequency, AUDIO_S16SYS, def.format.channels, def.chunkSize, nullptr,
+                            0) != 0) {
         ng::log::Info("audio: " + label + " has no usable device: " + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -144,7 +151,9 @@ void AudioDevice::Stop(int channel) {
     if (open() && channel >= 0) Mix_HaltChannel(channel);
 }
 
-bool AudioDevice::Playing(int channel) const { return open() && channel >= 0 && Mix_Playing(channel) != 0; }
+bool AudioDevice::Playing(int channel) const {
+    return open() && channel >= 0 && Mix_Playing(channel) != 0;
+}
 
 void AudioDevice::Forget(const Clip* clip) {
     auto it = chunks_.find(clip);

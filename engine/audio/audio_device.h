@@ -27,8 +27,8 @@ struct DeviceDef {
     // Drivers tried in order; "" lets SDL choose (SDL_AUDIODRIVER or the system default).
     std::vector<std::string> drivers{"", "dummy"};
     AudioFormat format{44100, 2};
-    int chunkSize = 1024;   // sample frames per mix
-    int mixChannels = 32;   // voices that can sound at once
+    int chunkSize = 1024;  // sample frames per mix
+    int mixChannels = 32;  // voices that can sound at once
     // A device that never opens the sound system (headless runs).
     static DeviceDef Silent() {
         DeviceDef d;
@@ -38,7 +38,7 @@ struct DeviceDef {
 };
 
 class AudioDevice {
-public:
+  public:
     explicit AudioDevice(const DeviceDef& def);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -59,7 +59,7 @@ public:
     // Halts channels playing the clip and frees its chunk.
     void Forget(const Clip* clip);
 
-private:
+  private:
     bool TryOpen(const std::string& driver, const DeviceDef& def);
     void Close();
 

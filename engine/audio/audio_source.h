@@ -17,7 +17,7 @@ class AudioSystem;
 class Clip;
 
 class Source {
-public:
+  public:
     ~Source();
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -47,9 +47,10 @@ public:
     bool isPlaying() const;
     size_t oneShotsPlaying() const;
 
-private:
+  private:
     friend class AudioSystem;
-    Source(AudioSystem* system, std::string name, Group group) : system_(system), name_(std::move(name)), group_(group) {}
+    Source(AudioSystem* system, std::string name, Group group)
+        : system_(system), name_(std::move(name)), group_(group) {}
 
     AudioSystem* system_;
     std::string name_;

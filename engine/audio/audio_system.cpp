@@ -13,7 +13,9 @@ Source::~Source() {
     if (system_) system_->Release(this);
 }
 
-void Source::SetVolume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+void Source::SetVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+}
 
 void Source::Play() {
     if (!system_) return;
@@ -29,9 +31,13 @@ void Source::PlayOneShot(const Clip* clip, float volumeScale) {
     if (system_ && clip) system_->StartVoice(*this, *clip, true, std::max(0.0f, volumeScale));
 }
 
-bool Source::isPlaying() const { return system_ && system_->CountVoices(*this, false) > 0; }
+bool Source::isPlaying() const {
+    return system_ && system_->CountVoices(*this, false) > 0;
+}
 
-size_t Source::oneShotsPlaying() const { return system_ ? system_->CountVoices(*this, true) : 0; }
+size_t Source::oneShotsPlaying() const {
+    return system_ ? system_->CountVoices(*this, true) : 0;
+}
 
 // --- AudioSystem -------------------------------------------------------------------------------
 
@@ -130,9 +136,10 @@ std::vector<AudioSystem::VoiceInfo> AudioSystem::Voices() const {
 
 void AudioSystem::Advance(double seconds) {
     clock_ += std::max(0.0, seconds);
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [&](const VoiceState& v) { return !v.loop && clock_ - v.start >= v.clip->seconds(); }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(),
+                       [&](const VoiceState& v) { return !v.loop && clock_ - v.start >= v.clip->seconds(); }),
+        voices_.end());
     ApplyLevels();
 }
 
@@ -147,7 +154,9 @@ void AudioSystem::ApplyLevels() {
     }
 }
 
-void AudioSystem::OnLateUpdate(Engine& engine) { Advance(engine.time().unscaledDeltaTime); }
+void AudioSystem::OnLateUpdate(Engine& engine) {
+    Advance(engine.time().unscaledDeltaTime);
+}
 
 void AudioSystem::ForgetClip(const Clip* clip) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),

@@ -33,7 +33,7 @@ class Engine;
 namespace ng::audio {
 
 class AudioSystem : public System {
-public:
+  public:
     explicit AudioSystem(const DeviceDef& def = DeviceDef{});
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -95,7 +95,7 @@ public:
     // Stops the voices playing the clip and frees its device chunk (for clips not in a bank).
     void ForgetClip(const Clip* clip);
 
-private:
+  private:
     friend class Source;
     struct VoiceState {
         Source* source = nullptr;

@@ -25,7 +25,7 @@ struct AudioFormat {
 };
 
 class Clip {
-public:
+  public:
     // Fills the interleaved samples (frames × channels) for the given format.
     using RenderFn = std::function<void(const AudioFormat&, std::vector<int16_t>&)>;
 
@@ -47,7 +47,7 @@ public:
     // Renders now if not yet rendered.
     void Prepare() const { (void)samples(); }
 
-private:
+  private:
     std::string name_;
     AudioFormat format_;
     double seconds_ = 0;

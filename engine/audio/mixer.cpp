@@ -18,9 +18,12 @@ bool GroupFromName(const std::string& name, Group& out) {
 
 const char* GroupName(Group g) {
     switch (g) {
-        case Group::Master: return "Master";
-        case Group::Music: return "Music";
-        case Group::SoundFX: return "SoundFX";
+        case Group::Master:
+            return "Master";
+        case Group::Music:
+            return "Music";
+        case Group::SoundFX:
+            return "SoundFX";
     }
     return "?";
 }
@@ -52,7 +55,9 @@ float Mixer::DecibelsToGain(float decibels) {
     return std::pow(10.0f, decibels / 20.0f);
 }
 
-float Mixer::OwnGain(Group g) const { return DecibelsToGain(Decibels(g)); }
+float Mixer::OwnGain(Group g) const {
+    return DecibelsToGain(Decibels(g));
+}
 
 float Mixer::Gain(Group g) const {
     float gain = OwnGain(g);

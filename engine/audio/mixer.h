@@ -12,7 +12,7 @@ enum class Group { Master = 0, Music = 1, SoundFX = 2 };
 const char* GroupName(Group g);
 
 class Mixer {
-public:
+  public:
     static constexpr float kSilentDb = -80.0f;
 
     // Sets a group's exposed parameter by name; false (and a warning) for an unknown name.
@@ -28,7 +28,7 @@ public:
 
     static float DecibelsToGain(float decibels);
 
-private:
+  private:
     std::array<float, 3> db_{0, 0, 0};
 };
 

@@ -13,7 +13,9 @@ using nlohmann::json;
 
 constexpr float kMaxClipSeconds = 60;
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string Num(double v) {
     std::ostringstream o;
@@ -22,10 +24,13 @@ std::string Num(double v) {
 }
 
 class Reader {
-public:
-    Reader(std::string file, std::vector<std::string>& problems) : file_(std::move(file)), problems_(problems) {}
+  public:
+    Reader(std::string file, std::vector<std::string>& problems)
+        : file_(std::move(file)), problems_(problems) {}
 
-    void Problem(const std::string& path, const std::string& what) { problems_.push_back(file_ + ": " + path + ": " + what); }
+    void Problem(const std::string& path, const std::string& what) {
+        problems_.push_back(file_ + ": " + path + ": " + what);
+    }
 
     // Members not in the list are reported: they are most likely typos.
     void CheckMembers(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
@@ -48,7 +53,8 @@ public:
         }
         double d = v.get<double>();
         if (!std::isfinite(d) || d < lo || d > hi) {
-            double c = std::isfinite(d) ? std::clamp(d, static_cast<double>(lo), static_cast<double>(hi)) : lo;
+            double c =
+                std::isfinite(d) ? std::clamp(d, static_cast<double>(lo), static_cast<double>(hi)) : lo;
             Problem(path, Num(d) + " is outside " + Num(lo) + " to " + Num(hi) + "; using " + Num(c));
             d = c;
         }
@@ -58,7 +64,8 @@ public:
     bool Int(const json& obj, const char* key, const std::string& path, int& out, int lo, int hi) {
         float f = static_cast<float>(out);
         if (!Number(obj, key, path, f, static_cast<float>(lo), static_cast<float>(hi))) return false;
-        if (std::floor(f) != f) Problem(path + "." + key, "expected a whole number; using " + Num(std::floor(f)));
+        if (std::floor(f) != f)
+            Problem(path + "." + key, "expected a whole number; using " + Num(std::floor(f)));
         out = static_cast<int>(std::floor(f));
         return true;
     }
@@ -105,14 +112,15 @@ public:
         }
         return &*it;
     }
-    std::vector<float> Numbers(const json& obj, const char* key, const std::string& path, size_t maxSize, float lo,
-                               float hi) {
+    std::vector<float> Numbers(const json& obj, const char* key, const std::string& path, size_t maxSize,
+                               float lo, float hi) {
         std::vector<float> out;
         const json* a = Array(obj, key, path, maxSize);
         if (!a) return out;
         for (size_t i = 0; i < a->size(); ++i) {
             float v = 0;
-            if (NumberValue((*a)[i], path + "." + key + "[" + std::to_string(i) + "]", v, lo, hi)) out.push_back(v);
+            if (NumberValue((*a)[i], path + "." + key + "[" + std::to_string(i) + "]", v, lo, hi))
+                out.push_back(v);
         }
         return out;
     }
@@ -120,7 +128,7 @@ public:
     VoiceDef Voice(const json& j, const std::string& path);
     void Envelope(const json& j, const std::string& path, ng::audio::Envelope& env);
 
-private:
+  private:
     std::string file_;
     std::vector<std::string>& problems_;
 };
@@ -143,19 +151,23 @@ VoiceDef Reader::Voice(const json& j, const std::string& path) {
         Problem(path, "expected an object");
         return v;
     }
-    CheckMembers(j, path,
-                 {"wave", "freq", "note", "freqEnd", "noteEnd", "sweepTime", "sweep", "duty", "detune", "vibrato", "gain",
-                  "start", "length", "env", "filter", "echo", "notes", "repeat", "every", "transpose"});
+    CheckMembers(j, path, {"wave",   "freq",   "note",    "freqEnd", "noteEnd", "sweepTime", "sweep",
+                           "duty",   "detune", "vibrato", "gain",    "start",   "length",    "env",
+                           "filter", "echo",   "notes",   "repeat",  "every",   "transpose"});
     std::string wave;
     if (Text(j, "wave", path, wave)) {
         static const std::pair<const char*, Waveform> kWaves[] = {{"sine", Waveform::Sine},
-                                                                 {"square", Waveform::Square},
-                                                                 {"saw", Waveform::Saw},
-                                                                 {"triangle", Waveform::Triangle},
-                                                                 {"noise", Waveform::Noise}};
-        auto it = std::find_if(std::begin(kWaves), std::end(kWaves), [&](auto& w) { return wave == w.first; });
-        if (it == std::end(kWaves)) Problem(path + ".wave", "unknown waveform " + Quote(wave) + " (sine, square, saw, triangle, noise); using sine");
-        else v.wave = it->second;
+                                                                  {"square", Waveform::Square},
+                                                                  {"saw", Waveform::Saw},
+                                                                  {"triangle", Waveform::Triangle},
+                                                                  {"noise", Waveform::Noise}};
+        auto it =
+            std::find_if(std::begin(kWaves), std::end(kWaves), [&](auto& w) { return wave == w.first; });
+        if (it == std::end(kWaves))
+            Problem(path + ".wave",
+                    "unknown waveform " + Quote(wave) + " (sine, square, saw, triangle, noise); using sine");
+        else
+            v.wave = it->second;
     }
     float note = 0;
     if (Number(j, "note", path, note, 0, 127)) v.freq = MidiToHz(note);
@@ -165,9 +177,12 @@ VoiceDef Reader::Voice(const json& j, const std::string& path) {
     Number(j, "sweepTime", path, v.sweepTime, 0, kMaxClipSeconds);
     std::string sweep;
     if (Text(j, "sweep", path, sweep)) {
-        if (sweep == "exp") v.sweep = SweepCurve::Exponential;
-        else if (sweep == "linear") v.sweep = SweepCurve::Linear;
-        else Problem(path + ".sweep", "unknown curve " + Quote(sweep) + " (exp, linear); using exp");
+        if (sweep == "exp")
+            v.sweep = SweepCurve::Exponential;
+        else if (sweep == "linear")
+            v.sweep = SweepCurve::Linear;
+        else
+            Problem(path + ".sweep", "unknown curve " + Quote(sweep) + " (exp, linear); using exp");
     }
     Number(j, "duty", path, v.duty, 0.01f, 0.99f);
     Number(j, "detune", path, v.detuneCents, 0, 100);
@@ -185,10 +200,15 @@ VoiceDef Reader::Voice(const json& j, const std::string& path) {
         CheckMembers(*f, fp, {"type", "cutoff", "cutoffEnd", "q"});
         std::string type;
         if (Text(*f, "type", fp, type)) {
-            if (type == "lowpass") v.filter.type = FilterType::LowPass;
-            else if (type == "highpass") v.filter.type = FilterType::HighPass;
-            else if (type == "bandpass") v.filter.type = FilterType::BandPass;
-            else Problem(fp + ".type", "unknown filter " + Quote(type) + " (lowpass, highpass, bandpass); no filter");
+            if (type == "lowpass")
+                v.filter.type = FilterType::LowPass;
+            else if (type == "highpass")
+                v.filter.type = FilterType::HighPass;
+            else if (type == "bandpass")
+                v.filter.type = FilterType::BandPass;
+            else
+                Problem(fp + ".type",
+                        "unknown filter " + Quote(type) + " (lowpass, highpass, bandpass); no filter");
         } else {
             Problem(fp + ".type", "missing; no filter");
         }
@@ -208,15 +228,19 @@ VoiceDef Reader::Voice(const json& j, const std::string& path) {
             const json& n = (*notes)[i];
             const std::string np = path + ".notes[" + std::to_string(i) + "]";
             if (!n.is_array() || n.size() < 3 || n.size() > 4) {
-                Problem(np, "expected [time, length, semitones] or [time, length, semitones, velocity]; skipped");
+                Problem(np,
+                        "expected [time, length, semitones] or [time, length, semitones, velocity]; skipped");
                 continue;
             }
             NoteEvent e;
-            bool ok = NumberValue(n[0], np + "[0]", e.time, 0, 600) && NumberValue(n[1], np + "[1]", e.length, 0, 600) &&
+            bool ok = NumberValue(n[0], np + "[0]", e.time, 0, 600) &&
+                      NumberValue(n[1], np + "[1]", e.length, 0, 600) &&
                       NumberValue(n[2], np + "[2]", e.semitones, -96, 96);
             if (ok && n.size() == 4) ok = NumberValue(n[3], np + "[3]", e.velocity, 0, 4);
-            if (ok) v.notes.push_back(e);
-            else Problem(np, "skipped");
+            if (ok)
+                v.notes.push_back(e);
+            else
+                Problem(np, "skipped");
         }
     }
     Int(j, "repeat", path, v.repeat, 1, 4096);
@@ -236,7 +260,8 @@ uint32_t SeedFromName(const std::string& name) {
     return h ? h : 1;
 }
 
-std::vector<BankEntryDef> ReadBank(const json& doc, const std::string& file, std::vector<std::string>& problems) {
+std::vector<BankEntryDef> ReadBank(const json& doc, const std::string& file,
+                                   std::vector<std::string>& problems) {
     std::vector<BankEntryDef> out;
     Reader r(file, problems);
     if (!doc.is_object()) {
@@ -256,7 +281,9 @@ std::vector<BankEntryDef> ReadBank(const json& doc, const std::string& file, std
                 r.Problem(path, "expected an object; skipped");
                 continue;
             }
-            r.CheckMembers(e, path, {"name", "comment", "bpm", "gain", "loop", "loopLength", "variants", "keys", "voices"});
+            r.CheckMembers(
+                e, path,
+                {"name", "comment", "bpm", "gain", "loop", "loopLength", "variants", "keys", "voices"});
             SoundPreset base;
             if (!r.Text(e, "name", path, base.name) || base.name.empty()) {
                 r.Problem(path + ".name", "missing or empty; skipped");
@@ -272,10 +299,12 @@ std::vector<BankEntryDef> ReadBank(const json& doc, const std::string& file, std
                     base.voices.push_back(r.Voice((*voices)[v], path + ".voices[" + std::to_string(v) + "]"));
             }
             if (base.voices.empty()) {
-                r.Problem(path + ".voices", "missing or empty: " + Quote(base.name) + " has no sound; skipped");
+                r.Problem(path + ".voices",
+                          "missing or empty: " + Quote(base.name) + " has no sound; skipped");
                 continue;
             }
-            if (base.loop && base.loopLength <= 0) r.Problem(path + ".loopLength", "a loop needs its length; the loop ends with its last note");
+            if (base.loop && base.loopLength <= 0)
+                r.Problem(path + ".loopLength", "a loop needs its length; the loop ends with its last note");
             std::vector<float> variants = r.Numbers(e, "variants", path, 16, 0.25f, 4);
             if (variants.empty()) variants.push_back(1);
             std::vector<float> keys = r.Numbers(e, "keys", path, 128, -48, 48);
@@ -296,11 +325,13 @@ std::vector<BankEntryDef> ReadBank(const json& doc, const std::string& file, std
                 }
                 double seconds = PresetSeconds(def.clips.front());
                 if (seconds > kMaxClipSeconds)
-                    r.Problem(path, Quote(name) + " lasts " + Num(seconds) + " s, longer than " + Num(kMaxClipSeconds) + " s");
+                    r.Problem(path, Quote(name) + " lasts " + Num(seconds) + " s, longer than " +
+                                        Num(kMaxClipSeconds) + " s");
                 if (seconds <= 0) r.Problem(path, Quote(name) + " has no length");
                 out.push_back(std::move(def));
             };
-            if (keys.empty()) addEntry(base.name, 0);
+            if (keys.empty())
+                addEntry(base.name, 0);
             else
                 for (size_t k = 0; k < keys.size(); ++k) addEntry(base.name + std::to_string(k), keys[k]);
         }

@@ -31,7 +31,7 @@ struct BankEntry {
 };
 
 class SoundBank {
-public:
+  public:
     // Reads a bank file (a path; use ng::content::Path for content files).
     static std::unique_ptr<SoundBank> Load(const std::string& path, const AudioFormat& format);
     // Reads a bank document; source names it in messages.
@@ -56,7 +56,7 @@ public:
     // Every clip is rendered.
     bool AllRendered() const;
 
-private:
+  private:
     explicit SoundBank(AudioFormat format) : format_(format) {}
     void Build(const nlohmann::json& doc, const std::string& source);
     std::vector<const Clip*> RenderOrder() const;

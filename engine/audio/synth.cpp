@@ -8,8 +8,8 @@ namespace ng::audio {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMaxSeconds = 120;  // a broken preset never asks for more memory than this
-constexpr double kEchoFloor = 0.003; // echoes quieter than this are not worth a longer clip
+constexpr double kMaxSeconds = 120;   // a broken preset never asks for more memory than this
+constexpr double kEchoFloor = 0.003;  // echoes quieter than this are not worth a longer clip
 constexpr double kMaxEchoTail = 5;
 
 struct NoteInstance {
@@ -59,8 +59,10 @@ double NaturalSeconds(const SoundPreset& p) {
 double SinTurns(double phase) {
     constexpr double kPi = 3.141592653589793, kHalfPi = kPi / 2;
     double y = kTwoPi * (phase - std::floor(phase + 0.5));  // [−π, π)
-    if (y > kHalfPi) y = kPi - y;
-    else if (y < -kHalfPi) y = -kPi - y;
+    if (y > kHalfPi)
+        y = kPi - y;
+    else if (y < -kHalfPi)
+        y = -kPi - y;
     const double y2 = y * y;
     return y * (1 + y2 * (-1.0 / 6 + y2 * (1.0 / 120 + y2 * (-1.0 / 5040 + y2 * (1.0 / 362880)))));
 }
@@ -120,19 +122,42 @@ struct Biquad {
         double c = std::cos(w0), alpha = std::sin(w0) / (2 * q);
         double a0 = 1 + alpha;
         switch (type) {
-            case FilterType::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-            case FilterType::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-            case FilterType::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
-            case FilterType::None: b0 = a0; b1 = 0; b2 = 0; break;
+            case FilterType::LowPass:
+                b0 = (1 - c) / 2;
+                b1 = 1 - c;
+                b2 = (1 - c) / 2;
+                break;
+            case FilterType::HighPass:
+                b0 = (1 + c) / 2;
+                b1 = -(1 + c);
+                b2 = (1 + c) / 2;
+                break;
+            case FilterType::BandPass:
+                b0 = alpha;
+                b1 = 0;
+                b2 = -alpha;
+                break;
+            case FilterType::None:
+                b0 = a0;
+                b1 = 0;
+                b2 = 0;
+                break;
         }
         a1 = -2 * c;
         a2 = 1 - alpha;
         if (type == FilterType::None) a1 = a2 = 0;
-        b0 /= a0; b1 /= a0; b2 /= a0; a1 /= a0; a2 /= a0;
+        b0 /= a0;
+        b1 /= a0;
+        b2 /= a0;
+        a1 /= a0;
+        a2 /= a0;
     }
     double Process(double x) {
         double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1; x1 = x; y2 = y1; y1 = y;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
         return y;
     }
 };
@@ -197,8 +222,10 @@ void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, 
         const double t = static_cast<double>(i) * invRate;
         double f = fSweep;
         if (i < sweepSamples) {
-            if (exponential) fSweep *= sweepRatio;
-            else fSweep += sweepStep;
+            if (exponential)
+                fSweep *= sweepRatio;
+            else
+                fSweep += sweepStep;
         }
         if (vibrato) {
             if ((i & 15) == 0) vibratoFactor = std::exp2(vibratoOctaves * SinTurns(v.vibratoRate * t));
@@ -215,14 +242,18 @@ void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, 
             if (phaseB >= 1) phaseB -= std::floor(phaseB);
         }
         if (filtered) {
-            if (c1 != c0 && (i & 31) == 0) filter.Set(v.filter.type, c0 * std::pow(c1 / c0, t / total), v.filter.q, rate);
+            if (c1 != c0 && (i & 31) == 0)
+                filter.Set(v.filter.type, c0 * std::pow(c1 / c0, t / total), v.filter.q, rate);
             s = filter.Process(s);
         }
         double env;
         if (t < hold) {
-            if (t < attack) env = t / attack;
-            else if (t < attack + decay) env = 1.0 - (1.0 - sustain) * ((t - attack) / decay);
-            else env = sustain;
+            if (t < attack)
+                env = t / attack;
+            else if (t < attack + decay)
+                env = 1.0 - (1.0 - sustain) * ((t - attack) / decay);
+            else
+                env = sustain;
         } else {  // the release falls from where the note was let go, on a curve
             const double x = (t - hold) * invRelease;
             env = (invRelease == 0 || x >= 1) ? 0.0 : releaseFrom * (1 - x) * (1 - x);
@@ -240,11 +271,16 @@ void RenderNote(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, 
 void RenderNoteOf(const SoundPreset& p, const VoiceDef& v, const NoteInstance& n, int rate, uint32_t seed,
                   std::vector<float>& buf) {
     switch (v.wave) {
-        case Waveform::Sine: return RenderNote<Waveform::Sine>(p, v, n, rate, seed, buf);
-        case Waveform::Square: return RenderNote<Waveform::Square>(p, v, n, rate, seed, buf);
-        case Waveform::Saw: return RenderNote<Waveform::Saw>(p, v, n, rate, seed, buf);
-        case Waveform::Triangle: return RenderNote<Waveform::Triangle>(p, v, n, rate, seed, buf);
-        case Waveform::Noise: return RenderNote<Waveform::Noise>(p, v, n, rate, seed, buf);
+        case Waveform::Sine:
+            return RenderNote<Waveform::Sine>(p, v, n, rate, seed, buf);
+        case Waveform::Square:
+            return RenderNote<Waveform::Square>(p, v, n, rate, seed, buf);
+        case Waveform::Saw:
+            return RenderNote<Waveform::Saw>(p, v, n, rate, seed, buf);
+        case Waveform::Triangle:
+            return RenderNote<Waveform::Triangle>(p, v, n, rate, seed, buf);
+        case Waveform::Noise:
+            return RenderNote<Waveform::Noise>(p, v, n, rate, seed, buf);
     }
 }
 
@@ -257,9 +293,12 @@ void ApplyEcho(const EchoDef& e, bool loop, int rate, std::vector<float>& x) {
     for (int pass = 0; pass < passes; ++pass) {
         for (size_t i = 0; i < n; ++i) {
             size_t src;
-            if (i >= d) src = i - d;
-            else if (loop) src = i + n - d;
-            else continue;
+            if (i >= d)
+                src = i - d;
+            else if (loop)
+                src = i + n - d;
+            else
+                continue;
             wet[i] = x[src] + e.feedback * wet[src];
         }
     }
@@ -270,11 +309,16 @@ void ApplyEcho(const EchoDef& e, bool loop, int rate, std::vector<float>& x) {
 
 const char* WaveformName(Waveform w) {
     switch (w) {
-        case Waveform::Sine: return "sine";
-        case Waveform::Square: return "square";
-        case Waveform::Saw: return "saw";
-        case Waveform::Triangle: return "triangle";
-        case Waveform::Noise: return "noise";
+        case Waveform::Sine:
+            return "sine";
+        case Waveform::Square:
+            return "square";
+        case Waveform::Saw:
+            return "saw";
+        case Waveform::Triangle:
+            return "triangle";
+        case Waveform::Noise:
+            return "noise";
     }
     return "?";
 }
@@ -295,8 +339,8 @@ void RenderMono(const SoundPreset& p, int frequency, std::vector<float>& out) {
         if (echo) voiceBuf.assign(out.size(), 0.0f);
         std::vector<NoteInstance> notes = Expand(p, v);
         for (size_t ni = 0; ni < notes.size(); ++ni)
-            RenderNoteOf(p, v, notes[ni], frequency, Mix(Mix(p.seed, static_cast<uint32_t>(vi)), static_cast<uint32_t>(ni)),
-                       target);
+            RenderNoteOf(p, v, notes[ni], frequency,
+                         Mix(Mix(p.seed, static_cast<uint32_t>(vi)), static_cast<uint32_t>(ni)), target);
         if (echo) {
             ApplyEcho(v.echo, p.loop, frequency, voiceBuf);
             for (size_t i = 0; i < out.size(); ++i) out[i] += voiceBuf[i];
@@ -313,7 +357,8 @@ void RenderMono(const SoundPreset& p, int frequency, std::vector<float>& out) {
     }
     if (!p.loop) {  // a short fade so a clip never ends on a click
         size_t fade = std::min(out.size(), static_cast<size_t>(frequency / 500));
-        for (size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+        for (size_t i = 0; i < fade; ++i)
+            out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
 }
 

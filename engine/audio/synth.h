@@ -30,37 +30,37 @@ struct Envelope {
 
 struct FilterDef {
     FilterType type = FilterType::None;
-    float cutoff = 1000;    // Hz at the note's start
-    float cutoffEnd = 0;    // Hz at the note's end (0: no sweep)
+    float cutoff = 1000;  // Hz at the note's start
+    float cutoffEnd = 0;  // Hz at the note's end (0: no sweep)
     float q = 0.707f;
 };
 
 struct EchoDef {
-    float time = 0;       // seconds between repeats; 0 = no echo
+    float time = 0;  // seconds between repeats; 0 = no echo
     float feedback = 0.35f;
-    float mix = 0.3f;     // level of the echoes against the dry sound
+    float mix = 0.3f;  // level of the echoes against the dry sound
 };
 
 struct NoteEvent {
-    float time = 0;       // preset units, from the voice's start
-    float length = 0.25f; // preset units
-    float semitones = 0;  // from the voice's pitch
+    float time = 0;        // preset units, from the voice's start
+    float length = 0.25f;  // preset units
+    float semitones = 0;   // from the voice's pitch
     float velocity = 1;
 };
 
 struct VoiceDef {
     Waveform wave = Waveform::Sine;
-    float freq = 440;          // Hz of the voice (of semitone 0 for notes)
-    float freqEnd = 0;         // Hz at the end of the sweep (0: no sweep), scaled like freq for notes
-    float sweepTime = 0;       // seconds of the sweep (0: the whole note with its release)
+    float freq = 440;     // Hz of the voice (of semitone 0 for notes)
+    float freqEnd = 0;    // Hz at the end of the sweep (0: no sweep), scaled like freq for notes
+    float sweepTime = 0;  // seconds of the sweep (0: the whole note with its release)
     SweepCurve sweep = SweepCurve::Exponential;
-    float duty = 0.5f;         // square wave: share of the period that is high
-    float detuneCents = 0;     // > 0: two oscillators, this far above and below
-    float vibratoRate = 0;     // Hz
-    float vibratoDepth = 0;    // semitones
+    float duty = 0.5f;       // square wave: share of the period that is high
+    float detuneCents = 0;   // > 0: two oscillators, this far above and below
+    float vibratoRate = 0;   // Hz
+    float vibratoDepth = 0;  // semitones
     float gain = 0.5f;
-    float start = 0;           // preset units
-    float length = 0.1f;       // preset units held before the release (single note)
+    float start = 0;      // preset units
+    float length = 0.1f;  // preset units held before the release (single note)
     Envelope env;
     FilterDef filter;
     EchoDef echo;
@@ -74,8 +74,8 @@ struct SoundPreset {
     std::string name;
     float bpm = 0;
     float gain = 1;
-    float pitch = 1;       // multiplies every frequency (clip variants)
-    float transpose = 0;   // semitones added to every note (keyed series)
+    float pitch = 1;      // multiplies every frequency (clip variants)
+    float transpose = 0;  // semitones added to every note (keyed series)
     bool loop = false;
     float loopLength = 0;  // preset units; 0 = the natural length
     uint32_t seed = 1;
@@ -83,7 +83,9 @@ struct SoundPreset {
 };
 
 // Seconds of one preset unit.
-inline double UnitSeconds(const SoundPreset& p) { return p.bpm > 0 ? 60.0 / p.bpm : 1.0; }
+inline double UnitSeconds(const SoundPreset& p) {
+    return p.bpm > 0 ? 60.0 / p.bpm : 1.0;
+}
 
 // Length in seconds of the rendered clip (the loop length for loops).
 double PresetSeconds(const SoundPreset& preset);
@@ -96,6 +98,8 @@ void Render(const SoundPreset& preset, const AudioFormat& format, std::vector<in
 const char* WaveformName(Waveform w);
 
 // 440 Hz × 2^((note − 69) / 12).
-inline float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+inline float MidiToHz(float note) {
+    return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f);
+}
 
 }  // namespace ng::audio

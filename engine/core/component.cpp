@@ -4,8 +4,12 @@
 
 namespace ng {
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && object_ && object_->activeInHierarchy() && !destroyRequested_;
@@ -31,8 +35,14 @@ RoutineId Component::StartRoutine(Routine routine, std::string name) {
     return engine().scheduler().Start(std::move(routine), this, std::move(name));
 }
 
-void Component::StopRoutine(const std::string& name) { engine().scheduler().Stop(this, name); }
-void Component::StopRoutine(RoutineId id) { engine().scheduler().Stop(id); }
-void Component::StopAllRoutines() { engine().scheduler().StopAllOwnedBy(this); }
+void Component::StopRoutine(const std::string& name) {
+    engine().scheduler().Stop(this, name);
+}
+void Component::StopRoutine(RoutineId id) {
+    engine().scheduler().Stop(id);
+}
+void Component::StopAllRoutines() {
+    engine().scheduler().StopAllOwnedBy(this);
+}
 
 }  // namespace ng

@@ -24,7 +24,7 @@ class Transform;
 class Collider;
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -62,7 +62,7 @@ public:
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Scheduler;

@@ -40,14 +40,18 @@ bool LoadImpl(const std::string& path, Json& out, std::string& error) {
 }
 }  // namespace
 
-const std::string& Dir() { return Storage(); }
+const std::string& Dir() {
+    return Storage();
+}
 
 void SetDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     Storage() = std::move(dir);
 }
 
-std::string Path(const std::string& relative) { return Dir() + "/" + relative; }
+std::string Path(const std::string& relative) {
+    return Dir() + "/" + relative;
+}
 
 bool LoadJson(const std::string& path, nlohmann::json& out, std::string& error) {
     return LoadImpl(path, out, error);

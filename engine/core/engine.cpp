@@ -38,7 +38,8 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     return raw;
 }
 
-GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent, bool worldPositionStays) {
+GameObject* Engine::Instantiate(const std::string& templatePath, GameObject* parent,
+                                bool worldPositionStays) {
     auto it = templates_.find(templatePath);
     if (it == templates_.end()) {
         log::Error("Instantiate: no template registered at \"" + templatePath + "\"");
@@ -60,9 +61,13 @@ void Engine::RegisterTemplate(const std::string& path, TemplateFactory factory) 
     templates_[path] = std::move(factory);
 }
 
-bool Engine::HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+bool Engine::HasTemplate(const std::string& path) const {
+    return templates_.count(path) > 0;
+}
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ == 0 || --buildDepth_ > 0) return;
@@ -81,7 +86,9 @@ void Engine::EndBuild() {
     }
 }
 
-void Engine::RegisterComponent(Component* c) { components_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+    components_.push_back(c);
+}
 
 void Engine::ActivateComponent(Component& c) {
     if (c.destroyRequested_) return;
@@ -239,7 +246,9 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     scenes_[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return scenes_.count(name) > 0;
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {

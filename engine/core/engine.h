@@ -36,7 +36,7 @@ namespace ng {
 class TweenManager;
 
 class Engine {
-public:
+  public:
     using TemplateFactory = std::function<GameObject*(Engine&)>;
     using SceneBuilder = std::function<void(Engine&)>;
 
@@ -128,7 +128,7 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -150,7 +150,7 @@ private:
     Random random_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order; null once destroyed
+    std::vector<Component*> components_;           // creation order; null once destroyed
     std::vector<Handle<Component>> pendingStart_;  // handles: a queued component may die first
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

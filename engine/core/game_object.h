@@ -17,7 +17,7 @@ class Engine;
 class Component;
 
 class GameObject : public Lifetime {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject() override;
 
@@ -93,7 +93,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T>

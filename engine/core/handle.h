@@ -15,7 +15,7 @@ struct LifeToken {
 
 // Base for anything handles may point at.
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<LifeToken>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
@@ -24,17 +24,17 @@ public:
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
     bool IsAlive() const { return token_->alive; }
 
-protected:
+  protected:
     friend class Engine;
     void MarkDead() { token_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> token_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) : ptr_(p), token_(p ? p->Token() : nullptr) {}
@@ -54,7 +54,7 @@ public:
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
 };

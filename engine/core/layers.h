@@ -7,7 +7,7 @@
 namespace ng {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     // Gives a name to a layer index. Returns false for a bad index.
     static bool Define(int index, const std::string& name);

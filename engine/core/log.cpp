@@ -15,8 +15,12 @@ void DefaultSink(Level level, std::string_view message) {
 }
 }  // namespace
 
-void SetLevel(Level level) { g_level = level; }
-Level GetLevel() { return g_level; }
+void SetLevel(Level level) {
+    g_level = level;
+}
+Level GetLevel() {
+    return g_level;
+}
 
 Sink SetSink(Sink sink) {
     std::lock_guard lock(g_mutex);
@@ -37,11 +41,16 @@ void Write(Level level, std::string_view message) {
 
 const char* LevelName(Level level) {
     switch (level) {
-        case Level::Debug: return "debug";
-        case Level::Info: return "info";
-        case Level::Warning: return "warning";
-        case Level::Error: return "error";
-        case Level::Off: return "off";
+        case Level::Debug:
+            return "debug";
+        case Level::Info:
+            return "info";
+        case Level::Warning:
+            return "warning";
+        case Level::Error:
+            return "error";
+        case Level::Off:
+            return "off";
     }
     return "?";
 }

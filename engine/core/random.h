@@ -8,7 +8,7 @@
 namespace ng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
     void Seed(uint64_t seed);
     uint64_t Seed() const { return seed_; }
@@ -26,7 +26,7 @@ public:
         return items[static_cast<size_t>(Range(0, static_cast<int>(items.size())))];
     }
 
-private:
+  private:
     uint64_t seed_ = 0;
     uint64_t state_[4] = {};
 };

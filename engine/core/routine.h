@@ -40,7 +40,7 @@ struct RoutineTask;
 enum class WaitKind { None, Frame, ScaledTime, RealTime, Until, FixedStep, Child };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind waitKind = WaitKind::None;
         double due = 0;
@@ -49,7 +49,9 @@ public:
         std::exception_ptr error;
         RoutineTask* task = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -81,7 +83,7 @@ public:
     void await_suspend(CoHandle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     CoHandle handle_;
 };
 

@@ -10,7 +10,9 @@ namespace ng {
 // --- awaitables -----------------------------------------------------------------------------------
 
 namespace {
-RoutineTask& TaskOf(Routine::CoHandle h) { return *h.promise().task; }
+RoutineTask& TaskOf(Routine::CoHandle h) {
+    return *h.promise().task;
+}
 }  // namespace
 
 void Routine::await_suspend(CoHandle parent) {
@@ -50,7 +52,9 @@ void WaitUntil::await_suspend(Routine::CoHandle h) const {
     p.waitFrame = TaskOf(h).scheduler->time().frameCount;
 }
 
-void WaitFixedStep::await_suspend(Routine::CoHandle h) const { h.promise().waitKind = WaitKind::FixedStep; }
+void WaitFixedStep::await_suspend(Routine::CoHandle h) const {
+    h.promise().waitKind = WaitKind::FixedStep;
+}
 
 // --- scheduler ------------------------------------------------------------------------------------
 
@@ -85,14 +89,20 @@ bool Scheduler::Ready(const RoutineTask& task, bool fixedStep) const {
     const auto& p = task.stack.back().promise();
     if (fixedStep) return p.waitKind == WaitKind::FixedStep;
     switch (p.waitKind) {
-        case WaitKind::None: return true;
-        case WaitKind::Frame: return time_.frameCount > p.waitFrame;
-        case WaitKind::ScaledTime: return time_.frameCount > p.waitFrame && time_.time >= p.due - 1e-9;
+        case WaitKind::None:
+            return true;
+        case WaitKind::Frame:
+            return time_.frameCount > p.waitFrame;
+        case WaitKind::ScaledTime:
+            return time_.frameCount > p.waitFrame && time_.time >= p.due - 1e-9;
         case WaitKind::RealTime:
             return time_.frameCount > p.waitFrame && time_.unscaledTime >= p.due - 1e-9;
-        case WaitKind::Until: return time_.frameCount > p.waitFrame && p.until && p.until();
-        case WaitKind::FixedStep: return false;
-        case WaitKind::Child: return false;
+        case WaitKind::Until:
+            return time_.frameCount > p.waitFrame && p.until && p.until();
+        case WaitKind::FixedStep:
+            return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }
@@ -206,7 +216,8 @@ bool Scheduler::IsRunning(RoutineId id) const {
 }
 
 size_t Scheduler::Count() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->finished; }));
+    return static_cast<size_t>(
+        std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->finished; }));
 }
 
 void Scheduler::RunFrame() {
@@ -238,8 +249,9 @@ void Scheduler::RunFixedStep() {
 
 void Scheduler::Compact() {
     if (runDepth_ > 0) return;
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->finished && !t->running; }),
-                 tasks_.end());
+    tasks_.erase(
+        std::remove_if(tasks_.begin(), tasks_.end(), [](auto& t) { return t->finished && !t->running; }),
+        tasks_.end());
 }
 
 }  // namespace ng

@@ -29,7 +29,7 @@ struct RoutineTask {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -51,7 +51,7 @@ public:
 
     const Time& time() const { return time_; }
 
-private:
+  private:
     bool Ready(const RoutineTask& task, bool fixedStep) const;
     void Drive(RoutineTask& task);
     void DestroyFrames(RoutineTask& task);

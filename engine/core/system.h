@@ -7,7 +7,7 @@ namespace ng {
 class Engine;
 
 class System {
-public:
+  public:
     virtual ~System() = default;
     virtual void OnInput(Engine&) {}
     // After the components' OnFixedUpdate of a physics step (the physics world steps here and

@@ -14,8 +14,8 @@ Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
 }
 
 Affine2 Affine2::operator*(const Affine2& o) const {
-    return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c, c * o.b + d * o.d,
-            a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
+    return {a * o.a + b * o.c, a * o.b + b * o.d,        c * o.a + d * o.c,
+            c * o.b + d * o.d, a * o.tx + b * o.ty + tx, c * o.tx + d * o.ty + ty};
 }
 
 Affine2 Affine2::Inverse() const {
@@ -33,7 +33,8 @@ const Transform::WorldCache& Transform::World() const {
     const Transform* p = parent();
     const WorldCache* pc = p ? &p->World() : nullptr;
     const uint64_t parentStamp = pc ? pc->stamp : 0;
-    if (cache_.valid && cache_.parent == p && cache_.parentStamp == parentStamp && cache_.localStamp == localStamp_)
+    if (cache_.valid && cache_.parent == p && cache_.parentStamp == parentStamp &&
+        cache_.localStamp == localStamp_)
         return cache_;
     Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
     cache_.matrix = pc ? pc->matrix * local : local;
@@ -48,7 +49,9 @@ const Transform::WorldCache& Transform::World() const {
     return cache_;
 }
 
-Affine2 Transform::LocalToWorld() const { return World().matrix; }
+Affine2 Transform::LocalToWorld() const {
+    return World().matrix;
+}
 
 Vec3 Transform::position() const {
     const WorldCache& w = World();
@@ -65,14 +68,18 @@ void Transform::SetPosition(Vec3 world) {
     SetLocalPosition(Vec3(pw.matrix.Inverse().Apply(world.xy()), world.z - pw.z));
 }
 
-float Transform::rotation() const { return World().rotation; }
+float Transform::rotation() const {
+    return World().rotation;
+}
 
 void Transform::SetRotation(float worldDegrees) {
     Transform* p = parent();
     SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
-Vec3 Transform::lossyScale() const { return World().scale; }
+Vec3 Transform::lossyScale() const {
+    return World().scale;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     return Vec3(LocalToWorld().Apply(local.xy()), position().z + local.z);
@@ -82,8 +89,12 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return Vec3(LocalToWorld().Inverse().Apply(world.xy()), world.z - position().z);
 }
 
-Vec2 Transform::right() const { return math::Rotate({1, 0}, rotation()); }
-Vec2 Transform::up() const { return math::Rotate({0, 1}, rotation()); }
+Vec2 Transform::right() const {
+    return math::Rotate({1, 0}, rotation());
+}
+Vec2 Transform::up() const {
+    return math::Rotate({0, 1}, rotation());
+}
 
 Transform* Transform::parent() const {
     GameObject* p = owner_.parent_;
@@ -114,13 +125,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3{1, 1, 1};
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
+        SetLocalScale(
+            {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     self->engine().SetSceneRecursive(self, target ? target->sceneId_ : self->engine().activeSceneId());
     self->UpdateActiveInHierarchy(target ? target->activeInHierarchy() : true);
 }
 
-size_t Transform::childCount() const { return owner_.children_.size(); }
+size_t Transform::childCount() const {
+    return owner_.children_.size();
+}
 
 Transform* Transform::GetChild(size_t index) const {
     return index < owner_.children_.size() ? &owner_.children_[index]->transform() : nullptr;
@@ -149,7 +163,9 @@ Transform* Transform::Find(const std::string& path) const {
 void Transform::SetAsLastSibling() {
     if (GameObject* p = owner_.parent_) SetSiblingIndex(p->children_.size() - 1);
 }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void Transform::SetSiblingIndex(size_t index) {
     GameObject* p = owner_.parent_;

@@ -23,7 +23,7 @@ struct Affine2 {
 };
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -74,7 +74,7 @@ public:
     size_t GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;
 
-private:
+  private:
     // World values are cached and recomputed only when this transform or one above it changed:
     // each cache remembers the stamp of its parent's cache and its own local stamp. Checking is
     // a walk up the chain comparing numbers, without trigonometry.

@@ -55,9 +55,13 @@ float PathAgent::remainingDistance() const {
     return d;
 }
 
-Vec2 PathAgent::Position() const { return transform().position().xy() + bodyOffset; }
+Vec2 PathAgent::Position() const {
+    return transform().position().xy() + bodyOffset;
+}
 
-Vec2 PathAgent::PathPoint() const { return Position(); }
+Vec2 PathAgent::PathPoint() const {
+    return Position();
+}
 
 void PathAgent::OnEnable() {
     repathDue_ = true;
@@ -78,7 +82,9 @@ void PathAgent::Plan(Vec2 from, Vec2 to) {
     reachedEnd_ = false;
 }
 
-void PathAgent::OnFixedUpdate() { Steer(engine().time().deltaTime); }
+void PathAgent::OnFixedUpdate() {
+    Steer(engine().time().deltaTime);
+}
 
 void PathAgent::Steer(float dt) {
     desiredVelocity_ = {};
@@ -100,7 +106,8 @@ void PathAgent::Steer(float dt) {
     }
 
     if (!path_.empty() && hasDestination_) {
-        while (next_ + 1 < path_.size() && Vec2::Distance(pos, path_[next_]) <= pickNextWaypointDistance) ++next_;
+        while (next_ + 1 < path_.size() && Vec2::Distance(pos, path_[next_]) <= pickNextWaypointDistance)
+            ++next_;
         const Vec2 target = path_[next_];
         const Vec2 to = target - pos;
         const float dist = to.Length();

@@ -37,15 +37,15 @@ namespace ng::nav {
 class PathGrid;
 
 class PathAgent : public Component {
-public:
-    float maxSpeed = 3.5f;             // world units per second
-    bool canMove = true;               // steer the body; when false the agent still plans and reports
-    float endReachedDistance = 0.2f;   // the end counts as reached within this distance
+  public:
+    float maxSpeed = 3.5f;            // world units per second
+    bool canMove = true;              // steer the body; when false the agent still plans and reports
+    float endReachedDistance = 0.2f;  // the end counts as reached within this distance
     float pickNextWaypointDistance = 0.3f;
-    float slowdownDistance = 0.5f;     // on the last stretch, slow down linearly within this
-    float repathInterval = 0.5f;       // seconds of game time between plans
-    float repathDistance = 0.5f;       // a destination moved this far is planned for at once
-    Vec2 bodyOffset{};                 // world offset from the object's origin to the point on the path
+    float slowdownDistance = 0.5f;  // on the last stretch, slow down linearly within this
+    float repathInterval = 0.5f;    // seconds of game time between plans
+    float repathDistance = 0.5f;    // a destination moved this far is planned for at once
+    Vec2 bodyOffset{};              // world offset from the object's origin to the point on the path
 
     void SetGrid(const PathGrid* grid);
     const PathGrid* grid() const { return grid_; }
@@ -76,12 +76,12 @@ public:
     // The smoothed path being followed, starting where the agent was when it planned.
     const std::vector<Vec2>& path() const { return path_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnFixedUpdate() override;
 
-private:
+  private:
     Vec2 Position() const;
     void Plan(Vec2 from, Vec2 to);
     void Steer(float dt);

@@ -19,8 +19,8 @@ struct Step {
     int dx, dy;
     float cost;
 };
-constexpr Step kSteps[8] = {{1, 0, 1.0f},        {-1, 0, 1.0f},       {0, 1, 1.0f},        {0, -1, 1.0f},
-                            {1, 1, kDiagonal},   {1, -1, kDiagonal},  {-1, 1, kDiagonal},  {-1, -1, kDiagonal}};
+constexpr Step kSteps[8] = {{1, 0, 1.0f},      {-1, 0, 1.0f},      {0, 1, 1.0f},       {0, -1, 1.0f},
+                            {1, 1, kDiagonal}, {1, -1, kDiagonal}, {-1, 1, kDiagonal}, {-1, -1, kDiagonal}};
 
 bool HeapLess(const std::pair<float, int>& a, const std::pair<float, int>& b) {
     return a.first > b.first;  // min-heap on f
@@ -71,7 +71,8 @@ std::optional<Cell> PathGrid::NearestWalkable(Cell c, int maxRings) const {
     if (width_ == 0) return std::nullopt;
     if (IsWalkable(c)) return c;
     // No ring beyond the farthest grid edge can add a cell.
-    int reach = std::max({std::abs(c.x), std::abs(width_ - 1 - c.x), std::abs(c.y), std::abs(depth_ - 1 - c.y)});
+    int reach =
+        std::max({std::abs(c.x), std::abs(width_ - 1 - c.x), std::abs(c.y), std::abs(depth_ - 1 - c.y)});
     int limit = std::min(maxRings, reach);
     std::optional<Cell> best;
     float bestSq = std::numeric_limits<float>::max();
@@ -141,7 +142,8 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
         for (const Step& s : kSteps) {
             Cell n{c.x + s.dx, c.y + s.dy};
             if (!IsWalkable(n)) continue;
-            if (s.dx != 0 && s.dy != 0 && (!IsWalkable(Cell{c.x + s.dx, c.y}) || !IsWalkable(Cell{c.x, c.y + s.dy})))
+            if (s.dx != 0 && s.dy != 0 &&
+                (!IsWalkable(Cell{c.x + s.dx, c.y}) || !IsWalkable(Cell{c.x, c.y + s.dy})))
                 continue;  // no corner cutting
             int ni = Index(n);
             Node& next = nodes_[ni];
@@ -163,8 +165,10 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
     std::reverse(path.begin(), path.end());
     if (startExact) path.front() = from;
     if (reached && goalExact) {
-        if (path.size() == 1 && startExact) path.push_back(to);
-        else path.back() = to;
+        if (path.size() == 1 && startExact)
+            path.push_back(to);
+        else
+            path.back() = to;
     }
     return path;
 }

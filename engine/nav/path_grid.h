@@ -24,7 +24,7 @@ struct Cell {
 };
 
 class PathGrid {
-public:
+  public:
     // A test telling whether a circle of the given radius around a point touches an obstacle.
     using BlockTest = std::function<bool(Vec2 centre, float radius)>;
     // A test telling whether a straight move between two points is free.
@@ -84,7 +84,7 @@ public:
     // Returns one label per cell (index y * width + x): -1 for blocked cells, else 0, 1, ...
     std::vector<int> LabelRegions(int* regionCount = nullptr) const;
 
-private:
+  private:
     int Index(Cell c) const { return c.y * width_ + c.x; }
     Cell CellOf(int index) const { return {index % width_, index / width_}; }
 

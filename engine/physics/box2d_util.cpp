@@ -13,7 +13,8 @@ std::optional<b2PolygonShape> MakePolygon(const std::vector<Vec2>& points) {
     std::vector<Vec2> welded;
     for (Vec2 p : hull)
         if (welded.empty() || Vec2::Distance(welded.back(), p) > kMinFeature) welded.push_back(p);
-    while (welded.size() > 1 && Vec2::Distance(welded.front(), welded.back()) <= kMinFeature) welded.pop_back();
+    while (welded.size() > 1 && Vec2::Distance(welded.front(), welded.back()) <= kMinFeature)
+        welded.pop_back();
     if (welded.size() < 3 || welded.size() > static_cast<size_t>(b2_maxPolygonVertices)) return std::nullopt;
     if (SignedArea(welded) <= kMinFeature * kMinFeature) return std::nullopt;
     b2Vec2 v[b2_maxPolygonVertices];

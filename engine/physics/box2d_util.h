@@ -15,10 +15,18 @@ class Collider;
 
 namespace ng::physics {
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
-inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-inline bool Finite(float f) { return std::isfinite(f); }
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(const b2Vec2& v) {
+    return {v.x, v.y};
+}
+inline bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+inline bool Finite(float f) {
+    return std::isfinite(f);
+}
 
 // Smallest feature a shape may have: Box2D welds points closer than half its linear slop.
 constexpr float kMinFeature = 4.0f * b2_linearSlop;

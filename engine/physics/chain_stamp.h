@@ -10,7 +10,7 @@
 namespace ng::physics {
 
 class ChainStamp {
-public:
+  public:
     enum class Change { None, Values, Parents };
 
     Change Compare(const GameObject& object) const {
@@ -20,7 +20,8 @@ public:
             if (i >= links_.size() || links_[i].object != o) return Change::Parents;
             const Link& l = links_[i];
             const Transform& t = o->transform();
-            if (!(l.position == t.localPosition()) || l.rotation != t.localRotation() || !(l.scale == t.localScale()))
+            if (!(l.position == t.localPosition()) || l.rotation != t.localRotation() ||
+                !(l.scale == t.localScale()))
                 change = Change::Values;
         }
         return i == links_.size() ? change : Change::Parents;
@@ -36,7 +37,7 @@ public:
 
     void Clear() { links_.clear(); }
 
-private:
+  private:
     struct Link {
         const GameObject* object;  // compared, never dereferenced
         Vec3 position;

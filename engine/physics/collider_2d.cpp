@@ -48,7 +48,9 @@ void Collider::WarnShape(const std::string& kind, const std::string& problem) co
     log::Warning(kind + " on \"" + gameObject().name() + "\": " + problem);
 }
 
-Vec2 Collider::LocalToWorld(Vec2 local) const { return transform().LocalToWorld().Apply(local + offset_); }
+Vec2 Collider::LocalToWorld(Vec2 local) const {
+    return transform().LocalToWorld().Apply(local + offset_);
+}
 
 Vec2 Collider::BodyCenterOfMass() const {
     if (!world_) return transform().position().xy();

@@ -33,7 +33,7 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider : public Component {
-public:
+  public:
     ~Collider() override;
 
     // A trigger senses overlaps (OnTriggerEnter/Stay/Exit) and never blocks bodies.
@@ -74,7 +74,7 @@ public:
     };
     virtual void CollectShapes(std::vector<LocalShape>& out) const = 0;
 
-protected:
+  protected:
     Collider() = default;
     // Subclasses call this when their shape changes.
     void MarkShapeChanged();
@@ -88,7 +88,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
@@ -103,10 +103,10 @@ private:
     b2Body* ownBody_ = nullptr;         // static body when there is no rigidbody
     std::vector<b2Fixture*> fixtures_;
     physics::ChainStamp stamp_;
-    Affine2 shapeXf_{};   // local -> body frame the fixtures were built with
+    Affine2 shapeXf_{};  // local -> body frame the fixtures were built with
     int builtLayer_ = -1;
     bool dirty_ = true;
-    bool queued_ = false;    // in the world's dirty list
+    bool queued_ = false;     // in the world's dirty list
     uint64_t queryMark_ = 0;  // de-duplicates pieces within one query
     mutable bool shapeWarned_ = false;
 };

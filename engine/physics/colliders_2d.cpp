@@ -11,7 +11,9 @@ using physics::Finite;
 
 // --- box ---------------------------------------------------------------------------------------
 
-BoxCollider2D::BoxCollider2D(Vec2 size, Vec2 offset) : size_(size) { SetOffset(offset); }
+BoxCollider2D::BoxCollider2D(Vec2 size, Vec2 offset) : size_(size) {
+    SetOffset(offset);
+}
 
 void BoxCollider2D::SetSize(Vec2 size) {
     if (size == size_) return;
@@ -27,8 +29,8 @@ std::vector<Vec2> BoxCollider2D::WorldVertices() const {
 
 void BoxCollider2D::CollectShapes(std::vector<LocalShape>& out) const {
     if (!Finite(size_) || !Finite(offset()) || size_.x <= 0 || size_.y <= 0) {
-        WarnShape("BoxCollider2D", "size must be positive and finite (it is " + std::to_string(size_.x) + " x " +
-                                       std::to_string(size_.y) + "); it has no shape");
+        WarnShape("BoxCollider2D", "size must be positive and finite (it is " + std::to_string(size_.x) +
+                                       " x " + std::to_string(size_.y) + "); it has no shape");
         return;
     }
     const Vec2 h = size_ * 0.5f, o = offset();
@@ -40,7 +42,9 @@ void BoxCollider2D::CollectShapes(std::vector<LocalShape>& out) const {
 
 // --- circle ------------------------------------------------------------------------------------
 
-CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : radius_(radius) { SetOffset(offset); }
+CircleCollider2D::CircleCollider2D(float radius, Vec2 offset) : radius_(radius) {
+    SetOffset(offset);
+}
 
 void CircleCollider2D::SetRadius(float radius) {
     if (radius == radius_) return;
@@ -48,7 +52,9 @@ void CircleCollider2D::SetRadius(float radius) {
     MarkShapeChanged();
 }
 
-std::vector<Vec2> CircleCollider2D::WorldVertices() const { return {}; }
+std::vector<Vec2> CircleCollider2D::WorldVertices() const {
+    return {};
+}
 
 void CircleCollider2D::CollectShapes(std::vector<LocalShape>& out) const {
     if (!Finite(radius_) || !Finite(offset()) || radius_ <= 0) {
@@ -94,7 +100,8 @@ void PolygonCollider2D::SetPathCount(int count) {
 
 const std::vector<Vec2>& PolygonCollider2D::GetPath(int index) const {
     static const std::vector<Vec2> empty;
-    return index >= 0 && static_cast<size_t>(index) < paths_.size() ? paths_[static_cast<size_t>(index)] : empty;
+    return index >= 0 && static_cast<size_t>(index) < paths_.size() ? paths_[static_cast<size_t>(index)]
+                                                                    : empty;
 }
 
 std::vector<Vec2> PolygonCollider2D::WorldVertices() const {
@@ -163,8 +170,8 @@ void EdgeCollider2D::CollectShapes(std::vector<LocalShape>& out) const {
     bool finite = Finite(offset());
     for (Vec2 p : points_) finite = finite && Finite(p);
     if (points_.size() < 2 || !finite) {
-        WarnShape("EdgeCollider2D", "needs at least 2 finite points (it has " + std::to_string(points_.size()) +
-                                        "); it has no shape");
+        WarnShape("EdgeCollider2D", "needs at least 2 finite points (it has " +
+                                        std::to_string(points_.size()) + "); it has no shape");
         return;
     }
     const Vec2 o = offset();

@@ -10,7 +10,7 @@
 namespace ng {
 
 class BoxCollider2D : public Collider {
-public:
+  public:
     BoxCollider2D() = default;
     explicit BoxCollider2D(Vec2 size, Vec2 offset = {});
 
@@ -21,12 +21,12 @@ public:
     std::vector<Vec2> WorldVertices() const override;
     void CollectShapes(std::vector<LocalShape>& out) const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 
 class CircleCollider2D : public Collider {
-public:
+  public:
     CircleCollider2D() = default;
     explicit CircleCollider2D(float radius, Vec2 offset = {});
 
@@ -38,7 +38,7 @@ public:
     std::vector<Vec2> WorldVertices() const override;
     void CollectShapes(std::vector<LocalShape>& out) const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
@@ -46,7 +46,7 @@ private:
 // split into convex pieces of at most 8 vertices for Box2D; a path that crosses itself is replaced
 // by its convex hull (with a warning).
 class PolygonCollider2D : public Collider {
-public:
+  public:
     PolygonCollider2D() = default;
     explicit PolygonCollider2D(std::vector<Vec2> points, Vec2 offset = {});
 
@@ -64,7 +64,7 @@ public:
     // The convex pieces (local space, offset not applied) the paths were split into.
     const std::vector<std::vector<Vec2>>& ConvexPieces() const;
 
-private:
+  private:
     void Changed();
     std::vector<std::vector<Vec2>> paths_;
     mutable std::vector<std::vector<Vec2>> pieces_;
@@ -74,7 +74,7 @@ private:
 
 // An open chain of segments through the points; both sides block.
 class EdgeCollider2D : public Collider {
-public:
+  public:
     EdgeCollider2D() = default;
     explicit EdgeCollider2D(std::vector<Vec2> points, Vec2 offset = {});
 
@@ -85,7 +85,7 @@ public:
     std::vector<Vec2> WorldVertices() const override;
     void CollectShapes(std::vector<LocalShape>& out) const override;
 
-private:
+  private:
     std::vector<Vec2> points_;
 };
 

@@ -30,17 +30,20 @@ b2Transform Identity() {
     return xf;
 }
 
-bool ById(const Collider* a, const Collider* b) { return a->id() < b->id(); }
+bool ById(const Collider* a, const Collider* b) {
+    return a->id() < b->id();
+}
 
 template <class F>
 class RayFn : public b2RayCastCallback {
-public:
+  public:
     explicit RayFn(F& f) : f_(f) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
         return f_(fixture, point, normal, fraction);
     }
 
-private:
+  private:
     F& f_;
 };
 
@@ -51,7 +54,8 @@ bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, bool includeTr
     return ((layerMask >> layer) & 1u) != 0 && (includeTriggers || !c.isTrigger()) && c.isActiveAndEnabled();
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers) {
+std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask,
+                                                  bool includeTriggers) {
     Sync(false);
     const b2Transform id = Identity();
     b2AABB box;
@@ -78,8 +82,8 @@ std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, float
         return {};
     }
     b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kPointSlack), std::max(std::fabs(size.y) * 0.5f, kPointSlack),
-                 ToB2(centre), angle * kDeg2Rad);
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kPointSlack),
+                 std::max(std::fabs(size.y) * 0.5f, kPointSlack), ToB2(centre), angle * kDeg2Rad);
     box.m_radius = 0.0f;  // the exact box, without Box2D's skin
     return OverlapShape(box, layerMask, includeTriggers);
 }
@@ -117,7 +121,8 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerM
     return out;
 }
 
-Collider* PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angle, uint32_t layerMask, bool includeTriggers) {
+Collider* PhysicsWorld::OverlapBox(Vec2 centre, Vec2 size, float angle, uint32_t layerMask,
+                                   bool includeTriggers) {
     auto all = OverlapBoxAll(centre, size, angle, layerMask, includeTriggers);
     return all.empty() ? nullptr : all.front();
 }
@@ -132,8 +137,8 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, uint32_t layerMask, bool includ
     return all.empty() ? nullptr : all.front();
 }
 
-void PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers,
-                           bool all, std::vector<RaycastHit2D>& out) {
+void PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
+                           bool includeTriggers, bool all, std::vector<RaycastHit2D>& out) {
     out.clear();
     if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) {
         log::Warning("Raycast: origin, direction and distance must be numbers");
@@ -160,11 +165,13 @@ void PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return -1.0f;
         RaycastHit2D hit{c, FromB2(point), FromB2(normal), fraction * distance, fraction};
         if (!all) {
-            if (fraction < best.fraction || (fraction == best.fraction && c->id() < best.collider->id())) best = hit;
+            if (fraction < best.fraction || (fraction == best.fraction && c->id() < best.collider->id()))
+                best = hit;
             return fraction;  // clip: only nearer hits matter now
         }
         // One hit per collider: its nearest piece.
-        auto it = std::find_if(out.begin(), out.end(), [c](const RaycastHit2D& h) { return h.collider == c; });
+        auto it =
+            std::find_if(out.begin(), out.end(), [c](const RaycastHit2D& h) { return h.collider == c; });
         if (it == out.end())
             out.push_back(hit);
         else if (fraction < it->fraction)
@@ -189,8 +196,8 @@ RaycastHit2D PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, 
     return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask,
-                                                   bool includeTriggers) {
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                   uint32_t layerMask, bool includeTriggers) {
     std::vector<RaycastHit2D> hits;
     CastRay(origin, direction, distance, layerMask, includeTriggers, true, hits);
     return hits;

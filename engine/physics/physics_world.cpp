@@ -17,11 +17,11 @@ namespace ng {
 namespace physics {
 // Box2D's own filter has 16 category bits; the game has 32 layers, so contacts ask the world.
 class LayerFilter : public b2ContactFilter {
-public:
+  public:
     explicit LayerFilter(const PhysicsWorld& world) : world_(world) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.FixturesCollide(a, b); }
 
-private:
+  private:
     const PhysicsWorld& world_;
 };
 }  // namespace physics
@@ -36,9 +36,12 @@ namespace {
 
 b2BodyType ToB2Type(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: break;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            break;
     }
     return b2_staticBody;
 }
@@ -89,7 +92,8 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        log::Warning("SetLayerCollision: layer out of range (" + std::to_string(a) + ", " + std::to_string(b) + ")");
+        log::Warning("SetLayerCollision: layer out of range (" + std::to_string(a) + ", " +
+                     std::to_string(b) + ")");
         return;
     }
     const uint32_t before = matrix_[static_cast<size_t>(a)];
@@ -174,7 +178,8 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     Vec2 p = rb.transform().position().xy();
     float r = rb.transform().rotation();
     if (!Finite(p) || !Finite(r)) {
-        log::Warning("Rigidbody2D on \"" + rb.gameObject().name() + "\": transform is not finite; body placed at the origin");
+        log::Warning("Rigidbody2D on \"" + rb.gameObject().name() +
+                     "\": transform is not finite; body placed at the origin");
         p = {};
         r = 0;
     }
@@ -259,7 +264,9 @@ Vec2 PhysicsWorld::CentreOfArea(const b2Body* body) const {
 
 // --- sync --------------------------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() { Sync(true); }
+void PhysicsWorld::SyncTransforms() {
+    Sync(true);
+}
 
 void PhysicsWorld::Sync(bool full) {
     for (Rigidbody2D* rb : bodies_) SyncBody(*rb);
@@ -327,7 +334,8 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         Build(c, owner);
         return;
     }
-    if (!owner && c.ownBody_ && Finite(bodyPos) && Finite(bodyRot)) c.ownBody_->SetTransform(ToB2(bodyPos), bodyRot * kDeg2Rad);
+    if (!owner && c.ownBody_ && Finite(bodyPos) && Finite(bodyRot))
+        c.ownBody_->SetTransform(ToB2(bodyPos), bodyRot * kDeg2Rad);
     c.stamp_.Capture(c.gameObject());
 }
 
@@ -336,7 +344,8 @@ void PhysicsWorld::DestroyFixtures(Collider& c) {
         for (b2Fixture* f : c.fixtures_) c.body_->DestroyFixture(f);
     c.fixtures_.clear();
     if (Rigidbody2D* rb = c.rigidbody_) {
-        rb->colliders_.erase(std::remove(rb->colliders_.begin(), rb->colliders_.end(), &c), rb->colliders_.end());
+        rb->colliders_.erase(std::remove(rb->colliders_.begin(), rb->colliders_.end(), &c),
+                             rb->colliders_.end());
         UpdateMass(*rb);
     }
     c.rigidbody_ = nullptr;
@@ -415,7 +424,8 @@ void PhysicsWorld::Build(Collider& c, Rigidbody2D* owner) {
                 break;
             case Collider::LocalShape::Kind::Edge:
                 if (s.points.size() == 2)
-                    if (auto shape = physics::MakeEdge(shapeXf.Apply(s.points[0]), shapeXf.Apply(s.points[1]))) {
+                    if (auto shape =
+                            physics::MakeEdge(shapeXf.Apply(s.points[0]), shapeXf.Apply(s.points[1]))) {
                         def.shape = &*shape;
                         f = body->CreateFixture(&def);
                     }

@@ -59,7 +59,7 @@ class TriggerTracker;
 }  // namespace physics
 
 class PhysicsWorld : public System {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -111,7 +111,7 @@ public:
 
     void OnFixedStep(Engine& engine, float dt) override;
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody2D;
     friend class physics::LayerFilter;

@@ -6,7 +6,9 @@
 namespace ng::physics {
 namespace {
 
-float Cross(Vec2 o, Vec2 a, Vec2 b) { return Vec2::Cross(a - o, b - o); }
+float Cross(Vec2 o, Vec2 a, Vec2 b) {
+    return Vec2::Cross(a - o, b - o);
+}
 
 // Tolerance for "on the line" tests, relative to the size of the outline.
 float Tolerance(const std::vector<Vec2>& pts) {
@@ -35,13 +37,14 @@ bool SelfIntersects(const std::vector<Vec2>& pts) {
     const size_t n = pts.size();
     auto segmentsMeet = [](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
         float d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+        if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+            return true;
         auto onSegment = [](Vec2 p, Vec2 q, Vec2 r) {  // r on segment pq, given collinear
             return std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
                    r.y <= std::max(p.y, q.y);
         };
-        return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) || (d3 == 0 && onSegment(a, b, c)) ||
-               (d4 == 0 && onSegment(a, b, d));
+        return (d1 == 0 && onSegment(c, d, a)) || (d2 == 0 && onSegment(c, d, b)) ||
+               (d3 == 0 && onSegment(a, b, c)) || (d4 == 0 && onSegment(a, b, d));
     };
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 2; j < n; ++j) {
@@ -173,7 +176,8 @@ std::vector<std::vector<Vec2>> DecomposeConvex(const std::vector<Vec2>& outline,
     while (ring.size() > 3 && guard-- > 0) {
         const size_t n = ring.size();
         int ia = ring[(i + n - 1) % n], ib = ring[i % n], ic = ring[(i + 1) % n];
-        Vec2 a = pts[static_cast<size_t>(ia)], b = pts[static_cast<size_t>(ib)], c = pts[static_cast<size_t>(ic)];
+        Vec2 a = pts[static_cast<size_t>(ia)], b = pts[static_cast<size_t>(ib)],
+             c = pts[static_cast<size_t>(ic)];
         bool ear = Cross(a, b, c) > eps;
         for (size_t k = 0; ear && k < n; ++k) {
             int ik = ring[k];

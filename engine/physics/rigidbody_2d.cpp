@@ -16,15 +16,20 @@ using physics::ToB2;
 namespace {
 b2BodyType ToB2Type(BodyType t) {
     switch (t) {
-        case BodyType::Dynamic: return b2_dynamicBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: break;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            break;
     }
     return b2_staticBody;
 }
 
 bool Reject(const Rigidbody2D& rb, const char* what, bool bad) {
-    if (bad) log::Warning("Rigidbody2D on \"" + rb.gameObject().name() + "\": " + what + " ignored (not a valid number)");
+    if (bad)
+        log::Warning("Rigidbody2D on \"" + rb.gameObject().name() + "\": " + what +
+                     " ignored (not a valid number)");
     return bad;
 }
 }  // namespace
@@ -101,7 +106,9 @@ void Rigidbody2D::SetMass(float mass) {
     if (world_) world_->UpdateMass(*this);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
     if (Reject(*this, "velocity", !Finite(velocity))) return;
@@ -139,6 +146,8 @@ Vec2 Rigidbody2D::worldCenterOfMass() const {
     return world_->CentreOfArea(body_);
 }
 
-bool Rigidbody2D::isInWorld() const { return body_ && body_->IsEnabled(); }
+bool Rigidbody2D::isInWorld() const {
+    return body_ && body_->IsEnabled();
+}
 
 }  // namespace ng

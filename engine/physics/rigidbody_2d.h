@@ -31,7 +31,7 @@ class Collider;
 class PhysicsWorld;
 
 class Rigidbody2D : public Component {
-public:
+  public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(BodyType type) : type_(type) {}
     ~Rigidbody2D() override;
@@ -81,12 +81,12 @@ public:
 
     PhysicsWorld* world() const { return world_; }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
 
     BodyType type_ = BodyType::Dynamic;
@@ -95,7 +95,7 @@ private:
     float linearDamping_ = 0;
     float angularDamping_ = 0.05f;
     float mass_ = 1;
-    Vec2 velocity_{};       // kept while there is no body
+    Vec2 velocity_{};  // kept while there is no body
     float angularVelocity_ = 0;
 
     // Kept by the PhysicsWorld.

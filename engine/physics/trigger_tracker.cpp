@@ -103,9 +103,15 @@ void TriggerTracker::Notify(Kind kind, Collider& self, Collider& other) {
             Component* comp = h.Get();
             if (!comp || !comp->isActiveAndEnabled() || !otherHandle.Get()) continue;
             switch (kind) {
-                case Kind::Enter: comp->OnTriggerEnter(other); break;
-                case Kind::Stay: comp->OnTriggerStay(other); break;
-                case Kind::Exit: comp->OnTriggerExit(other); break;
+                case Kind::Enter:
+                    comp->OnTriggerEnter(other);
+                    break;
+                case Kind::Stay:
+                    comp->OnTriggerStay(other);
+                    break;
+                case Kind::Exit:
+                    comp->OnTriggerExit(other);
+                    break;
             }
         }
     }

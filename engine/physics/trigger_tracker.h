@@ -24,7 +24,7 @@ class PhysicsWorld;
 namespace ng::physics {
 
 class TriggerTracker {
-public:
+  public:
     // A touching fixture pair of these colliders began (+1) or ended (-1).
     void Touch(Collider& a, Collider& b, int delta);
     // After a step: `extra` are the trigger pairs found outside Box2D.
@@ -35,7 +35,7 @@ public:
     // Pairs delivered and not yet ended.
     size_t activeCount() const { return active_.size(); }
 
-private:
+  private:
     struct Key {
         uint64_t lo = 0, hi = 0;
         auto operator<=>(const Key&) const = default;
@@ -64,12 +64,12 @@ private:
 
 // Box2D contact listener feeding a TriggerTracker with sensor contacts.
 class ContactRecorder : public b2ContactListener {
-public:
+  public:
     explicit ContactRecorder(TriggerTracker& tracker) : tracker_(tracker) {}
     void BeginContact(b2Contact* contact) override { Record(contact, +1); }
     void EndContact(b2Contact* contact) override { Record(contact, -1); }
 
-private:
+  private:
     void Record(b2Contact* contact, int delta);
     TriggerTracker& tracker_;
 };

@@ -101,7 +101,8 @@ bool ReadViewBox(const std::string& s, double& w, double& h) {
     double v[4];
     size_t at = 0;
     for (int k = 0; k < 4; ++k) {
-        while (k > 0 && at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == ',' || s[at] == '%')) ++at;
+        while (k > 0 && at < s.size() && (s[at] == ' ' || s[at] == '\t' || s[at] == ',' || s[at] == '%'))
+            ++at;
         if (!ReadPlainNumber(s, at, v[k])) return false;
     }
     w = v[2];
@@ -117,8 +118,8 @@ size_t CountSvgTags(const std::string& text, size_t& first) {
         while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
         if (text.compare(k, 3, "svg") != 0) continue;
         const size_t after = k + 3;
-        if (after < text.size() && !std::isspace(static_cast<unsigned char>(text[after])) && text[after] != '>' &&
-            text[after] != '/')
+        if (after < text.size() && !std::isspace(static_cast<unsigned char>(text[after])) &&
+            text[after] != '>' && text[after] != '/')
             continue;
         if (count++ == 0) first = after;
     }
@@ -220,7 +221,9 @@ bool CheckSvgText(const std::string& text, const std::string& name, Vec2& declar
         auto it = attributes.find(side);
         if (it == attributes.end()) continue;
         const double v = ReadLength(it->second);
-        if (v < 0) return Fail(error, name, std::string("the <svg> ") + side + " \"" + it->second + "\" is not a length");
+        if (v < 0)
+            return Fail(error, name,
+                        std::string("the <svg> ") + side + " \"" + it->second + "\" is not a length");
         (side[0] == 'w' ? w : h) = v;
     }
     if (w <= 0 || h <= 0) {

@@ -27,7 +27,9 @@ float Camera::pixelsPerUnit() const {
     return pixelRect().h / (2.0f * size);
 }
 
-Vec2 Camera::position() const { return positionOverride_ ? *positionOverride_ : transform().position().xy(); }
+Vec2 Camera::position() const {
+    return positionOverride_ ? *positionOverride_ : transform().position().xy();
+}
 
 Vec2 Camera::WorldToScreen(Vec3 world) const {
     RectF r = pixelRect();

@@ -17,7 +17,7 @@
 namespace ng::render {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;
     Color backgroundColor = Color::Hex(0x1b1730);
     // Part of the screen the camera draws into, normalised (x, y from the bottom-left).
@@ -45,7 +45,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class StaticLayerCache;  // looks through the camera from a chunk's centre while it builds one
     int screenW_ = 1280, screenH_ = 720;
     std::optional<Vec2> positionOverride_;

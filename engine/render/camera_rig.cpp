@@ -18,7 +18,9 @@ CameraRig::CameraRig() {
     shake_.duration = 0;
 }
 
-Camera* CameraRig::camera() const { return GetComponent<Camera>(); }
+Camera* CameraRig::camera() const {
+    return GetComponent<Camera>();
+}
 
 float CameraRig::Rand01() {
     rng_ ^= rng_ << 13;
@@ -27,7 +29,8 @@ float CameraRig::Rand01() {
     return static_cast<float>(rng_ >> 8) / static_cast<float>(1u << 24);
 }
 
-void CameraRig::AddCameraTarget(GameObject* target, float influenceH, float influenceV, float transition, Vec2 off) {
+void CameraRig::AddCameraTarget(GameObject* target, float influenceH, float influenceV, float transition,
+                                Vec2 off) {
     if (!target) {
         log::Warning("CameraRig: no target to follow");
         return;
@@ -40,19 +43,24 @@ void CameraRig::AddCameraTarget(GameObject* target, float influenceH, float infl
             return;
         }
     }
-    targets_.push_back({Handle<GameObject>(target), influenceH, influenceV, off, std::max(0.0f, transition), 0});
+    targets_.push_back(
+        {Handle<GameObject>(target), influenceH, influenceV, off, std::max(0.0f, transition), 0});
 }
 
 void CameraRig::RemoveCameraTarget(GameObject* target) {
-    targets_.erase(std::remove_if(targets_.begin(), targets_.end(),
-                                  [&](const CameraTarget& t) { return !t.target || t.target.Get() == target; }),
-                   targets_.end());
+    targets_.erase(
+        std::remove_if(targets_.begin(), targets_.end(),
+                       [&](const CameraTarget& t) { return !t.target || t.target.Get() == target; }),
+        targets_.end());
 }
 
-void CameraRig::RemoveAllCameraTargets() { targets_.clear(); }
+void CameraRig::RemoveAllCameraTargets() {
+    targets_.clear();
+}
 
 bool CameraRig::HasTargets() const {
-    return std::any_of(targets_.begin(), targets_.end(), [](const CameraTarget& t) { return bool(t.target); });
+    return std::any_of(targets_.begin(), targets_.end(),
+                       [](const CameraTarget& t) { return bool(t.target); });
 }
 
 bool CameraRig::TargetPoint(Vec2& out) const {
@@ -80,7 +88,8 @@ void CameraRig::CenterOnTargets() {
     Vec2 p;
     if (!TargetPoint(p)) return;
     Vec3 pos = transform().position();
-    Vec2 base = ApplyLimits({followHorizontal ? p.x : pos.x - shakeOffset_.x, followVertical ? p.y : pos.y - shakeOffset_.y});
+    Vec2 base = ApplyLimits(
+        {followHorizontal ? p.x : pos.x - shakeOffset_.x, followVertical ? p.y : pos.y - shakeOffset_.y});
     transform().SetPosition({base + shakeOffset_, pos.z});
 }
 
@@ -143,17 +152,21 @@ Vec2 CameraRig::ApplyLimits(Vec2 c) const {
         if (hi - lo <= 2 * half) return (lo + hi) * 0.5f;
         return math::Clamp(v, lo + half, hi - half);
     };
-    return {clampAxis(c.x, halfW, limits.min.x, limits.max.x), clampAxis(c.y, halfH, limits.min.y, limits.max.y)};
+    return {clampAxis(c.x, halfW, limits.min.x, limits.max.x),
+            clampAxis(c.y, halfH, limits.min.y, limits.max.y)};
 }
 
-void CameraRig::OnLateUpdate() { Step(engine().time().deltaTime); }
+void CameraRig::OnLateUpdate() {
+    Step(engine().time().deltaTime);
+}
 
 void CameraRig::Step(float dt) {
     Vec3 pos = transform().position();
     Vec2 base = pos.xy() - shakeOffset_;
 
-    targets_.erase(std::remove_if(targets_.begin(), targets_.end(), [](const CameraTarget& t) { return !t.target; }),
-                   targets_.end());
+    targets_.erase(
+        std::remove_if(targets_.begin(), targets_.end(), [](const CameraTarget& t) { return !t.target; }),
+        targets_.end());
     for (CameraTarget& t : targets_) t.age += dt;
     Vec2 aim;
     if (dt > 0 && TargetPoint(aim)) {

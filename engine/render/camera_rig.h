@@ -42,7 +42,7 @@ struct ShakePreset {
 };
 
 class CameraRig : public Component {
-public:
+  public:
     CameraRig();
 
     // Follow targets.
@@ -84,7 +84,7 @@ public:
     // One step of the rig (OnLateUpdate calls it with the frame's scaled delta).
     void Step(float dt);
 
-private:
+  private:
     Camera* camera() const;
     Vec2 ApplyLimits(Vec2 centre) const;
     float Rand01();

@@ -88,11 +88,16 @@ int Graphics::height() const {
 
 SDL_BlendMode Graphics::ToSdl(BlendMode mode) {
     switch (mode) {
-        case BlendMode::None: return SDL_BLENDMODE_NONE;
-        case BlendMode::Blend: return SDL_BLENDMODE_BLEND;
-        case BlendMode::Add: return SDL_BLENDMODE_ADD;
-        case BlendMode::Modulate: return SDL_BLENDMODE_MOD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MUL;
+        case BlendMode::None:
+            return SDL_BLENDMODE_NONE;
+        case BlendMode::Blend:
+            return SDL_BLENDMODE_BLEND;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Modulate:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MUL;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -188,7 +193,8 @@ void Graphics::DrawGeometry(std::span<const Vertex> vertices, std::span<const in
         SDL_SetRenderDrawBlendMode(renderer_, ToSdl(blend_));
     }
     if (SDL_RenderGeometry(renderer_, t, scratch_.data(), static_cast<int>(scratch_.size()),
-                           indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size())) != 0 &&
+                           indices.empty() ? nullptr : indices.data(),
+                           static_cast<int>(indices.size())) != 0 &&
         !geometryWarned_) {
         geometryWarned_ = true;
         log::Warning(std::string("Graphics: geometry not drawn: ") + SDL_GetError());
@@ -281,8 +287,10 @@ bool Graphics::SavePng(const std::string& path) {
 }
 
 void Graphics::Present() {
-    if (!surface_) SDL_RenderPresent(renderer_);
-    else SDL_RenderFlush(renderer_);
+    if (!surface_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
 }
 
 }  // namespace ng::render

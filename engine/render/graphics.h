@@ -71,7 +71,7 @@ struct Image {
 };
 
 class Graphics {
-public:
+  public:
     // Null (and a logged error) when no renderer at all can be made.
     static std::unique_ptr<Graphics> CreateForWindow(SDL_Window* window, bool vsync = false);
     static std::unique_ptr<Graphics> CreateSoftware(int width, int height);
@@ -122,7 +122,7 @@ public:
     bool SavePng(const std::string& path);
     void Present();
 
-private:
+  private:
     Graphics() = default;
     void ApplyClip();
     void ApplyTextureState(const Texture& texture, Color tint) const;
@@ -139,18 +139,20 @@ private:
 
 // Sets a blend mode for a scope and restores the previous one.
 class ScopedBlend {
-public:
+  public:
     ScopedBlend(Graphics& g, BlendMode mode) : g_(g), previous_(g.blendMode()) { g.SetBlendMode(mode); }
     ~ScopedBlend() { g_.SetBlendMode(previous_); }
     ScopedBlend(const ScopedBlend&) = delete;
     ScopedBlend& operator=(const ScopedBlend&) = delete;
 
-private:
+  private:
     Graphics& g_;
     BlendMode previous_;
 };
 
 // Colour to 0..255 with clamping.
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f); }
+inline uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(math::Clamp01(v) * 255.0f + 0.5f);
+}
 
 }  // namespace ng::render

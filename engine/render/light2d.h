@@ -13,7 +13,7 @@ namespace ng::render {
 enum class LightType { Point, Global };
 
 class Light2D : public Component {
-public:
+  public:
     LightType type = LightType::Point;
     Color color = Color::White();
     float intensity = 1.0f;

@@ -18,7 +18,8 @@ constexpr float kGraze = 1e-4f;
 constexpr int kFalloffRings = 4;
 
 Bounds2 SegmentBounds(const Segment& s) {
-    return {{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y)}, {std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)}};
+    return {{std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y)},
+            {std::max(s.a.x, s.b.x), std::max(s.a.y, s.b.y)}};
 }
 }  // namespace
 
@@ -148,8 +149,9 @@ void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* co
 void LightPass::Composite(Graphics& g) {
     if (!mapReady_ || !map_.valid()) return;
     ScopedBlend mod(g, BlendMode::Modulate);
-    g.DrawTexture(map_, std::nullopt,
-                  {0, 0, static_cast<float>(map_.width() * mapDiv_), static_cast<float>(map_.height() * mapDiv_)});
+    g.DrawTexture(
+        map_, std::nullopt,
+        {0, 0, static_cast<float>(map_.width() * mapDiv_), static_cast<float>(map_.height() * mapDiv_)});
     mapReady_ = false;
 }
 
@@ -178,7 +180,8 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
         float t = CastRay(origin, dir, outer, segments, &seg);
         if (seg >= 0 && settings_.wallPenetration > 0) {
             // The same depth across the edge at every angle, so the lit band has straight sides.
-            Vec2 e = (segments[static_cast<size_t>(seg)].b - segments[static_cast<size_t>(seg)].a).Normalized();
+            Vec2 e =
+                (segments[static_cast<size_t>(seg)].b - segments[static_cast<size_t>(seg)].a).Normalized();
             float across = std::fabs(Vec2::Cross(dir, e));
             float reach = settings_.wallPenetration / std::max(across, 0.25f);
             // Never out through the far side of a thin wall.
@@ -219,7 +222,8 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
         for (int j = 0; j + 1 < rings; ++j) {
             // Rays that stopped at a wall collapse their outer quads to nothing.
             if (hits_[i] <= radii[j] && hits_[k] <= radii[j]) break;
-            indices_.insert(indices_.end(), {at(i, j), at(i, j + 1), at(k, j + 1), at(i, j), at(k, j + 1), at(k, j)});
+            indices_.insert(indices_.end(),
+                            {at(i, j), at(i, j + 1), at(k, j + 1), at(i, j), at(k, j + 1), at(k, j)});
         }
     }
     g.DrawGeometry(verts_, indices_, nullptr);

@@ -46,14 +46,15 @@ struct Segment {
 // Distances along rays from origin to the nearest segment, capped at maxDistance.
 // Public for tests: the core of the visibility polygon.
 // hitIndex (optional) gets the index of the segment hit, or -1.
-float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments, int* hitIndex = nullptr);
+float CastRay(Vec2 origin, Vec2 dir, float maxDistance, std::span<const Segment> segments,
+              int* hitIndex = nullptr);
 // Ray angles (radians, sorted) for a visibility polygon: baseRays evenly spaced plus two rays
 // grazing each segment end within reach.
 void VisibilityAngles(Vec2 origin, float radius, std::span<const Segment> segments, int baseRays,
                       std::vector<float>& out);
 
 class LightPass {
-public:
+  public:
     LightSettings& settings() { return settings_; }
     const LightSettings& settings() const { return settings_; }
 
@@ -67,7 +68,7 @@ public:
     // Drops the map texture (call before the Graphics goes).
     void Release() { map_ = Texture(); }
 
-private:
+  private:
     void DrawLight(Graphics& g, const Camera& camera, const Light2D& light, float scale,
                    std::span<const Segment> segments, bool shadowed, float weight);
 

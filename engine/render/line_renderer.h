@@ -12,7 +12,7 @@
 namespace ng::render {
 
 class LineRenderer : public Renderer {
-public:
+  public:
     bool useWorldSpace = true;
     bool loop = false;
     float startWidth = 0.1f;
@@ -40,7 +40,7 @@ public:
     bool GetWorldBounds(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
 
-private:
+  private:
     void WorldPoints(std::vector<Vec2>& out) const;
     std::vector<Vec3> points_;
 };

@@ -71,7 +71,8 @@ void ParticleEmitter::Simulate(float dt) {
         p.pos += p.vel * dt;
         p.rotation += p.spin * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.life; }),
                      particles_.end());
     if (!playing_) return;
 
@@ -91,7 +92,8 @@ void ParticleEmitter::Simulate(float dt) {
         emitDebt_ += settings.rateOverTime * step;
         int n = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(n);
-        for (int k = 0; k < n; ++k) Emit(1, dt - (consumed + step * static_cast<float>(k + 1) / static_cast<float>(n)));
+        for (int k = 0; k < n; ++k)
+            Emit(1, dt - (consumed + step * static_cast<float>(k + 1) / static_cast<float>(n)));
         cycleTime_ = end;
         remaining -= step;
         if (cycleTime_ >= duration - 1e-6f) {
@@ -136,7 +138,8 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
     float maxPx = 0;
     for (const Particle& p : particles_) maxPx = std::max(maxPx, p.size * ctx.pixelsPerUnit);
     int px = std::max(4, static_cast<int>(std::ceil(maxPx * std::max(settings.sizeStart, settings.sizeEnd))));
-    const Texture& tex = settings.art.empty() ? ctx.textures.SoftDot() : ctx.textures.Get(settings.art, px, px);
+    const Texture& tex =
+        settings.art.empty() ? ctx.textures.SoftDot() : ctx.textures.Get(settings.art, px, px);
     for (const Particle& p : particles_) {
         float t = p.age / p.life;
         float s = p.size * math::Lerp(settings.sizeStart, settings.sizeEnd, t) * ctx.pixelsPerUnit;
@@ -144,7 +147,8 @@ void ParticleEmitter::Draw(RenderContext& ctx) {
         Color c = ColorAt(t);
         c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
         Vec2 sp = ctx.camera.WorldToScreen(Vec3(p.pos));
-        ctx.graphics.DrawTexture(tex, std::nullopt, {sp.x - s * 0.5f, sp.y - s * 0.5f, s, s}, p.rotation, std::nullopt, c);
+        ctx.graphics.DrawTexture(tex, std::nullopt, {sp.x - s * 0.5f, sp.y - s * 0.5f, s, s}, p.rotation,
+                                 std::nullopt, c);
     }
 }
 

@@ -31,15 +31,15 @@ struct ParticleSettings {
     bool playOnEnable = true;
     float lifetimeMin = 0.6f, lifetimeMax = 1.0f;
     float speedMin = 1.0f, speedMax = 2.0f;
-    float sizeMin = 0.2f, sizeMax = 0.3f;  // world units
+    float sizeMin = 0.2f, sizeMax = 0.3f;              // world units
     float rotationSpeedMin = 0, rotationSpeedMax = 0;  // degrees per second
-    float rateOverTime = 10;  // particles per second while playing
+    float rateOverTime = 10;                           // particles per second while playing
     std::vector<ParticleBurst> bursts;
-    float directionDeg = 90;  // centre of the cone (0 = +x, 90 = up)
-    float spreadDeg = 360;    // full width of the cone
-    float radius = 0;         // particles start within this distance of the emitter
-    float gravity = 0;        // world units per second squared, downward
-    float drag = 0;           // fraction of speed lost per second
+    float directionDeg = 90;                 // centre of the cone (0 = +x, 90 = up)
+    float spreadDeg = 360;                   // full width of the cone
+    float radius = 0;                        // particles start within this distance of the emitter
+    float gravity = 0;                       // world units per second squared, downward
+    float drag = 0;                          // fraction of speed lost per second
     float sizeStart = 1.0f, sizeEnd = 0.0f;  // size multipliers at birth and death
     std::vector<ColorKey> colorOverLife{{0, Color::White()}, {1, Color{1, 1, 1, 0}}};
     int maxParticles = 200;
@@ -49,7 +49,7 @@ struct ParticleSettings {
 };
 
 class ParticleEmitter : public Renderer {
-public:
+  public:
     ParticleSettings settings;
     Color tint = Color::White();
 
@@ -74,7 +74,7 @@ public:
     bool GetWorldBounds(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, vel;
         float age = 0, life = 1, size = 0.2f, rotation = 0, spin = 0;

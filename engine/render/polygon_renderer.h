@@ -11,7 +11,7 @@
 namespace ng::render {
 
 class PolygonRenderer : public Renderer {
-public:
+  public:
     Color topColor = Color::Hex(0x5e5a7c);
     Color faceColor = Color::Hex(0xc9c3dd);
     float faceHeight = 0;  // world units; 0: no face
@@ -28,7 +28,7 @@ public:
     // Triangle indices of a simple polygon (ear clipping). Empty for fewer than 3 points.
     static std::vector<int> Triangulate(const std::vector<Vec2>& polygon);
 
-private:
+  private:
     std::vector<Vec2> shape_;
     std::vector<int> triangles_;
 };

@@ -104,7 +104,9 @@ void RenderSystem::RegisterLight(Light2D* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
 
-void RenderSystem::UnregisterLight(Light2D* l) { lights_.erase(std::remove(lights_.begin(), lights_.end(), l), lights_.end()); }
+void RenderSystem::UnregisterLight(Light2D* l) {
+    lights_.erase(std::remove(lights_.begin(), lights_.end(), l), lights_.end());
+}
 
 void RenderSystem::RegisterCaster(ShadowCaster2D* c) {
     if (std::find(casters_.begin(), casters_.end(), c) == casters_.end()) casters_.push_back(c);
@@ -119,7 +121,9 @@ Camera* RenderSystem::camera() const {
     return cameras_.empty() ? nullptr : cameras_.front();
 }
 
-void RenderSystem::SetCamera(Camera* camera) { explicitCamera_ = Handle<Camera>(camera); }
+void RenderSystem::SetCamera(Camera* camera) {
+    explicitCamera_ = Handle<Camera>(camera);
+}
 
 int RenderSystem::AddOverlayPass(int order, std::function<void(Graphics&)> pass) {
     int id = nextOverlayId_++;
@@ -132,11 +136,14 @@ int RenderSystem::AddOverlayPass(int order, std::function<void(Graphics&)> pass)
 }
 
 void RenderSystem::RemoveOverlayPass(int id) {
-    overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
-                    overlays_.end());
+    overlays_.erase(
+        std::remove_if(overlays_.begin(), overlays_.end(), [id](const Overlay& o) { return o.id == id; }),
+        overlays_.end());
 }
 
-void RenderSystem::RequestScreenshot(std::string path) { screenshotRequests_.push_back(std::move(path)); }
+void RenderSystem::RequestScreenshot(std::string path) {
+    screenshotRequests_.push_back(std::move(path));
+}
 
 // --- visibility ---
 
@@ -149,8 +156,10 @@ void RenderSystem::DeliverVisibility(GameObject* object, bool visible) {
     for (auto& h : comps) {
         Component* c = h.Get();
         if (!c || c->IsDestroyRequested()) continue;
-        if (visible) c->OnBecameVisible();
-        else c->OnBecameInvisible();
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
     }
 }
 
@@ -179,7 +188,9 @@ void RenderSystem::UpdateVisibility() {
         if (GameObject* o = h.Get()) DeliverVisibility(o, visible);
 }
 
-void RenderSystem::OnLateUpdate(Engine&) { UpdateVisibility(); }
+void RenderSystem::OnLateUpdate(Engine&) {
+    UpdateVisibility();
+}
 
 // --- drawing ---
 
@@ -194,7 +205,8 @@ void RenderSystem::SortRenderers() {
     std::vector<std::pair<Key, Renderer*>> keyed;
     keyed.reserve(sorted_.size());
     for (Renderer* r : sorted_)
-        keyed.push_back({{r->sortingLayerValue(), r->sortingOrder, r->ySort ? r->SortY() : kFlat, r->seq_}, r});
+        keyed.push_back(
+            {{r->sortingLayerValue(), r->sortingOrder, r->ySort ? r->SortY() : kFlat, r->seq_}, r});
     // Flat renderers (no ySort) draw first in their layer and order; y-sorted ones from the top
     // of the world (large y) down, so lower ones cover higher ones.
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
@@ -240,7 +252,8 @@ void RenderSystem::DrawFrame(Engine& engine) {
         if (cacheOn) {
             staticCache_.Track(sorted_, ppu, cam->backgroundColor);
             // While the zoom moves every frame would rebuild every chunk: draw directly.
-            if (ctx.settled) cached = staticCache_.Draw(g, *cam, *textures_, ctx.time, sorted_, occluders_, redraw_);
+            if (ctx.settled)
+                cached = staticCache_.Draw(g, *cam, *textures_, ctx.time, sorted_, occluders_, redraw_);
             stats_.chunksBuilt = staticCache_.chunksBuiltLastFrame();
         }
         stats_.staticCacheUsed = cached;

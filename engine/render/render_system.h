@@ -64,7 +64,7 @@ struct RenderStats {
 };
 
 class RenderSystem : public System {
-public:
+  public:
     explicit RenderSystem(RenderSettings settings = {});
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
@@ -129,7 +129,7 @@ public:
     void RegisterCaster(ShadowCaster2D* c);
     void UnregisterCaster(ShadowCaster2D* c);
 
-private:
+  private:
     void UpdateVisibility();
     void SortRenderers();
     void DeliverVisibility(GameObject* object, bool visible);

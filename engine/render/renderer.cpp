@@ -17,7 +17,9 @@ void Renderer::SetSortingLayer(const std::string& name) {
     sortingLayerValue_ = SortingLayers::ValueOf(name);
 }
 
-float Renderer::SortY() const { return transform().position().y + ySortOffset; }
+float Renderer::SortY() const {
+    return transform().position().y + ySortOffset;
+}
 
 uint64_t Renderer::Mix(uint64_t hash, const void* data, size_t size) {
     // FNV-1a: cheap, and a fingerprint only has to notice change.

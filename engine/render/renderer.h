@@ -51,7 +51,7 @@ struct RenderContext {
 };
 
 class Renderer : public Component {
-public:
+  public:
     Renderer();
     ~Renderer() override;
 
@@ -86,7 +86,7 @@ public:
     float SortY() const;
     uint64_t registrationSeq() const { return seq_; }
 
-protected:
+  protected:
     // The sort keys and the world transform, mixed; add the subclass's look with Mix.
     uint64_t BaseSignature() const;
     static uint64_t Mix(uint64_t hash, const void* data, size_t size);
@@ -95,7 +95,7 @@ protected:
         return Mix(hash, &value, sizeof(T));
     }
 
-private:
+  private:
     friend class RenderSystem;
     friend class StaticLayerCache;
     // Static layer cache bookkeeping.

@@ -17,7 +17,8 @@ void ShadowCaster2D::SetShape(std::vector<Vec2> localPoints) {
 
 void ShadowCaster2D::SetBox(Vec2 size, Vec2 offset) {
     Vec2 h = size * 0.5f;
-    SetShape({offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y}, offset + Vec2{-h.x, h.y}});
+    SetShape({offset + Vec2{-h.x, -h.y}, offset + Vec2{h.x, -h.y}, offset + Vec2{h.x, h.y},
+              offset + Vec2{-h.x, h.y}});
 }
 
 void ShadowCaster2D::Refresh() const {

@@ -12,7 +12,7 @@
 namespace ng::render {
 
 class ShadowCaster2D : public Component {
-public:
+  public:
     void SetShape(std::vector<Vec2> localPoints);
     // A box of the given size centred on the object.
     void SetBox(Vec2 size, Vec2 offset = {});
@@ -25,7 +25,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Refresh() const;
     std::vector<Vec2> shape_;
     mutable std::vector<Vec2> world_;

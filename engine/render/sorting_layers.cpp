@@ -15,20 +15,25 @@ std::vector<std::string>& Bands() {
 }
 }  // namespace
 
-const std::vector<std::string>& SortingLayers::Names() { return Bands(); }
+const std::vector<std::string>& SortingLayers::Names() {
+    return Bands();
+}
 
 bool SortingLayers::Has(const std::string& name) {
     return std::find(Bands().begin(), Bands().end(), name) != Bands().end();
 }
 
-int SortingLayers::DefaultValue() { return 2; }
+int SortingLayers::DefaultValue() {
+    return 2;
+}
 
 int SortingLayers::ValueOf(const std::string& name) {
     auto& b = Bands();
     auto it = std::find(b.begin(), b.end(), name);
     if (it != b.end()) return static_cast<int>(it - b.begin());
     static std::unordered_set<std::string> warned;
-    if (warned.insert(name).second) log::Warning("SortingLayers: unknown sorting layer \"" + name + "\", using Default");
+    if (warned.insert(name).second)
+        log::Warning("SortingLayers: unknown sorting layer \"" + name + "\", using Default");
     return DefaultValue();
 }
 

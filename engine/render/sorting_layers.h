@@ -8,7 +8,7 @@
 namespace ng::render {
 
 class SortingLayers {
-public:
+  public:
     // Draw rank of a named band. An unknown name logs once and gives the rank of "Default".
     static int ValueOf(const std::string& name);
     // True when the band exists.

@@ -61,7 +61,8 @@ bool SpriteRenderer::StaticSignature(uint64_t& out) const {
     uint64_t h = BaseSignature();
     h = Mix(h, art_.data(), art_.size());
     Vec2 s = size();
-    float look[] = {s.x, s.y, pivot.x, pivot.y, color.r, color.g, color.b, color.a, tileSize.x, tileSize.y, pixelsPerUnit};
+    float look[] = {s.x,     s.y,     pivot.x,    pivot.y,    color.r,      color.g,
+                    color.b, color.a, tileSize.x, tileSize.y, pixelsPerUnit};
     h = Mix(h, look, sizeof(look));
     int modes[] = {flipX, flipY, static_cast<int>(blend), static_cast<int>(drawMode)};
     out = Mix(h, modes, sizeof(modes));
@@ -80,16 +81,17 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     float w = worldSize.x * ctx.pixelsPerUnit, h = worldSize.y * ctx.pixelsPerUnit;
     float angle = -transform().rotation();
     bool exact = ctx.settled && std::fabs(std::remainder(angle, 360.0f)) < 0.01f;
-    SpriteFrame frame = ctx.textures.GetFrame(art_, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
-                                              exact ? FrameFit::Exact : FrameFit::Smooth);
+    SpriteFrame frame =
+        ctx.textures.GetFrame(art_, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)),
+                              exact ? FrameFit::Exact : FrameFit::Smooth);
     ScopedBlend blending(ctx.graphics, blend);
     bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
     Vec2 p = ctx.camera.WorldToScreen(transform().position());
     // Pivot in destination pixels (y down), in the mirrored picture's frame.
     float pvx = (fx ? 1 - pivot.x : pivot.x) * w;
     float pvy = (fy ? pivot.y : 1 - pivot.y) * h;
-    ctx.graphics.DrawTexture(*frame.texture, frame.rect, {p.x - pvx, p.y - pvy, w, h}, angle, Vec2{pvx, pvy}, color, fx,
-                             fy);
+    ctx.graphics.DrawTexture(*frame.texture, frame.rect, {p.x - pvx, p.y - pvy, w, h}, angle, Vec2{pvx, pvy},
+                             color, fx, fy);
 }
 
 void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
@@ -99,10 +101,12 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
     Bounds2 view = ctx.camera.ViewBounds();
     int x0 = std::max(0, static_cast<int>(std::floor((view.min.x - origin.x) / tile.x)));
     int y0 = std::max(0, static_cast<int>(std::floor((view.min.y - origin.y) / tile.y)));
-    int nx = static_cast<int>(std::ceil(worldSize.x / tile.x)), ny = static_cast<int>(std::ceil(worldSize.y / tile.y));
+    int nx = static_cast<int>(std::ceil(worldSize.x / tile.x)),
+        ny = static_cast<int>(std::ceil(worldSize.y / tile.y));
     int x1 = std::min(nx, static_cast<int>(std::ceil((view.max.x - origin.x) / tile.x)));
     int y1 = std::min(ny, static_cast<int>(std::ceil((view.max.y - origin.y) / tile.y)));
-    int tw = static_cast<int>(std::lround(tile.x * ctx.pixelsPerUnit)), th = static_cast<int>(std::lround(tile.y * ctx.pixelsPerUnit));
+    int tw = static_cast<int>(std::lround(tile.x * ctx.pixelsPerUnit)),
+        th = static_cast<int>(std::lround(tile.y * ctx.pixelsPerUnit));
     SpriteFrame frame = ctx.textures.GetFrame(art_, tw, th, ctx.settled ? FrameFit::Exact : FrameFit::Smooth);
     ScopedBlend blending(ctx.graphics, blend);
     const RectI& fr = frame.rect;
@@ -110,7 +114,8 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
         for (int i = x0; i < x1; ++i) {
             // The last row and column are cut to the area.
             float wx0 = origin.x + i * tile.x, wy0 = origin.y + j * tile.y;
-            float wx1 = std::min(wx0 + tile.x, origin.x + worldSize.x), wy1 = std::min(wy0 + tile.y, origin.y + worldSize.y);
+            float wx1 = std::min(wx0 + tile.x, origin.x + worldSize.x),
+                  wy1 = std::min(wy0 + tile.y, origin.y + worldSize.y);
             if (!ctx.occluders.empty() && ctx.Hidden({{wx0, wy0}, {wx1, wy1}})) continue;
             Vec2 a = ctx.camera.WorldToScreen({wx0, wy1, 0}), b = ctx.camera.WorldToScreen({wx1, wy0, 0});
             // Whole pixels at the edges, or seams show between tiles.
@@ -118,10 +123,11 @@ void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
             RectI src = fr;
             float fu = (wx1 - wx0) / tile.x, fv = (wy1 - wy0) / tile.y;
             if (fu < 0.999f || fv < 0.999f)
-                src = RectI{fr.x, fr.y + static_cast<int>(fr.h * (1 - fv)), std::max(1, static_cast<int>(fr.w * fu)),
-                            std::max(1, static_cast<int>(fr.h * fv))};
-            ctx.graphics.DrawTexture(*frame.texture, src, {sx0, sy0, sx1 - sx0, sy1 - sy0}, 0, std::nullopt, color, flipX,
-                                     flipY);
+                src =
+                    RectI{fr.x, fr.y + static_cast<int>(fr.h * (1 - fv)),
+                          std::max(1, static_cast<int>(fr.w * fu)), std::max(1, static_cast<int>(fr.h * fv))};
+            ctx.graphics.DrawTexture(*frame.texture, src, {sx0, sy0, sx1 - sx0, sy1 - sy0}, 0, std::nullopt,
+                                     color, flipX, flipY);
         }
     }
 }

@@ -17,7 +17,7 @@ namespace ng::render {
 enum class SpriteDrawMode { Simple, Tiled };
 
 class SpriteRenderer : public Renderer {
-public:
+  public:
     void SetArt(std::string artName);
     const std::string& artName() const { return art_; }
     void SetSize(Vec2 size) { size_ = size; }
@@ -41,7 +41,7 @@ public:
     void Draw(RenderContext& ctx) override;
     bool StaticSignature(uint64_t& out) const override;
 
-private:
+  private:
     void DrawTiled(RenderContext& ctx, Vec2 worldSize);
     std::string art_;
     Vec2 size_{1, 1};

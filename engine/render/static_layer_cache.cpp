@@ -10,7 +10,9 @@ namespace ng::render {
 
 namespace {
 // Bounds leave out outlines and rounding at the edges: reach a little further.
-float Margin(float ppu) { return 0.1f + 2.0f / std::max(ppu, 1e-3f); }
+float Margin(float ppu) {
+    return 0.1f + 2.0f / std::max(ppu, 1e-3f);
+}
 }  // namespace
 
 Bounds2 StaticLayerCache::ChunkBounds(int i, int j) const {
@@ -18,15 +20,20 @@ Bounds2 StaticLayerCache::ChunkBounds(int i, int j) const {
     return {{i * cw, j * cw}, {(i + 1) * cw, (j + 1) * cw}};
 }
 
-void StaticLayerCache::Clear() { chunks_.clear(); }
+void StaticLayerCache::Clear() {
+    chunks_.clear();
+}
 
 void StaticLayerCache::DropChunksOver(const Bounds2& box) {
     if (chunks_.empty() || ppu_ <= 0) return;
     Bounds2 reach = box.Expanded(Margin(ppu_));
     for (auto it = chunks_.begin(); it != chunks_.end();) {
-        int i = static_cast<int>(it->first >> 32), j = static_cast<int>(static_cast<int32_t>(it->first & 0xffffffff));
-        if (ChunkBounds(i, j).Overlaps(reach)) it = chunks_.erase(it);
-        else ++it;
+        int i = static_cast<int>(it->first >> 32),
+            j = static_cast<int>(static_cast<int32_t>(it->first & 0xffffffff));
+        if (ChunkBounds(i, j).Overlaps(reach))
+            it = chunks_.erase(it);
+        else
+            ++it;
     }
 }
 
@@ -67,8 +74,8 @@ void StaticLayerCache::Track(std::span<Renderer* const> sorted, float pixelsPerU
 }
 
 bool StaticLayerCache::Build(Graphics& g, Camera& camera, TextureCache& textures, double time,
-                             std::span<Renderer* const> sorted, std::span<const Occluder> occluders, int i, int j,
-                             Chunk& out) {
+                             std::span<Renderer* const> sorted, std::span<const Occluder> occluders, int i,
+                             int j, Chunk& out) {
     int px = settings_.chunkPixels;
     out.texture = Texture::CreateTarget(g, px, px);
     if (!out.texture.valid()) return false;
@@ -86,7 +93,8 @@ bool StaticLayerCache::Build(Graphics& g, Camera& camera, TextureCache& textures
 
     chunkOccluders_.clear();
     for (const Occluder& o : occluders)
-        if (o.drawIndex < sorted.size() && sorted[o.drawIndex]->cached_ && o.box.Overlaps(cb)) chunkOccluders_.push_back(o);
+        if (o.drawIndex < sorted.size() && sorted[o.drawIndex]->cached_ && o.box.Overlaps(cb))
+            chunkOccluders_.push_back(o);
 
     g.SetTarget(&out.texture);
     {
@@ -117,7 +125,8 @@ void StaticLayerCache::Evict() {
     while (chunks_.size() > settings_.maxChunks) {
         auto oldest = chunks_.end();
         for (auto it = chunks_.begin(); it != chunks_.end(); ++it)
-            if (it->second.lastUsed != frame_ && (oldest == chunks_.end() || it->second.lastUsed < oldest->second.lastUsed))
+            if (it->second.lastUsed != frame_ &&
+                (oldest == chunks_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == chunks_.end()) return;  // all on screen
         chunks_.erase(oldest);
@@ -133,9 +142,12 @@ bool StaticLayerCache::Draw(Graphics& g, Camera& camera, TextureCache& textures,
     if (cachedCount_ == 0 || ppu_ <= 0 || settings_.chunkPixels <= 0) return false;
     Bounds2 view = camera.ViewBounds();
     float cw = static_cast<float>(settings_.chunkPixels) / ppu_;
-    int i0 = static_cast<int>(std::floor(view.min.x / cw)), i1 = static_cast<int>(std::floor(view.max.x / cw));
-    int j0 = static_cast<int>(std::floor(view.min.y / cw)), j1 = static_cast<int>(std::floor(view.max.y / cw));
-    if ((i1 - i0 + 1) * (j1 - j0 + 1) > static_cast<int>(settings_.maxChunks)) return false;  // zoomed far out
+    int i0 = static_cast<int>(std::floor(view.min.x / cw)),
+        i1 = static_cast<int>(std::floor(view.max.x / cw));
+    int j0 = static_cast<int>(std::floor(view.min.y / cw)),
+        j1 = static_cast<int>(std::floor(view.max.y / cw));
+    if ((i1 - i0 + 1) * (j1 - j0 + 1) > static_cast<int>(settings_.maxChunks))
+        return false;  // zoomed far out
 
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {

@@ -44,7 +44,7 @@ struct StaticCacheSettings {
 };
 
 class StaticLayerCache {
-public:
+  public:
     StaticCacheSettings& settings() { return settings_; }
 
     // Once per drawn frame, before Draw: follows which renderers hold still and drops the chunks
@@ -58,8 +58,9 @@ public:
     // full: every renderer not cached. Cached renderers in front of those are listed in
     // redrawClips(), to be drawn again inside the screen rectangle where they meet one. False when
     // the cache cannot serve this frame (then nothing was drawn and everything must be).
-    bool Draw(Graphics& g, Camera& camera, TextureCache& textures, double time, std::span<Renderer* const> sorted,
-              std::span<const Occluder> occluders, std::vector<char>& redraw);
+    bool Draw(Graphics& g, Camera& camera, TextureCache& textures, double time,
+              std::span<Renderer* const> sorted, std::span<const Occluder> occluders,
+              std::vector<char>& redraw);
 
     struct ClipRedraw {
         size_t drawIndex;
@@ -77,7 +78,7 @@ public:
     int cachedRenderers() const { return cachedCount_; }
     static bool IsCached(const Renderer& r) { return r.cached_; }
 
-private:
+  private:
     struct Chunk {
         Texture texture;
         uint64_t lastUsed = 0;
@@ -85,8 +86,9 @@ private:
     static int64_t Key(int i, int j) { return (static_cast<int64_t>(i) << 32) ^ static_cast<uint32_t>(j); }
     Bounds2 ChunkBounds(int i, int j) const;
     void DropChunksOver(const Bounds2& box);
-    bool Build(Graphics& g, Camera& camera, TextureCache& textures, double time, std::span<Renderer* const> sorted,
-               std::span<const Occluder> occluders, int i, int j, Chunk& out);
+    bool Build(Graphics& g, Camera& camera, TextureCache& textures, double time,
+               std::span<Renderer* const> sorted, std::span<const Occluder> occluders, int i, int j,
+               Chunk& out);
     void Evict();
 
     StaticCacheSettings settings_;

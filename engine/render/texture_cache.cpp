@@ -98,14 +98,16 @@ TextureCache::TextureCache(Graphics& graphics, std::string artDir)
 TextureCache::~TextureCache() = default;
 
 int TextureCache::Bucket(int pixels) {
-    static constexpr int kBuckets[] = {8,   12,  16,  24,  32,   48,   64,   96,  128,
+    static constexpr int kBuckets[] = {8,   12,  16,  24,  32,  48,   64,   96,  128,
                                        192, 256, 384, 512, 768, 1024, 1536, 2048};
     for (int b : kBuckets)
         if (pixels <= b) return b;
     return kMaxSize;
 }
 
-std::string TextureCache::ArtPath(const std::string& artName) const { return artDir_ + "/" + artName + ".svg"; }
+std::string TextureCache::ArtPath(const std::string& artName) const {
+    return artDir_ + "/" + artName + ".svg";
+}
 
 bool TextureCache::HasArt(const std::string& artName) const {
     if (artName.empty() || artName.find("..") != std::string::npos) return false;
@@ -116,7 +118,8 @@ void TextureCache::WarnOnce(const std::string& key, const std::string& message) 
     if (warned_.insert(key).second) log::Warning(message);
 }
 
-std::string TextureCache::SizeKey(const std::string& artName, int pixelWidth, int pixelHeight, int& bw, int& bh) {
+std::string TextureCache::SizeKey(const std::string& artName, int pixelWidth, int pixelHeight, int& bw,
+                                  int& bh) {
     int side = std::clamp(std::max(pixelWidth, pixelHeight), 1, kMaxSize);
     int bucket = Bucket(side);
     // The aspect the caller wants decides the fit box.
@@ -175,7 +178,8 @@ const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int
     return ref;
 }
 
-SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight, FrameFit fit) {
+SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight,
+                                   FrameFit fit) {
     int bw = 0, bh = 0;
     std::string key;
     bool smooth = fit == FrameFit::Smooth;
@@ -231,8 +235,8 @@ bool TextureCache::Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out) {
     }
     if (!shelf) {
         auto p = std::make_unique<AtlasPage>();
-        SDL_Texture* t = SDL_CreateTexture(graphics_.renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                           kAtlasSize, kAtlasSize);
+        SDL_Texture* t = SDL_CreateTexture(graphics_.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
         if (!t) {
             if (rgba != surface) SDL_FreeSurface(rgba);
             WarnOnce("atlas", std::string("TextureCache: cannot make an atlas page: ") + SDL_GetError());

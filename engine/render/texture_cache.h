@@ -23,10 +23,11 @@ namespace ng::render {
 class Graphics;
 
 class Texture {
-public:
+  public:
     Texture() = default;
     // Takes ownership of texture.
-    Texture(SDL_Texture* texture, int width, int height) : texture_(texture), width_(width), height_(height) {}
+    Texture(SDL_Texture* texture, int width, int height)
+        : texture_(texture), width_(width), height_(height) {}
     ~Texture();
     Texture(Texture&& o) noexcept;
     Texture& operator=(Texture&& o) noexcept;
@@ -46,7 +47,7 @@ public:
     // Smooth (linear) or blocky (nearest) scaling.
     void SetLinearFilter(bool linear) const;
 
-private:
+  private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
 };
@@ -60,7 +61,7 @@ struct SpriteFrame {
 enum class FrameFit { Smooth, Exact };
 
 class TextureCache {
-public:
+  public:
     // artDir defaults to content/art.
     explicit TextureCache(Graphics& graphics, std::string artDir = {});
     ~TextureCache();
@@ -76,7 +77,8 @@ public:
     // Exact: rasterised at exactly that size and sampled pixel for pixel, which is much cheaper to
     // draw; for unrotated pictures drawn at that size while the camera's zoom holds still.
     // Never returns a null texture (the placeholder stands in). Valid until Clear().
-    SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight, FrameFit fit = FrameFit::Smooth);
+    SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight,
+                         FrameFit fit = FrameFit::Smooth);
     size_t atlasPageCount() const { return pages_.size(); }
     // A PNG file (absolute path, or relative to the content folder).
     const Texture& LoadPng(const std::string& path);
@@ -101,7 +103,7 @@ public:
     // The bucket a size falls in: 8, 12, 16, 24, 32, 48 ... (steps of 1.5 and 1.33), capped at kMaxSize.
     static int Bucket(int pixels);
 
-private:
+  private:
     struct AtlasPage {
         struct Shelf {
             int y, height, used;

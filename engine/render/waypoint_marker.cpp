@@ -15,7 +15,8 @@ GameObject* WaypointMarker::target() const {
     return gameObject().parent();
 }
 
-bool WaypointMarker::ComputePlacement(const Camera& camera, Placement& out, std::span<const RectF> keepOut) const {
+bool WaypointMarker::ComputePlacement(const Camera& camera, Placement& out,
+                                      std::span<const RectF> keepOut) const {
     GameObject* t = target();
     if (!t) return false;
     float unit = camera.screenHeight() / 720.0f;
@@ -75,10 +76,12 @@ void WaypointMarker::OnEnable() {
         Vec2 pos = pl.screen;
         if (pl.onScreen && bobPx > 0)
             pos.y += std::sin(static_cast<float>(engine().time().unscaledTime) * 5.0f) * bobPx * unit;
-        const Texture& tex = rs->textures().Get(art, static_cast<int>(std::ceil(len)), static_cast<int>(std::ceil(len)));
+        const Texture& tex =
+            rs->textures().Get(art, static_cast<int>(std::ceil(len)), static_cast<int>(std::ceil(len)));
         float aspect = tex.width() > 0 ? static_cast<float>(tex.height()) / tex.width() : 1.0f;
         float w = len, h = len * aspect;
-        g.DrawTexture(tex, std::nullopt, {pos.x - w * 0.5f, pos.y - h * 0.5f, w, h}, -pl.angleDeg, std::nullopt, color);
+        g.DrawTexture(tex, std::nullopt, {pos.x - w * 0.5f, pos.y - h * 0.5f, w, h}, -pl.angleDeg,
+                      std::nullopt, color);
     });
 }
 

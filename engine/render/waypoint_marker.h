@@ -17,23 +17,23 @@ namespace ng::render {
 class Camera;
 
 class WaypointMarker : public Component {
-public:
+  public:
     static constexpr int kOverlayOrder = -100;  // below the UI's passes
 
     std::string art = "objects/waypoint_arrow";  // points right
     Color color = Color::White();
-    float sizePx = 56;       // the arrow's length
-    float edgeMarginPx = 44;  // distance kept from the screen edge
+    float sizePx = 56;          // the arrow's length
+    float edgeMarginPx = 44;    // distance kept from the screen edge
     Vec2 worldOffset{0, 1.2f};  // where the arrow sits over an on-screen target
-    float bobPx = 6;        // up-and-down motion over an on-screen target
+    float bobPx = 6;            // up-and-down motion over an on-screen target
 
     void SetTarget(GameObject* target) { target_ = Handle<GameObject>(target); }
     GameObject* target() const;
 
     struct Placement {
-        Vec2 screen;      // centre of the arrow, in pixels
-        float angleDeg;   // the arrow's direction on screen, counter-clockwise from +x (y up)
-        bool onScreen;    // the target is inside the margin
+        Vec2 screen;     // centre of the arrow, in pixels
+        float angleDeg;  // the arrow's direction on screen, counter-clockwise from +x (y up)
+        bool onScreen;   // the target is inside the margin
     };
     // Where the arrow goes for this camera (false when there is no target). An edge arrow that
     // would sit in one of the keep-out rectangles (output pixels) moves along its edge, out of it
@@ -43,7 +43,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Handle<GameObject> target_;
     int overlayId_ = 0;
 };

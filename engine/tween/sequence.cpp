@@ -51,7 +51,9 @@ Sequence& Sequence::PrependInterval(float seconds) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> f) { return InsertCallback(end_, std::move(f)); }
+Sequence& Sequence::AppendCallback(std::function<void()> f) {
+    return InsertCallback(end_, std::move(f));
+}
 
 Sequence& Sequence::InsertCallback(float atTime, std::function<void()> f) {
     Entry e;

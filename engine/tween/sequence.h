@@ -10,7 +10,7 @@
 namespace ng {
 
 class Sequence : public Tween {
-public:
+  public:
     Sequence() : Tween(0) { SetEase(Ease::Linear); }
 
     Sequence& Append(Tween& t);
@@ -21,10 +21,10 @@ public:
     Sequence& AppendCallback(std::function<void()> f);
     Sequence& InsertCallback(float atTime, std::function<void()> f);
 
-protected:
+  protected:
     void Apply(float p) override;
 
-private:
+  private:
     struct Entry {
         float start = 0;
         std::shared_ptr<Tween> tween;  // or

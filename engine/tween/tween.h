@@ -20,29 +20,63 @@ class Tween;
 using TweenHandle = std::weak_ptr<Tween>;
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     virtual ~Tween() = default;
 
-    Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     // loops: number of cycles (1 = play once), -1 = forever.
-    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) { loops_ = loops; loopType_ = type; return *this; }
+    Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
+        loops_ = loops;
+        loopType_ = type;
+        return *this;
+    }
     // The duration given at creation is read as a speed in units per second.
-    Tween& SetSpeedBased(bool speedBased = true) { speedBased_ = speedBased; return *this; }
+    Tween& SetSpeedBased(bool speedBased = true) {
+        speedBased_ = speedBased;
+        return *this;
+    }
     // Runs on unscaled time (keeps going while the time scale is 0).
-    Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
-    Tween& OnComplete(std::function<void()> f) { onComplete_ = std::move(f); return *this; }
-    Tween& OnStepComplete(std::function<void()> f) { onStepComplete_ = std::move(f); return *this; }
-    Tween& OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); return *this; }
-    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
+    Tween& SetUpdate(bool unscaled) {
+        unscaled_ = unscaled;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> f) {
+        onComplete_ = std::move(f);
+        return *this;
+    }
+    Tween& OnStepComplete(std::function<void()> f) {
+        onStepComplete_ = std::move(f);
+        return *this;
+    }
+    Tween& OnUpdate(std::function<void()> f) {
+        onUpdate_ = std::move(f);
+        return *this;
+    }
+    Tween& SetId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
     // Ties the tween to an object: killing by target finds it, and it dies with the object.
     Tween& SetTarget(const void* target, std::shared_ptr<LifeToken> token = nullptr) {
         target_ = target;
         targetToken_ = std::move(token);
         return *this;
     }
-    Tween& Pause() { paused_ = true; return *this; }
-    Tween& Play() { paused_ = false; return *this; }
+    Tween& Pause() {
+        paused_ = true;
+        return *this;
+    }
+    Tween& Play() {
+        paused_ = false;
+        return *this;
+    }
 
     TweenHandle handle() { return weak_from_this(); }
     const void* target() const { return target_; }
@@ -67,7 +101,7 @@ public:
     void GotoTime(float t, bool fireCallbacks);
     bool TargetDead() const { return targetToken_ && !targetToken_->alive; }
 
-protected:
+  protected:
     Tween(float durationOrSpeed) : duration_(durationOrSpeed) {}
     void SetDurationInternal(float d) { duration_ = d; }
     // Called once when the tween starts (after its delay): capture start values here.
@@ -77,7 +111,7 @@ protected:
     // Applies eased progress p (0..1, may overshoot with Back/Elastic eases).
     virtual void Apply(float p) = 0;
 
-private:
+  private:
     friend class TweenManager;
     friend class Sequence;
     void StartIfNeeded();
@@ -106,19 +140,22 @@ private:
 
 // A tween driven by functions: the general form every helper builds on.
 class FunctionTween : public Tween {
-public:
+  public:
     FunctionTween(float duration, std::function<void()> begin, std::function<void(float)> apply,
                   std::function<float()> distance = nullptr)
-        : Tween(duration), begin_(std::move(begin)), apply_(std::move(apply)), distance_(std::move(distance)) {}
+        : Tween(duration),
+          begin_(std::move(begin)),
+          apply_(std::move(apply)),
+          distance_(std::move(distance)) {}
 
-protected:
+  protected:
     void Begin() override {
         if (begin_) begin_();
     }
     float Distance() const override { return distance_ ? distance_() : 0; }
     void Apply(float p) override { apply_(p); }
 
-private:
+  private:
     std::function<void()> begin_;
     std::function<void(float)> apply_;
     std::function<float()> distance_;

@@ -14,9 +14,10 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         if (t->inSequence_) continue;
         t->Advance(t->unscaled() ? unscaledDelta : scaledDelta);
     }
-    active_.erase(std::remove_if(active_.begin(), active_.end(),
-                                 [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->inSequence_; }),
-                  active_.end());
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(),
+                       [](const std::shared_ptr<Tween>& t) { return !t->IsActive() || t->inSequence_; }),
+        active_.end());
 }
 
 int TweenManager::Kill(const void* target, bool complete) {

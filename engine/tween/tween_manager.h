@@ -13,7 +13,7 @@ namespace ng {
 class Engine;
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(Engine& engine) : engine_(engine) {}
 
     template <class T, class... Args>
@@ -35,7 +35,7 @@ public:
 
     Engine& engine() const { return engine_; }
 
-private:
+  private:
     Engine& engine_;
     std::vector<std::shared_ptr<Tween>> active_;
     std::vector<std::shared_ptr<Tween>> pending_;

@@ -52,8 +52,10 @@ Tween& Value(Engine& e, float from, float to, float duration, std::function<void
 }
 
 Tween& Delay(Engine& e, float seconds, std::function<void()> onDone) {
-    return e.tweens().Create<FunctionTween>(seconds, nullptr, [](float) {}).SetEase(Ease::Linear).OnComplete(
-        std::move(onDone));
+    return e.tweens()
+        .Create<FunctionTween>(seconds, nullptr, [](float) {})
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(onDone));
 }
 
 Tween& Move(Transform& t, Vec3 target, float duration) {
@@ -65,9 +67,10 @@ Tween& Move(Transform& t, Vec3 target, float duration) {
 
 Tween& LocalMove(Transform& t, Vec3 target, float duration) {
     Transform* tp = &t;
-    return Targeted(To(t.gameObject().engine(), std::function<Vec3()>([tp] { return tp->localPosition(); }),
-                       std::function<void(Vec3)>([tp](Vec3 v) { tp->SetLocalPosition(v); }), target, duration),
-                    t);
+    return Targeted(
+        To(t.gameObject().engine(), std::function<Vec3()>([tp] { return tp->localPosition(); }),
+           std::function<void(Vec3)>([tp](Vec3 v) { tp->SetLocalPosition(v); }), target, duration),
+        t);
 }
 
 Tween& Scale(Transform& t, Vec3 target, float duration) {
@@ -77,7 +80,9 @@ Tween& Scale(Transform& t, Vec3 target, float duration) {
                     t);
 }
 
-Tween& Scale(Transform& t, float uniform, float duration) { return Scale(t, Vec3{uniform, uniform, uniform}, duration); }
+Tween& Scale(Transform& t, float uniform, float duration) {
+    return Scale(t, Vec3{uniform, uniform, uniform}, duration);
+}
 
 Tween& Rotate(Transform& t, float degrees, float duration) {
     Transform* tp = &t;
@@ -88,9 +93,10 @@ Tween& Rotate(Transform& t, float degrees, float duration) {
 
 Tween& LocalRotate(Transform& t, float degrees, float duration) {
     Transform* tp = &t;
-    return Targeted(To(t.gameObject().engine(), std::function<float()>([tp] { return tp->localRotation(); }),
-                       std::function<void(float)>([tp](float v) { tp->SetLocalRotation(v); }), degrees, duration),
-                    t);
+    return Targeted(
+        To(t.gameObject().engine(), std::function<float()>([tp] { return tp->localRotation(); }),
+           std::function<void(float)>([tp](float v) { tp->SetLocalRotation(v); }), degrees, duration),
+        t);
 }
 
 Tween& ShakePosition(Transform& t, float duration, Vec2 strength, int vibrato, float randomness) {
@@ -103,33 +109,34 @@ Tween& ShakePosition(Transform& t, float duration, Vec2 strength, int vibrato, f
     auto st = std::make_shared<State>();
     Random* rng = &e.random();
     const int steps = std::max(1, static_cast<int>(std::round(vibrato * duration)));
-    return Targeted(e.tweens()
-                        .Create<FunctionTween>(
-                            duration,
-                            [tp, st, rng, steps, strength, randomness] {
-                                st->origin = tp->localPosition();
-                                st->offsets.clear();
-                                float angle = rng->Range(0.0f, 360.0f);
-                                for (int i = 0; i < steps; ++i) {
-                                    float fade = 1.0f - static_cast<float>(i) / static_cast<float>(steps);
-                                    angle += 180.0f + rng->Range(-randomness, randomness);
-                                    Vec2 dir = math::Rotate({1, 0}, angle);
-                                    st->offsets.push_back({dir.x * strength.x * fade, dir.y * strength.y * fade});
-                                }
-                                st->offsets.push_back({0, 0});
-                            },
-                            [tp, st](float p) {
-                                float f = p * static_cast<float>(st->offsets.size() - 1);
-                                size_t i = static_cast<size_t>(f);
-                                if (i + 1 >= st->offsets.size()) {
-                                    tp->SetLocalPosition(st->origin);
-                                    return;
-                                }
-                                Vec2 o = Vec2::Lerp(st->offsets[i], st->offsets[i + 1], f - static_cast<float>(i));
-                                tp->SetLocalPosition(st->origin + Vec3(o));
-                            })
-                        .SetEase(Ease::Linear),
-                    t);
+    return Targeted(
+        e.tweens()
+            .Create<FunctionTween>(
+                duration,
+                [tp, st, rng, steps, strength, randomness] {
+                    st->origin = tp->localPosition();
+                    st->offsets.clear();
+                    float angle = rng->Range(0.0f, 360.0f);
+                    for (int i = 0; i < steps; ++i) {
+                        float fade = 1.0f - static_cast<float>(i) / static_cast<float>(steps);
+                        angle += 180.0f + rng->Range(-randomness, randomness);
+                        Vec2 dir = math::Rotate({1, 0}, angle);
+                        st->offsets.push_back({dir.x * strength.x * fade, dir.y * strength.y * fade});
+                    }
+                    st->offsets.push_back({0, 0});
+                },
+                [tp, st](float p) {
+                    float f = p * static_cast<float>(st->offsets.size() - 1);
+                    size_t i = static_cast<size_t>(f);
+                    if (i + 1 >= st->offsets.size()) {
+                        tp->SetLocalPosition(st->origin);
+                        return;
+                    }
+                    Vec2 o = Vec2::Lerp(st->offsets[i], st->offsets[i + 1], f - static_cast<float>(i));
+                    tp->SetLocalPosition(st->origin + Vec3(o));
+                })
+            .SetEase(Ease::Linear),
+        t);
 }
 
 Tween& PunchScale(Transform& t, Vec3 punch, float duration, int vibrato) {
@@ -196,9 +203,12 @@ Tween& Path(Transform& t, std::vector<Vec3> points, float duration, PathType typ
             tp->SetPosition(Vec3::Lerp(P[seg - 1], P[seg], u));
             return;
         }
-        Vec3 p0 = P[seg > 1 ? seg - 2 : 0], p1 = P[seg - 1], p2 = P[seg], p3 = P[std::min(seg + 1, P.size() - 1)];
+        Vec3 p0 = P[seg > 1 ? seg - 2 : 0], p1 = P[seg - 1], p2 = P[seg],
+             p3 = P[std::min(seg + 1, P.size() - 1)];
         float u2 = u * u, u3 = u2 * u;
-        Vec3 r = (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 + (p1 * 3 - p0 - p2 * 3 + p3) * u3) * 0.5f;
+        Vec3 r = (p1 * 2 + (p2 - p0) * u + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * u2 +
+                  (p1 * 3 - p0 - p2 * 3 + p3) * u3) *
+                 0.5f;
         tp->SetPosition(r);
     };
     auto distance = [tp, pts] {

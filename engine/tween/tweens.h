@@ -10,7 +10,7 @@
 namespace ng {
 class Engine;
 class Transform;
-}
+}  // namespace ng
 
 namespace ng::tween {
 

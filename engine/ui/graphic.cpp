@@ -40,8 +40,9 @@ void DrawContext::Quad(const RectTransform& rt, Rect r, const render::Texture* t
             const float fy = static_cast<float>(j) / static_cast<float>(rows);
             for (int i = 0; i <= cols; ++i) {
                 const float fx = static_cast<float>(i) / static_cast<float>(cols);
-                grid.push_back(MakeVertex(m.Apply({r.x + r.width * fx, r.y + r.height * fy}), c,
-                                          {uvMin.x + (uvMax.x - uvMin.x) * fx, uvMax.y + (uvMin.y - uvMax.y) * fy}));
+                grid.push_back(
+                    MakeVertex(m.Apply({r.x + r.width * fx, r.y + r.height * fy}), c,
+                               {uvMin.x + (uvMax.x - uvMin.x) * fx, uvMax.y + (uvMin.y - uvMax.y) * fy}));
             }
         }
         std::vector<int> idx;

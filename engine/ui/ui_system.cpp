@@ -72,7 +72,8 @@ bool InGrownTarget(const Graphic* g, Vec2 world, float minPx) {
         y1 = std::max(y1, p.y);
     }
     if (x1 - x0 >= minPx && y1 - y0 >= minPx) return false;
-    const float gx = std::max(0.0f, (minPx - (x1 - x0)) * 0.5f), gy = std::max(0.0f, (minPx - (y1 - y0)) * 0.5f);
+    const float gx = std::max(0.0f, (minPx - (x1 - x0)) * 0.5f),
+                gy = std::max(0.0f, (minPx - (y1 - y0)) * 0.5f);
     return world.x >= x0 - gx && world.x <= x1 + gx && world.y >= y0 - gy && world.y <= y1 + gy;
 }
 
@@ -204,7 +205,8 @@ void UISystem::OnInput(Engine& engine) {
     // when the window changed size or objects came or went since (a scene load, a new screen).
     const Vec2 before = screen_;
     RefreshScreenSize();
-    if (!laidOut_ || screen_ != before || screen_ != laidOutScreen_ || engine.objects().size() != laidOutObjects_)
+    if (!laidOut_ || screen_ != before || screen_ != laidOutScreen_ ||
+        engine.objects().size() != laidOutObjects_)
         Layout();
     if (auto* input = engine.GetSystem<InputSystem>()) {
         for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);

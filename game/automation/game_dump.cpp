@@ -2,16 +2,16 @@
 
 #include "engine/core/engine.h"
 #include "game/automation/autoplay.h"
-#include "game/data/game_data.h"
+#include "game/automation/controls_dump.h"
 #include "game/automation/dump.h"
-#include "game/match/game_controller.h"
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
-#include "game/tasks/task_screens.h"
 #include "game/automation/popup_dump.h"
+#include "game/data/game_data.h"
+#include "game/match/game_controller.h"
 #include "game/services/ad_request_log.h"
 #include "game/services/api.h"
-#include "game/automation/controls_dump.h"
+#include "game/tasks/task_screens.h"
 
 nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     nlohmann::ordered_json doc;

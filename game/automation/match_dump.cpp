@@ -132,7 +132,8 @@ void AppendMatchDump(Json& doc) {
         j["plusSpeed"] = c.plusSpeed;
         j["isCabinetHide"] = c.isCabinetHide;
         if (auto* bot = dynamic_cast<CharacterAI*>(&c)) {
-            j["state_machine"] = bot->state_machine == CharacterAI::STATECHARACTER_MACHINE::MOVEAI ? "MOVEAI" : "IDLE";
+            j["state_machine"] =
+                bot->state_machine == CharacterAI::STATECHARACTER_MACHINE::MOVEAI ? "MOVEAI" : "IDLE";
             j["runEscape"] = bot->runEscape;
             j["runToMission"] = bot->runToMission;
             j["isCanCabinet"] = bot->isCanCabinet;

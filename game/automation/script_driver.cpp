@@ -16,12 +16,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
+#include "game/automation/dump.h"
+#include "game/data/game_clock.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_controller.h"
 #include "game/match/single_joystick.h"
-#include "game/automation/dump.h"
-#include "game/data/game_clock.h"
 
 using ng::Vec2;
 using Kind = ScriptCommand::Kind;
@@ -309,8 +309,9 @@ ScriptDriver::Step ScriptDriver::OnFrame() {
         ++pc_;
         phase_ = 0;
         // Injected input is handled in the next frame's input phase: let it land before going on.
-        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::DragWidget || k == Kind::Hold ||
-            k == Kind::Walk || k == Kind::Stick || k == Kind::StickRelease || k == Kind::Touch || k == Kind::Key || k == Kind::Type)
+        if (k == Kind::Click || k == Kind::Tap || k == Kind::Drag || k == Kind::DragWidget ||
+            k == Kind::Hold || k == Kind::Walk || k == Kind::Stick || k == Kind::StickRelease ||
+            k == Kind::Touch || k == Kind::Key || k == Kind::Type)
             return {};
     }
     done_ = true;
@@ -487,8 +488,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
     const double now = engine_.time().unscaledTime;
     const bool needsInput = c.kind == Kind::Click || c.kind == Kind::Tap || c.kind == Kind::Drag ||
                             c.kind == Kind::DragWidget || c.kind == Kind::Hold || c.kind == Kind::Walk ||
-                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Touch || c.kind == Kind::Key ||
-                            c.kind == Kind::Type;
+                            c.kind == Kind::Stick || c.kind == Kind::StickRelease || c.kind == Kind::Touch ||
+                            c.kind == Kind::Key || c.kind == Kind::Type;
     if (needsInput && !input) {
         out = Fail(c, "the game has no input system to send this to");
         return true;
@@ -543,7 +544,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 ng::GameObject* target = FindClickable(widget_);
                 if (!target) {
                     if (now - since_ > options_.clickTimeout)
-                        out = Fail(c, "hold " + widget_ + ": no visible, interactable widget named \"" + widget_ + "\"");
+                        out = Fail(c, "hold " + widget_ + ": no visible, interactable widget named \"" +
+                                          widget_ + "\"");
                     return false;
                 }
                 pointer_ = WidgetPointer(*target);
@@ -603,11 +605,14 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             const Vec2 goal{c.numbers[0], c.numbers[1]};
             ng::GameObject* player = nullptr;
             if (GameController::Exists())
-                if (ng::GameObject* p = GameController::Instance()->_charControl.Get(); p && p->activeInHierarchy()) player = p;
+                if (ng::GameObject* p = GameController::Instance()->_charControl.Get();
+                    p && p->activeInHierarchy())
+                    player = p;
             if (now - since_ > c.numbers[2]) {
                 ReleaseStick();
-                const std::string at = player ? " (the player stands at " + std::to_string(player->transform().position().x) +
-                                                     ", " + std::to_string(player->transform().position().y) + ")"
+                const std::string at = player ? " (the player stands at " +
+                                                    std::to_string(player->transform().position().x) + ", " +
+                                                    std::to_string(player->transform().position().y) + ")"
                                               : " (no player character)";
                 out = Fail(c, "walk: did not reach the point in time" + at);
                 return true;
@@ -628,7 +633,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
                 pathIndex_ = 0;
                 replanAt_ = now + 1.0;
             }
-            while (pathIndex_ + 1 < path_.size() && Vec2::Distance(at, path_[pathIndex_]) < 0.35f) ++pathIndex_;
+            while (pathIndex_ + 1 < path_.size() && Vec2::Distance(at, path_[pathIndex_]) < 0.35f)
+                ++pathIndex_;
             const Vec2 to = path_[pathIndex_] - at;
             const float d = Vec2::Distance(at, goal);
             const float push = std::clamp(d / 0.8f + 0.35f, 0.35f, 1.0f);
@@ -739,7 +745,8 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
 
         case Kind::Clock: {
             std::string why;
-            if (std::optional<std::time_t> t = GameClock::ParseSetting(c.text, GameClock::Now(), why)) GameClock::Set(*t);
+            if (std::optional<std::time_t> t = GameClock::ParseSetting(c.text, GameClock::Now(), why))
+                GameClock::Set(*t);
             return true;
         }
 

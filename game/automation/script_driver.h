@@ -40,7 +40,23 @@ class GameObject;
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Click, Tap, Drag, DragWidget, Hold, Walk, Stick, StickRelease, Touch, Key, Screenshot, Dump, Expect, Quit, Clock, Type
+        Wait,
+        Click,
+        Tap,
+        Drag,
+        DragWidget,
+        Hold,
+        Walk,
+        Stick,
+        StickRelease,
+        Touch,
+        Key,
+        Screenshot,
+        Dump,
+        Expect,
+        Quit,
+        Clock,
+        Type
     };
     Kind kind = Kind::Wait;
     int line = 0;
@@ -48,8 +64,8 @@ struct ScriptCommand {
     std::string text;   // widget, key, file or path
     std::string value;  // expect's value as written; drag's second widget
     bool down = false;
-    int finger = 0;                                        // touch's ID
-    int phase = 0;                                         // touch: 0 down, 1 move, 2 up
+    int finger = 0;  // touch's ID
+    int phase = 0;   // touch: 0 down, 1 move, 2 up
 };
 
 struct ScriptParseResult {

@@ -15,21 +15,26 @@ const char* const kRoutineNames[] = {"SetSkin", "SetOrderLayer", "SetSortingLaye
 }  // namespace
 
 void CharacterAnimationController::OnCreate() {
-    if (!characterSkeleton) characterSkeleton = gameObject().GetComponentInChildren<ng::anim::SkeletonRenderer>(true);
+    if (!characterSkeleton)
+        characterSkeleton = gameObject().GetComponentInChildren<ng::anim::SkeletonRenderer>(true);
 }
 
 void CharacterAnimationController::OnStart() {
-    if (!characterSkeleton) characterSkeleton = gameObject().GetComponentInChildren<ng::anim::SkeletonRenderer>(true);
+    if (!characterSkeleton)
+        characterSkeleton = gameObject().GetComponentInChildren<ng::anim::SkeletonRenderer>(true);
     meshSkeleton = characterSkeleton;
 }
 
-void CharacterAnimationController::OnDestroy() { Unsubscribe(); }
+void CharacterAnimationController::OnDestroy() {
+    Unsubscribe();
+}
 
 ng::anim::SkeletonRenderer* CharacterAnimationController::Skeleton(const char* op) const {
     ng::anim::SkeletonRenderer* s = characterSkeleton.Get();
     if (!s && op && !warned_) {
         warned_ = true;
-        ng::log::Warning("CharacterAnimationController on " + gameObject().name() + ": " + op + " without a skeleton");
+        ng::log::Warning("CharacterAnimationController on " + gameObject().name() + ": " + op +
+                         " without a skeleton");
     }
     return s;
 }
@@ -58,24 +63,26 @@ void CharacterAnimationController::SetAnimationStateEvent(EventHandler handler) 
 
 // --- animations ---
 
-void CharacterAnimationController::Play(const std::string& name, bool loop, float timeScale, AnimCallback cb) {
+void CharacterAnimationController::Play(const std::string& name, bool loop, float timeScale,
+                                        AnimCallback cb) {
     currentAnimationState = name;
     if (ng::anim::SkeletonRenderer* s = Skeleton("SetAnimation"))
         skeleton_ops::Play(s->player(), 0, name, loop, timeScale, std::move(cb));
 }
 
-void CharacterAnimationController::SetAnimation(const std::string& name, bool loop, float timeScale, AnimCallback cb) {
+void CharacterAnimationController::SetAnimation(const std::string& name, bool loop, float timeScale,
+                                                AnimCallback cb) {
     if (name == currentAnimationState) return;
     Play(name, loop, timeScale, std::move(cb));
 }
 
-void CharacterAnimationController::SetAnimationWithLoopCount(const std::string& name, bool loop, float timeScale,
-                                                             AnimCallback cb) {
+void CharacterAnimationController::SetAnimationWithLoopCount(const std::string& name, bool loop,
+                                                             float timeScale, AnimCallback cb) {
     Play(name, loop, timeScale, std::move(cb));
 }
 
-void CharacterAnimationController::AddAnimation(const std::string& animation, bool loop, int track, float timeScale,
-                                                AnimCallback cb) {
+void CharacterAnimationController::AddAnimation(const std::string& animation, bool loop, int track,
+                                                float timeScale, AnimCallback cb) {
     if (ng::anim::SkeletonRenderer* s = Skeleton("AddAnimation"))
         skeleton_ops::Queue(s->player(), track, animation, loop, timeScale, std::move(cb), 0);
 }
@@ -84,13 +91,17 @@ void CharacterAnimationController::AddAnimation(const std::string& animation, bo
 
 ng::Routine CharacterAnimationController::AfterSkeleton(int kind) {
     // Skins need the data; sorting only needs the renderer.
-    const ng::WaitUntil ready{[this, kind] { return kind == kSkin ? SkeletonReady() : characterSkeleton.Get() != nullptr; }};
+    const ng::WaitUntil ready{
+        [this, kind] { return kind == kSkin ? SkeletonReady() : characterSkeleton.Get() != nullptr; }};
     co_await ready;
     ng::anim::SkeletonRenderer* s = characterSkeleton.Get();
     if (!s) co_return;
-    if (kind == kSkin) MixSkinManager::SetSkinMixSkeleton(s, pending_.skins);
-    else if (kind == kOrder) s->sortingOrder = pending_.order;
-    else s->SetSortingLayer(pending_.layer);
+    if (kind == kSkin)
+        MixSkinManager::SetSkinMixSkeleton(s, pending_.skins);
+    else if (kind == kOrder)
+        s->sortingOrder = pending_.order;
+    else
+        s->SetSortingLayer(pending_.layer);
 }
 
 void CharacterAnimationController::SetSkin(const std::vector<std::string>& skins) {
@@ -191,7 +202,9 @@ void CharacterAnimationController::ActiveSkeleton(bool active) {
     if (ng::anim::SkeletonRenderer* s = Skeleton("ActiveSkeleton")) s->showSkeleton = active;
 }
 
-void CharacterAnimationController::SetMask(SpriteMaskInteraction interaction) { maskInteraction = interaction; }
+void CharacterAnimationController::SetMask(SpriteMaskInteraction interaction) {
+    maskInteraction = interaction;
+}
 
 void CharacterAnimationController::SetScaleSkeleton(ng::Vec2 scale) {
     ng::anim::SkeletonRenderer* s = Skeleton("SetScaleSkeleton");
@@ -223,7 +236,9 @@ void CharacterAnimationController::SetScaleCurrentAnim(int track, float timeScal
         skeleton_ops::SetTrackTimeScale(s->player(), track, timeScale);
 }
 
-void CharacterAnimationController::SetTimeScaleCurrentAnim(float value) { SetScaleCurrentAnim(0, value); }
+void CharacterAnimationController::SetTimeScaleCurrentAnim(float value) {
+    SetScaleCurrentAnim(0, value);
+}
 
 void CharacterAnimationController::SetTimeScaleMain(float value) {
     if (ng::anim::SkeletonRenderer* s = Skeleton("SetTimeScaleMain")) s->timeScale = value;
@@ -261,5 +276,6 @@ void CharacterAnimationController::ClearTrack(int track) {
 }
 
 void CharacterAnimationController::ClearTrackAdd() {
-    if (ng::anim::SkeletonRenderer* s = Skeleton("ClearTrackAdd")) skeleton_ops::ClearTracksAbove0(s->player());
+    if (ng::anim::SkeletonRenderer* s = Skeleton("ClearTrackAdd"))
+        skeleton_ops::ClearTracksAbove0(s->player());
 }

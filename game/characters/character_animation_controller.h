@@ -27,7 +27,7 @@ struct Event;
 enum class SpriteMaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
 
 class CharacterAnimationController : public ng::Component {
-public:
+  public:
     using AnimCallback = std::function<void()>;
     using EventHandler = std::function<void(ng::anim::TrackEntry&, const ng::anim::Event&)>;
 
@@ -42,7 +42,8 @@ public:
     // Track 0, unless name is the current one.
     void SetAnimation(const std::string& name, bool loop, float timeScale = 1, AnimCallback onComplete = {});
     // Track 0, even when name is the current one (restarts it).
-    void SetAnimationWithLoopCount(const std::string& name, bool loop, float timeScale = 1, AnimCallback onComplete = {});
+    void SetAnimationWithLoopCount(const std::string& name, bool loop, float timeScale = 1,
+                                   AnimCallback onComplete = {});
     void AddAnimation(const std::string& animation, bool loop, int track, float timeScale = 1,
                       AnimCallback onComplete = {});
     void SetSkin(const std::vector<std::string>& skins);
@@ -86,7 +87,7 @@ public:
     void OnStart() override;
     void OnDestroy() override;
 
-private:
+  private:
     ng::anim::SkeletonRenderer* Skeleton(const char* op) const;
     void Unsubscribe();
     void Play(const std::string& name, bool loop, float timeScale, AnimCallback onComplete);

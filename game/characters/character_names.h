@@ -18,7 +18,8 @@ struct CharacterState {
     static inline const std::string IdleBox = "idle_box";
     static inline const std::string RunBox = "run_box";
     static inline const std::vector<std::string> Win = {""};
-    static inline const std::vector<std::string> Dance = {"dance_1", "dance_2", "dance_3", "dance_4", "dance_5"};
+    static inline const std::vector<std::string> Dance = {"dance_1", "dance_2", "dance_3", "dance_4",
+                                                          "dance_5"};
     static inline const std::string JumpUp = "jump_up";
     static inline const std::string JumpDown = "jump_down";
     static inline const std::string JumpUpParkure = "jump_up1";
@@ -30,11 +31,11 @@ struct CharacterState {
     static inline const std::string BattleAttack1 = "battle_attack1";
     static inline const std::string BattleAttack2 = "battle_attack2";
     static inline const std::string BattleAttack3 = "battle_attack3";
-    static inline const std::vector<std::string> BattleDance = {"battle_dance1", "battle_dance2", "battle_dance3",
-                                                                "battle_dance4", "battle_dance5", "battle_dance6"};
+    static inline const std::vector<std::string> BattleDance = {
+        "battle_dance1", "battle_dance2", "battle_dance3", "battle_dance4", "battle_dance5", "battle_dance6"};
     static inline const std::string BattleIdle = "battle_idle";
-    static inline const std::vector<std::string> BattleRun = {"battle_run", "battle_run2", "battle_run3", "battle_run4",
-                                                              "battle_run5"};
+    static inline const std::vector<std::string> BattleRun = {"battle_run", "battle_run2", "battle_run3",
+                                                              "battle_run4", "battle_run5"};
     static inline const std::string Somersaults = "battle_somersaults";
     static inline const std::string HulkShockware = "mode6_hulk";
     static inline const std::string BattleDieBlue = "battle_die_blue";

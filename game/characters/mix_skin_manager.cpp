@@ -38,8 +38,10 @@ void Set(T* s, const std::string& name, bool loop, float timeScale, MixSkinManag
 }
 
 template <class T>
-void Add(T* s, const std::string& name, bool loop, int track, float timeScale, MixSkinManager::AnimCallback cb) {
-    if (Present(s, "AddAnimation")) skeleton_ops::Queue(s->player(), track, name, loop, timeScale, std::move(cb), 0);
+void Add(T* s, const std::string& name, bool loop, int track, float timeScale,
+         MixSkinManager::AnimCallback cb) {
+    if (Present(s, "AddAnimation"))
+        skeleton_ops::Queue(s->player(), track, name, loop, timeScale, std::move(cb), 0);
 }
 
 template <class T>
@@ -50,28 +52,42 @@ int Subscribe(T* s, MixSkinManager::EventHandler handler) {
 
 }  // namespace
 
-void MixSkinManager::SetSkinMixSkeleton(World* s, const std::vector<std::string>& skins) { Mix(s, skins); }
-void MixSkinManager::SetSkinMixSkeleton(Ui* s, const std::vector<std::string>& skins) { Mix(s, skins); }
-void MixSkinManager::SetSkeletonDataAsset(World* s, ng::anim::SkeletonDataPtr d, const std::vector<std::string>& skins) {
+void MixSkinManager::SetSkinMixSkeleton(World* s, const std::vector<std::string>& skins) {
+    Mix(s, skins);
+}
+void MixSkinManager::SetSkinMixSkeleton(Ui* s, const std::vector<std::string>& skins) {
+    Mix(s, skins);
+}
+void MixSkinManager::SetSkeletonDataAsset(World* s, ng::anim::SkeletonDataPtr d,
+                                          const std::vector<std::string>& skins) {
     SetData(s, std::move(d), skins);
 }
-void MixSkinManager::SetSkeletonDataAsset(Ui* s, ng::anim::SkeletonDataPtr d, const std::vector<std::string>& skins) {
+void MixSkinManager::SetSkeletonDataAsset(Ui* s, ng::anim::SkeletonDataPtr d,
+                                          const std::vector<std::string>& skins) {
     SetData(s, std::move(d), skins);
 }
-void MixSkinManager::SetAnimation(World* s, const std::string& name, bool loop, float timeScale, AnimCallback cb) {
+void MixSkinManager::SetAnimation(World* s, const std::string& name, bool loop, float timeScale,
+                                  AnimCallback cb) {
     Set(s, name, loop, timeScale, std::move(cb));
 }
-void MixSkinManager::SetAnimation(Ui* s, const std::string& name, bool loop, float timeScale, AnimCallback cb) {
+void MixSkinManager::SetAnimation(Ui* s, const std::string& name, bool loop, float timeScale,
+                                  AnimCallback cb) {
     Set(s, name, loop, timeScale, std::move(cb));
 }
-void MixSkinManager::AddAnimation(World* s, const std::string& a, bool loop, int track, float timeScale, AnimCallback cb) {
+void MixSkinManager::AddAnimation(World* s, const std::string& a, bool loop, int track, float timeScale,
+                                  AnimCallback cb) {
     Add(s, a, loop, track, timeScale, std::move(cb));
 }
-void MixSkinManager::AddAnimation(Ui* s, const std::string& a, bool loop, int track, float timeScale, AnimCallback cb) {
+void MixSkinManager::AddAnimation(Ui* s, const std::string& a, bool loop, int track, float timeScale,
+                                  AnimCallback cb) {
     Add(s, a, loop, track, timeScale, std::move(cb));
 }
-int MixSkinManager::SetAnimationStateEvent(World* s, EventHandler h) { return Subscribe(s, std::move(h)); }
-int MixSkinManager::SetAnimationStateEvent(Ui* s, EventHandler h) { return Subscribe(s, std::move(h)); }
+int MixSkinManager::SetAnimationStateEvent(World* s, EventHandler h) {
+    return Subscribe(s, std::move(h));
+}
+int MixSkinManager::SetAnimationStateEvent(Ui* s, EventHandler h) {
+    return Subscribe(s, std::move(h));
+}
 
 void MixSkinManager::ClearAllTrack(World* s) {
     if (!Present(s, "ClearAllTrack")) return;
@@ -93,8 +109,12 @@ void MixSkinManager::ClearTrackAdd(World* s) {
 void MixSkinManager::ClearTrackAdd(Ui* s) {
     if (Present(s, "ClearTrackAdd")) skeleton_ops::ClearTracksAbove0(s->player());
 }
-bool MixSkinManager::HasAnimation(World* s, const std::string& n) { return s && s->player().HasAnimation(n); }
-bool MixSkinManager::HasAnimation(Ui* s, const std::string& n) { return s && s->player().HasAnimation(n); }
+bool MixSkinManager::HasAnimation(World* s, const std::string& n) {
+    return s && s->player().HasAnimation(n);
+}
+bool MixSkinManager::HasAnimation(Ui* s, const std::string& n) {
+    return s && s->player().HasAnimation(n);
+}
 bool MixSkinManager::IsCurrentAnimation(World* s, const std::string& n) {
     return s && skeleton_ops::IsCurrent(s->player(), n);
 }

@@ -16,7 +16,7 @@ struct Event;
 }  // namespace ng::anim
 
 class MixSkinManager {
-public:
+  public:
     using AnimCallback = std::function<void()>;
     using EventHandler = std::function<void(ng::anim::TrackEntry&, const ng::anim::Event&)>;
     using World = ng::anim::SkeletonRenderer;
@@ -28,18 +28,20 @@ public:
     static void SetSkinMixSkeleton(World* skeleton, const std::vector<std::string>& skins);
     static void SetSkinMixSkeleton(Ui* skeleton, const std::vector<std::string>& skins);
     // Clears the skeleton, assigns the data and dresses it in the mix of skins.
-    static void SetSkeletonDataAsset(World* skeleton, ng::anim::SkeletonDataPtr data, const std::vector<std::string>& skins);
-    static void SetSkeletonDataAsset(Ui* skeleton, ng::anim::SkeletonDataPtr data, const std::vector<std::string>& skins);
+    static void SetSkeletonDataAsset(World* skeleton, ng::anim::SkeletonDataPtr data,
+                                     const std::vector<std::string>& skins);
+    static void SetSkeletonDataAsset(Ui* skeleton, ng::anim::SkeletonDataPtr data,
+                                     const std::vector<std::string>& skins);
     // Track 0; a name the data lacks plays nothing and calls nothing.
     static void SetAnimation(World* skeleton, const std::string& name, bool loop, float timeScale = 1,
                              AnimCallback onComplete = {});
     static void SetAnimation(Ui* skeleton, const std::string& name, bool loop, float timeScale = 1,
                              AnimCallback onComplete = {});
     // Queued on the track right after what plays there.
-    static void AddAnimation(World* skeleton, const std::string& animation, bool loop, int track, float timeScale = 1,
-                             AnimCallback onComplete = {});
-    static void AddAnimation(Ui* skeleton, const std::string& animation, bool loop, int track, float timeScale = 1,
-                             AnimCallback onComplete = {});
+    static void AddAnimation(World* skeleton, const std::string& animation, bool loop, int track,
+                             float timeScale = 1, AnimCallback onComplete = {});
+    static void AddAnimation(Ui* skeleton, const std::string& animation, bool loop, int track,
+                             float timeScale = 1, AnimCallback onComplete = {});
     // Subscribes handler to the skeleton's events; returns the subscription (0 without a skeleton),
     // which AnimationState::RemoveEventListener ends.
     static int SetAnimationStateEvent(World* skeleton, EventHandler handler);

@@ -15,7 +15,8 @@ bool Present(T* skeleton, const char* op) {
 }
 
 template <class T>
-void Play(T* s, int track, const std::string& name, bool loop, float timeScale, SkeletonController::AnimCallback cb) {
+void Play(T* s, int track, const std::string& name, bool loop, float timeScale,
+          SkeletonController::AnimCallback cb) {
     if (Present(s, "PlayAnim")) skeleton_ops::Play(s->player(), track, name, loop, timeScale, std::move(cb));
 }
 
@@ -25,9 +26,10 @@ void Mix(T* s, const std::vector<std::string>& skins) {
 }
 
 template <class T>
-void Add(T* s, const std::string& name, bool loop, int track, float timeScale, SkeletonController::AnimCallback cb,
-         float delay) {
-    if (Present(s, "AddAnimation")) skeleton_ops::Queue(s->player(), track, name, loop, timeScale, std::move(cb), delay);
+void Add(T* s, const std::string& name, bool loop, int track, float timeScale,
+         SkeletonController::AnimCallback cb, float delay) {
+    if (Present(s, "AddAnimation"))
+        skeleton_ops::Queue(s->player(), track, name, loop, timeScale, std::move(cb), delay);
 }
 
 template <class T>
@@ -37,8 +39,8 @@ void SetData(T* s, ng::anim::SkeletonDataPtr data, const std::string& skin) {
     ng::anim::Skeleton* sk = s->skeleton();
     if (!sk) return;
     if (!skin.empty() && !sk->SetSkin(skin))
-        ng::log::Warning("SkeletonController.SetSkeletonDataAsset: skeleton \"" + sk->data().name + "\" has no skin \"" +
-                         skin + "\"");
+        ng::log::Warning("SkeletonController.SetSkeletonDataAsset: skeleton \"" + sk->data().name +
+                         "\" has no skin \"" + skin + "\"");
     sk->SetSlotsToSetupPose();
 }
 
@@ -59,20 +61,26 @@ void SkeletonController::PlayAnim(Ui* s, int track, const std::string& name, boo
                                   AnimCallback cb) {
     Play(s, track, name, loop, timeScale, std::move(cb));
 }
-void SkeletonController::MixSkin(World* s, const std::vector<std::string>& skins) { Mix(s, skins); }
-void SkeletonController::MixSkin(Ui* s, const std::vector<std::string>& skins) { Mix(s, skins); }
-void SkeletonController::AddAnimation(World* s, const std::string& animation, bool loop, int track, float timeScale,
-                                      AnimCallback cb, float delay) {
+void SkeletonController::MixSkin(World* s, const std::vector<std::string>& skins) {
+    Mix(s, skins);
+}
+void SkeletonController::MixSkin(Ui* s, const std::vector<std::string>& skins) {
+    Mix(s, skins);
+}
+void SkeletonController::AddAnimation(World* s, const std::string& animation, bool loop, int track,
+                                      float timeScale, AnimCallback cb, float delay) {
     Add(s, animation, loop, track, timeScale, std::move(cb), delay);
 }
-void SkeletonController::AddAnimation(Ui* s, const std::string& animation, bool loop, int track, float timeScale,
-                                      AnimCallback cb, float delay) {
+void SkeletonController::AddAnimation(Ui* s, const std::string& animation, bool loop, int track,
+                                      float timeScale, AnimCallback cb, float delay) {
     Add(s, animation, loop, track, timeScale, std::move(cb), delay);
 }
-void SkeletonController::SetSkeletonDataAsset(World* s, ng::anim::SkeletonDataPtr data, const std::string& skin) {
+void SkeletonController::SetSkeletonDataAsset(World* s, ng::anim::SkeletonDataPtr data,
+                                              const std::string& skin) {
     SetData(s, std::move(data), skin);
 }
-void SkeletonController::SetSkeletonDataAsset(Ui* s, ng::anim::SkeletonDataPtr data, const std::string& skin) {
+void SkeletonController::SetSkeletonDataAsset(Ui* s, ng::anim::SkeletonDataPtr data,
+                                              const std::string& skin) {
     SetData(s, std::move(data), skin);
 }
 void SkeletonController::ClearTrack(World* s, int track) {
@@ -81,8 +89,12 @@ void SkeletonController::ClearTrack(World* s, int track) {
 void SkeletonController::ClearTrack(Ui* s, int track) {
     if (Present(s, "ClearTrack")) s->state().ClearTrack(track);
 }
-void SkeletonController::ClearAllTrack(World* s) { ClearAll(s); }
-void SkeletonController::ClearAllTrack(Ui* s) { ClearAll(s); }
+void SkeletonController::ClearAllTrack(World* s) {
+    ClearAll(s);
+}
+void SkeletonController::ClearAllTrack(Ui* s) {
+    ClearAll(s);
+}
 float SkeletonController::GetDurationOfAnimation(World* s, const std::string& name) {
     return s ? skeleton_ops::Duration(s->player(), name) : 0.0f;
 }

@@ -15,7 +15,7 @@ class SkeletonGraphic;
 }  // namespace ng::anim
 
 class SkeletonController {
-public:
+  public:
     using AnimCallback = std::function<void()>;
     using World = ng::anim::SkeletonRenderer;
     using Ui = ng::anim::SkeletonGraphic;
@@ -28,12 +28,13 @@ public:
     // A new skin named "mix" from the data's skins in list order; slots back to the setup pose.
     static void MixSkin(World* skeleton, const std::vector<std::string>& skins);
     static void MixSkin(Ui* skeleton, const std::vector<std::string>& skins);
-    static void AddAnimation(World* skeleton, const std::string& animation, bool loop, int track, float timeScale,
-                             AnimCallback onComplete, float delay);
-    static void AddAnimation(Ui* skeleton, const std::string& animation, bool loop, int track, float timeScale,
-                             AnimCallback onComplete, float delay);
+    static void AddAnimation(World* skeleton, const std::string& animation, bool loop, int track,
+                             float timeScale, AnimCallback onComplete, float delay);
+    static void AddAnimation(Ui* skeleton, const std::string& animation, bool loop, int track,
+                             float timeScale, AnimCallback onComplete, float delay);
     // Swaps the data asset and dresses the skeleton in the named skin of it.
-    static void SetSkeletonDataAsset(World* skeleton, ng::anim::SkeletonDataPtr data, const std::string& skin);
+    static void SetSkeletonDataAsset(World* skeleton, ng::anim::SkeletonDataPtr data,
+                                     const std::string& skin);
     static void SetSkeletonDataAsset(Ui* skeleton, ng::anim::SkeletonDataPtr data, const std::string& skin);
     static void ClearTrack(World* skeleton, int track);
     static void ClearTrack(Ui* skeleton, int track);

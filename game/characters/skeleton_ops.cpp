@@ -36,13 +36,16 @@ std::shared_ptr<ng::anim::Skin> Mix(const ng::anim::SkeletonData& data, const st
                                     const std::string& mixName) {
     auto mix = std::make_shared<ng::anim::Skin>(mixName);
     for (const std::string& n : names) {
-        if (auto s = data.FindSkin(n)) mix->AddSkin(*s);
-        else ng::log::Warning("skin mix: skeleton \"" + data.name + "\" has no skin \"" + n + "\"");
+        if (auto s = data.FindSkin(n))
+            mix->AddSkin(*s);
+        else
+            ng::log::Warning("skin mix: skeleton \"" + data.name + "\" has no skin \"" + n + "\"");
     }
     return mix;
 }
 
-void Dress(ng::anim::SkeletonPlayer& player, const std::vector<std::string>& names, const std::string& mixName) {
+void Dress(ng::anim::SkeletonPlayer& player, const std::vector<std::string>& names,
+           const std::string& mixName) {
     ng::anim::Skeleton* s = player.skeleton();
     if (!s) return;
     s->SetSkin(Mix(s->data(), names, mixName));
@@ -58,7 +61,9 @@ bool IsCurrent(const ng::anim::SkeletonPlayer& player, const std::string& name) 
     return e && e->name() == name;
 }
 
-float Duration(const ng::anim::SkeletonPlayer& player, const std::string& name) { return player.GetDuration(name); }
+float Duration(const ng::anim::SkeletonPlayer& player, const std::string& name) {
+    return player.GetDuration(name);
+}
 
 void SetTrackTimeScale(ng::anim::SkeletonPlayer& player, int track, float timeScale) {
     if (ng::anim::TrackEntry* e = player.state().GetCurrent(track)) e->timeScale = timeScale;

@@ -28,7 +28,8 @@ bool Queue(ng::anim::SkeletonPlayer& player, int track, const std::string& name,
 std::shared_ptr<ng::anim::Skin> Mix(const ng::anim::SkeletonData& data, const std::vector<std::string>& names,
                                     const std::string& mixName);
 // Dresses the skeleton in that mix and puts its slots in the setup pose.
-void Dress(ng::anim::SkeletonPlayer& player, const std::vector<std::string>& names, const std::string& mixName);
+void Dress(ng::anim::SkeletonPlayer& player, const std::vector<std::string>& names,
+           const std::string& mixName);
 // Every track but 0, from the highest down.
 void ClearTracksAbove0(ng::anim::SkeletonPlayer& player);
 bool IsCurrent(const ng::anim::SkeletonPlayer& player, const std::string& name);

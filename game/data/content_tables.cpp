@@ -29,7 +29,8 @@ const InfoMap* MapModeResourceData::GetInfoMap(ModeGameType night) const {
 }
 
 const MissionIngameInfo* MissionIngameData::GetMissionIngameInfo(MissionIngameName kind) const {
-    return FindFirst(missionIngameInfo, [&](const MissionIngameInfo& r) { return r.missionIngameName == kind; });
+    return FindFirst(missionIngameInfo,
+                     [&](const MissionIngameInfo& r) { return r.missionIngameName == kind; });
 }
 
 const SkillInfo* SkillInfoData::GetSkillInfo(int32_t id) const {

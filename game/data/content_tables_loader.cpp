@@ -10,12 +10,22 @@ using nlohmann::json;
 
 namespace {
 
-const char* EnumTypeName(ItemResourceType) { return "ItemResourceType"; }
-const char* EnumTypeName(SkillNameType) { return "SkillNameType"; }
-const char* EnumTypeName(ModeGameType) { return "ModeGameType"; }
-const char* EnumTypeName(MissionIngameName) { return "MissionIngameName"; }
+const char* EnumTypeName(ItemResourceType) {
+    return "ItemResourceType";
+}
+const char* EnumTypeName(SkillNameType) {
+    return "SkillNameType";
+}
+const char* EnumTypeName(ModeGameType) {
+    return "ModeGameType";
+}
+const char* EnumTypeName(MissionIngameName) {
+    return "MissionIngameName";
+}
 
-std::string At(const std::string& list, size_t i) { return list + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& list, size_t i) {
+    return list + "[" + std::to_string(i) + "]";
+}
 std::string Member(const std::string& where, const char* name) {
     return where.empty() ? std::string(name) : where + "." + name;
 }
@@ -23,7 +33,7 @@ std::string Member(const std::string& where, const char* name) {
 // Reads members into rows, reporting what is wrong with the file and field named. A member that
 // is absent keeps the field's default; one of the wrong type is reported and keeps it too.
 class Reader {
-public:
+  public:
     Reader(const std::string& file, std::vector<std::string>& errors)
         : file_(file), errors_(errors), before_(errors.size()) {}
 
@@ -64,26 +74,34 @@ public:
 
     void Get(const json& obj, const std::string& where, const char* name, std::string& out) {
         if (const json* v = Find(obj, name)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Error(Member(where, name), "expected a string");
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Error(Member(where, name), "expected a string");
         }
     }
     void Get(const json& obj, const std::string& where, const char* name, bool& out) {
         if (const json* v = Find(obj, name)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Error(Member(where, name), "expected true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Error(Member(where, name), "expected true or false");
         }
     }
     void Get(const json& obj, const std::string& where, const char* name, int32_t& out) {
         if (const json* v = Find(obj, name)) {
-            if (v->is_number_integer() && FitsInt32(*v)) out = static_cast<int32_t>(v->get<int64_t>());
-            else Error(Member(where, name), "expected a 32-bit integer");
+            if (v->is_number_integer() && FitsInt32(*v))
+                out = static_cast<int32_t>(v->get<int64_t>());
+            else
+                Error(Member(where, name), "expected a 32-bit integer");
         }
     }
     void Get(const json& obj, const std::string& where, const char* name, float& out) {
         if (const json* v = Find(obj, name)) {
-            if (v->is_number()) out = v->get<float>();
-            else Error(Member(where, name), "expected a number");
+            if (v->is_number())
+                out = v->get<float>();
+            else
+                Error(Member(where, name), "expected a number");
         }
     }
     template <class E>
@@ -107,12 +125,14 @@ public:
         out.clear();
         for (size_t i = 0; i < v->size(); ++i) {
             const json& e = (*v)[i];
-            if (e.is_string()) out.push_back(e.get<std::string>());
-            else Error(At(Member(where, name), i), "expected a string");
+            if (e.is_string())
+                out.push_back(e.get<std::string>());
+            else
+                Error(At(Member(where, name), i), "expected a string");
         }
     }
 
-private:
+  private:
     static const json* Find(const json& obj, const char* name) {
         auto it = obj.find(name);
         return it == obj.end() ? nullptr : &*it;
@@ -146,9 +166,8 @@ std::vector<Row> ReadRows(Reader& r, const json& doc, const char* name, ReadRow 
 void CheckSkinList(Reader& r, const std::vector<SkinResourceInfo>& rows, const char* name, size_t minRows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].id != static_cast<int32_t>(i)) {
-            r.Error(At(name, i) + ".id",
-                    "expected " + std::to_string(i) + ", found " + std::to_string(rows[i].id) +
-                        " (row i must have id i)");
+            r.Error(At(name, i) + ".id", "expected " + std::to_string(i) + ", found " +
+                                             std::to_string(rows[i].id) + " (row i must have id i)");
         }
     }
     if (rows.size() < minRows) {
@@ -174,7 +193,9 @@ void CheckRowPerValue(Reader& r, const std::vector<Row>& rows, const char* list,
     }
 }
 
-bool IsDocument(Reader& r, const json& doc) { return r.IsObject(doc, ""); }
+bool IsDocument(Reader& r, const json& doc) {
+    return r.IsObject(doc, "");
+}
 
 }  // namespace
 
@@ -255,8 +276,8 @@ bool ParseSkillInfoData(const json& doc, const std::string& file, SkillInfoData&
     Reader r(file, errors);
     out = {};
     if (!IsDocument(r, doc)) return false;
-    out.listSkillInfo =
-        ReadRows<SkillInfo>(r, doc, "listSkillInfo", [&](const json& o, const std::string& w, SkillInfo& row) {
+    out.listSkillInfo = ReadRows<SkillInfo>(
+        r, doc, "listSkillInfo", [&](const json& o, const std::string& w, SkillInfo& row) {
             r.KnownMembers(o, w, {"skillNameString", "id", "skillName", "icon", "levelMax"});
             r.Get(o, w, "skillNameString", row.skillNameString);
             r.Get(o, w, "id", row.id);

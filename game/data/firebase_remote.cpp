@@ -11,7 +11,9 @@
 
 namespace {
 
-void DebugLog(const std::string& message) { ng::log::Info("Tag Vexlo log " + message); }
+void DebugLog(const std::string& message) {
+    ng::log::Info("Tag Vexlo log " + message);
+}
 
 std::string LocalTimeText(RemoteConfigService::Clock::time_point t) {
     const std::time_t seconds = RemoteConfigService::Clock::to_time_t(t);
@@ -48,7 +50,9 @@ FirebaseRemote::FirebaseRemote() {
     });
 }
 
-void FirebaseRemote::SetService(RemoteConfigService* service) { serviceForNewInstances_ = service; }
+void FirebaseRemote::SetService(RemoteConfigService* service) {
+    serviceForNewInstances_ = service;
+}
 
 void FirebaseRemote::OnCreate() {
     if (!CheckInstance()) return;
@@ -81,7 +85,8 @@ void FirebaseRemote::LoadDefaults() {
             auto it = doc.find(R::kRemoteKey);
             std::string recordError;
             if (it == doc.end()) {
-                ng::log::Warning("FirebaseRemote: " + path + ": " + R::kRemoteKey + ": missing; empty record");
+                ng::log::Warning("FirebaseRemote: " + path + ": " + R::kRemoteKey +
+                                 ": missing; empty record");
             } else if (!RecordFromJson(*it, *df, recordError)) {
                 ng::log::Warning("FirebaseRemote: " + path + ": " + recordError + "; empty record");
             }
@@ -103,31 +108,36 @@ void FirebaseRemote::Init() {
     RemoteConfigService* service = service_;
     std::shared_ptr<std::atomic<bool>> completed = fetchCompleted_;
     // Runs on the worker thread: only the log, the service and the flag.
-    service->FetchAsync(std::chrono::seconds(0), [service, completed](RemoteConfigService::FetchTaskStatus task) {
-        using Task = RemoteConfigService::FetchTaskStatus;
-        if (task == Task::Canceled) DebugLog("Fetch canceled.");
-        else if (task == Task::Faulted) DebugLog("Fetch encountered an error.");
-        else DebugLog("Fetch completed successfully!");
+    service->FetchAsync(
+        std::chrono::seconds(0), [service, completed](RemoteConfigService::FetchTaskStatus task) {
+            using Task = RemoteConfigService::FetchTaskStatus;
+            if (task == Task::Canceled)
+                DebugLog("Fetch canceled.");
+            else if (task == Task::Faulted)
+                DebugLog("Fetch encountered an error.");
+            else
+                DebugLog("Fetch completed successfully!");
 
-        const RemoteConfigService::FetchInfo info = service->Info();
-        switch (info.lastFetchStatus) {
-            case RemoteConfigService::LastFetchStatus::Success:
-                service->Activate();
-                DebugLog("Remote data loaded and ready (last fetch time " + LocalTimeText(info.fetchTime) + ").");
-                break;
-            case RemoteConfigService::LastFetchStatus::Failure:
-                if (info.lastFetchFailureReason == RemoteConfigService::FetchFailureReason::Throttled) {
-                    DebugLog("Fetch throttled until " + LocalTimeText(info.throttledEndTime));
-                } else {
-                    DebugLog("Fetch failed for unknown reason");
-                }
-                break;
-            case RemoteConfigService::LastFetchStatus::Pending:
-                DebugLog("Latest Fetch call still pending.");
-                break;
-        }
-        completed->store(true);
-    });
+            const RemoteConfigService::FetchInfo info = service->Info();
+            switch (info.lastFetchStatus) {
+                case RemoteConfigService::LastFetchStatus::Success:
+                    service->Activate();
+                    DebugLog("Remote data loaded and ready (last fetch time " +
+                             LocalTimeText(info.fetchTime) + ").");
+                    break;
+                case RemoteConfigService::LastFetchStatus::Failure:
+                    if (info.lastFetchFailureReason == RemoteConfigService::FetchFailureReason::Throttled) {
+                        DebugLog("Fetch throttled until " + LocalTimeText(info.throttledEndTime));
+                    } else {
+                        DebugLog("Fetch failed for unknown reason");
+                    }
+                    break;
+                case RemoteConfigService::LastFetchStatus::Pending:
+                    DebugLog("Latest Fetch call still pending.");
+                    break;
+            }
+            completed->store(true);
+        });
 }
 
 ng::Routine FirebaseRemote::WaitForFetch(std::shared_ptr<std::atomic<bool>> fetchCompleted) {

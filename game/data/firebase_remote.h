@@ -28,7 +28,7 @@ using RemoteDefaultsMap = std::map<std::string, std::string>;
 // others) while running, the current call still reaches everyone subscribed when it began.
 template <class... Args>
 class RemoteHook {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
     int Add(Callback callback) {
         subscribers_.push_back({++lastId_, std::move(callback)});
@@ -44,13 +44,13 @@ public:
     }
     void Clear() { subscribers_.clear(); }
 
-private:
+  private:
     std::vector<std::pair<int, Callback>> subscribers_;
     int lastId_ = 0;
 };
 
 class FirebaseRemote : public SceneSingleton<FirebaseRemote> {
-public:
+  public:
     // Live / default pairs, in the order defaults are gathered and values read.
     std::shared_ptr<GameRemote> gameRemote, gameRemoteDF;
     std::shared_ptr<SpinConfig> spinConfig, spinConfigDF;
@@ -85,7 +85,9 @@ public:
         return selectModeConfig ? *selectModeConfig : *selectModeConfigDF;
     }
     const DataConfig& GetDataConfig() const { return dataConfig ? *dataConfig : *dataConfigDF; }
-    const GamePlayConfig& GetGamePlayConfig() const { return gamePlayConfig ? *gamePlayConfig : *gamePlayConfigDF; }
+    const GamePlayConfig& GetGamePlayConfig() const {
+        return gamePlayConfig ? *gamePlayConfig : *gamePlayConfigDF;
+    }
     const BoosterNormalConfig& GetBoosterNormalConfig() const {
         return boosterNormalConfig ? *boosterNormalConfig : *boosterNormalConfigDF;
     }
@@ -107,7 +109,7 @@ public:
     FirebaseRemote();  // every pair starts as one empty record, until the defaults load
     void OnCreate() override;
 
-private:
+  private:
     ng::Routine WaitForFetch(std::shared_ptr<std::atomic<bool>> fetchCompleted);
     void LoadDefaults();
 

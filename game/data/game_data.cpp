@@ -30,7 +30,9 @@ GameData::GameData() {
     LoadData();
 }
 
-GameData::~GameData() { SaveGameManager::instance().UnregisterData(this); }
+GameData::~GameData() {
+    SaveGameManager::instance().UnregisterData(this);
+}
 
 void GameData::OnStart() {
     // The audio manager takes the saved volumes when it exists (it applies them itself at its own
@@ -69,9 +71,13 @@ void GameData::SetData(const std::string& data) {
     for (const auto& w : warnings) ng::log::Warning(w);
 }
 
-void GameData::OnAllDataLoaded() { ng::log::Info("All Data Loaded!!!"); }
+void GameData::OnAllDataLoaded() {
+    ng::log::Info("All Data Loaded!!!");
+}
 
-void GameData::RegisterSaveData() { SaveGameManager::instance().RegisterMandatoryData(kSaveName, this); }
+void GameData::RegisterSaveData() {
+    SaveGameManager::instance().RegisterMandatoryData(kSaveName, this);
+}
 
 void GameData::LoadData() {
     RegisterSaveData();
@@ -96,7 +102,8 @@ void GameData::LoadAsset() {
     size_t start = 0;
     while (true) {
         size_t sep = names.find(';', start);
-        ListNamePlayerRandom.push_back(names.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
+        ListNamePlayerRandom.push_back(
+            names.substr(start, sep == std::string::npos ? std::string::npos : sep - start));
         if (sep == std::string::npos) break;
         start = sep + 1;
     }
@@ -137,7 +144,9 @@ void GameData::LockSkin(int32_t id) {
     Save();
 }
 
-bool GameData::CheckSkinUnlock(int32_t id) const { return Contains(Data.listSkinUnlocked, id); }
+bool GameData::CheckSkinUnlock(int32_t id) const {
+    return Contains(Data.listSkinUnlocked, id);
+}
 
 std::vector<int32_t> GameData::ListIdSkinLock() const {
     std::vector<int32_t> locked;
@@ -148,7 +157,9 @@ std::vector<int32_t> GameData::ListIdSkinLock() const {
     return locked;
 }
 
-SkinProgressData* GameData::GetSkinAdsProgressData(int32_t id) { return FindById(Data.ListSkinAdsProgressData, id); }
+SkinProgressData* GameData::GetSkinAdsProgressData(int32_t id) {
+    return FindById(Data.ListSkinAdsProgressData, id);
+}
 
 void GameData::SetSkinAdsProgressData(const SkinProgressData& entry) {
     if (SkinProgressData* e = GetSkinAdsProgressData(entry.id)) {
@@ -164,7 +175,9 @@ void GameData::AddListSkinIDPersonal(int32_t id) {
     Data.listSkinIDAddedPersonal.push_back(id);
     Save();
 }
-bool GameData::IsAddedListSkinIDPersonal(int32_t id) const { return Contains(Data.listSkinIDAddedPersonal, id); }
+bool GameData::IsAddedListSkinIDPersonal(int32_t id) const {
+    return Contains(Data.listSkinIDAddedPersonal, id);
+}
 
 void GameData::AddListWeaponSkinIDPersonal(int32_t id) {
     if (Contains(Data.ListWeaponSkinIDAddedPersonal, id)) return;
@@ -185,7 +198,9 @@ void GameData::SetPresonalItemData(const PersonalItemData& item) {
     }
     Save();
 }
-PersonalItemData* GameData::GetPersonalItemData(int32_t id) { return FindById(Data.ListPersonalItemData, id); }
+PersonalItemData* GameData::GetPersonalItemData(int32_t id) {
+    return FindById(Data.ListPersonalItemData, id);
+}
 
 void GameData::SetPersonalCardOpenedRewardCountData(const PersonalCardOpenedRewardCountData& item) {
     if (auto* e = GetPersonalCardOpenedRewardItemData(item.id)) {
@@ -206,7 +221,8 @@ void GameData::ResetListPersonalItemData() {
 }
 
 bool GameData::IsSkillUnlocked(int32_t id) const {
-    return std::any_of(Data.ListSkillData.begin(), Data.ListSkillData.end(), [id](auto& s) { return s.id == id; });
+    return std::any_of(Data.ListSkillData.begin(), Data.ListSkillData.end(),
+                       [id](auto& s) { return s.id == id; });
 }
 bool GameData::IsSkillUnlocked(SkillNameType type) const {
     const SkillInfo* info = skillInfoData.GetSkillInfo(type);
@@ -221,7 +237,9 @@ void GameData::SetSkillData(const SkillData& data) {
     }
     Save();
 }
-SkillData* GameData::GetSkillData(int32_t id) { return FindById(Data.ListSkillData, id); }
+SkillData* GameData::GetSkillData(int32_t id) {
+    return FindById(Data.ListSkillData, id);
+}
 SkillData* GameData::GetSkillData(SkillNameType type) {
     const SkillInfo* info = skillInfoData.GetSkillInfo(type);
     return info ? GetSkillData(info->id) : nullptr;
@@ -246,7 +264,9 @@ void GameData::UnlockSkillBattle(SkillNameType type) {
     Data.ListSkillBattleUnlocked.push_back(type);
     Save();
 }
-bool GameData::IsSkillBattleUnlocked(SkillNameType type) const { return Contains(Data.ListSkillBattleUnlocked, type); }
+bool GameData::IsSkillBattleUnlocked(SkillNameType type) const {
+    return Contains(Data.ListSkillBattleUnlocked, type);
+}
 
 bool GameData::IsSkinVictoryProgressDisplayed(int32_t id) const {
     return Contains(Data.ListIdSkinVictoryProgressDisplayed, id);

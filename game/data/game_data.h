@@ -21,7 +21,7 @@ struct SharedDelay {
 };
 
 class GameData : public ManualSingletonMono<GameData>, public ISaveData {
-public:
+  public:
     // --- shared constants ---
     static constexpr int32_t TotalLevel = 5;
     static constexpr int32_t CharacterInGame = 9;
@@ -83,10 +83,12 @@ public:
 
     // --- properties: reading returns the field, writing stores it and saves ---
 #define NG_GAMEDATA_PROPERTY(Type, Name, field) \
-    Type Name() const { return Data.field; }     \
-    void Set##Name(Type value) {                 \
-        Data.field = std::move(value);           \
-        Save();                                  \
+    Type Name() const {                         \
+        return Data.field;                      \
+    }                                           \
+    void Set##Name(Type value) {                \
+        Data.field = std::move(value);          \
+        Save();                                 \
     }
     NG_GAMEDATA_PROPERTY(bool, FirstOpen, FirstOpen)
     NG_GAMEDATA_PROPERTY(bool, FirstPlay, FirstPlay)
@@ -128,10 +130,16 @@ public:
     NG_GAMEDATA_PROPERTY(SkillNameType, BattleSkillSelected, SkillBattleSelected)
     NG_GAMEDATA_PROPERTY(int32_t, ProgressSkinVictoryCurrentCount, ProgressSkinVictoryCurrentCount)
 #undef NG_GAMEDATA_PROPERTY
-    int32_t LevelUnlocked() const { return Data.LevelUnlocked; }
+    int32_t LevelUnlocked() const {
+        return Data.LevelUnlocked;
+    }
     void SetLevelUnlocked(int32_t value);  // clamped to TotalLevel
-    int32_t LevelCurrentChallenge() const { return Data.CurrentChallengeLevel; }
-    void SetLevelCurrentChallenge(int32_t value) { Data.CurrentChallengeLevel = value; }  // not saved
+    int32_t LevelCurrentChallenge() const {
+        return Data.CurrentChallengeLevel;
+    }
+    void SetLevelCurrentChallenge(int32_t value) {
+        Data.CurrentChallengeLevel = value;
+    }  // not saved
 
     // --- list operations ---
     NightGamePlayData& GetNightGamePlayData(ModeGameType night);
@@ -139,7 +147,9 @@ public:
     void UnlockSkin(int32_t id);
     void LockSkin(int32_t id);
     bool CheckSkinUnlock(int32_t id) const;
-    bool CheckSkinSelected(int32_t id) const { return id == Data.skinSelectedID; }
+    bool CheckSkinSelected(int32_t id) const {
+        return id == Data.skinSelectedID;
+    }
     std::vector<int32_t> ListIdSkinLock() const;
     SkinProgressData* GetSkinAdsProgressData(int32_t id);
     void SetSkinAdsProgressData(const SkinProgressData& entry);
@@ -152,7 +162,9 @@ public:
     void SetPersonalCardOpenedRewardCountData(const PersonalCardOpenedRewardCountData& item);
     PersonalCardOpenedRewardCountData* GetPersonalCardOpenedRewardItemData(int32_t id);
     void ResetListPersonalItemData();
-    std::deque<PersonalItemData>& ListPersonalItemData() { return Data.ListPersonalItemData; }
+    std::deque<PersonalItemData>& ListPersonalItemData() {
+        return Data.ListPersonalItemData;
+    }
     bool IsSkillUnlocked(int32_t id) const;
     bool IsSkillUnlocked(SkillNameType type) const;
     void SetSkillData(const SkillData& data);
@@ -166,6 +178,6 @@ public:
     void SetSkinVictoryProgressDisplay(int32_t id);
     void ClearSkinVictoryProgressDisplay();
 
-private:
+  private:
     bool dataChanged_ = false;
 };

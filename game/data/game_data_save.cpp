@@ -256,7 +256,9 @@ struct Reader {
 
 }  // namespace
 
-nlohmann::ordered_json ToJson(const GameDataSave& data) { return WriteRecord(data); }
+nlohmann::ordered_json ToJson(const GameDataSave& data) {
+    return WriteRecord(data);
+}
 
 bool FromJson(const nlohmann::json& json, GameDataSave& d, std::vector<std::string>& warnings) {
     d = GameDataSave{};

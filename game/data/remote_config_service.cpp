@@ -47,8 +47,10 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheLifetime, FetchCa
     const auto self = std::this_thread::get_id();
     if (retired_.joinable() && retired_.get_id() != self) retired_.join();
     if (worker_.joinable()) {
-        if (worker_.get_id() == self) retired_ = std::move(worker_);  // joined later
-        else worker_.join();
+        if (worker_.get_id() == self)
+            retired_ = std::move(worker_);  // joined later
+        else
+            worker_.join();
     }
     cancel_ = false;
 
@@ -121,9 +123,12 @@ void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
             return;
         }
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it->is_string()) values[it.key()] = it->get<std::string>();
-            else if (it->is_null()) values[it.key()] = "";
-            else values[it.key()] = it->dump();
+            if (it->is_string())
+                values[it.key()] = it->get<std::string>();
+            else if (it->is_null())
+                values[it.key()] = "";
+            else
+                values[it.key()] = it->dump();
         }
     }
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 class RemoteConfigService {
-public:
+  public:
     static constexpr size_t kMaxDocumentBytes = 256 * 1024;
     static constexpr double kFetchTimeoutSeconds = 10.0;
     static constexpr std::chrono::seconds kDefaultThrottle{60};
@@ -70,7 +70,7 @@ public:
 
     FetchInfo Info() const;
 
-private:
+  private:
     void RunFetch(std::string url, FetchCallback onDone);
     void EndFetch(FetchTaskStatus task, const FetchCallback& onDone);
 

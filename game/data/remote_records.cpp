@@ -12,8 +12,8 @@ namespace {
 // that knows each record's layout; reading and writing both walk them.
 template <class R>
 struct Field {
-    using Member = std::variant<bool R::*, int32_t R::*, float R::*, std::string R::*, std::vector<int32_t> R::*,
-                                std::vector<float> R::*>;
+    using Member = std::variant<bool R::*, int32_t R::*, float R::*, std::string R::*,
+                                std::vector<int32_t> R::*, std::vector<float> R::*>;
     const char* name;
     Member member;
 };
@@ -184,12 +184,24 @@ bool ReadValue(const json& v, std::vector<T>& out) {
     return true;
 }
 
-const char* TypeName(bool) { return "true or false"; }
-const char* TypeName(int32_t) { return "a 32-bit integer"; }
-const char* TypeName(float) { return "a number"; }
-const char* TypeName(const std::string&) { return "a string"; }
-const char* TypeName(const std::vector<int32_t>&) { return "an array of 32-bit integers"; }
-const char* TypeName(const std::vector<float>&) { return "an array of numbers"; }
+const char* TypeName(bool) {
+    return "true or false";
+}
+const char* TypeName(int32_t) {
+    return "a 32-bit integer";
+}
+const char* TypeName(float) {
+    return "a number";
+}
+const char* TypeName(const std::string&) {
+    return "a string";
+}
+const char* TypeName(const std::vector<int32_t>&) {
+    return "an array of 32-bit integers";
+}
+const char* TypeName(const std::vector<float>&) {
+    return "an array of numbers";
+}
 
 }  // namespace
 
@@ -216,7 +228,8 @@ bool RecordFromJson(const json& in, R& out, std::string& error) {
         std::visit(
             [&](auto member) {
                 if (!ReadValue(*it, next.*member)) {
-                    error = std::string(R::kRemoteKey) + "." + f.name + ": expected " + TypeName(next.*member);
+                    error =
+                        std::string(R::kRemoteKey) + "." + f.name + ": expected " + TypeName(next.*member);
                     ok = false;
                 }
             },
@@ -242,10 +255,10 @@ bool RecordFromText(const std::string& text, R& out, std::string& error) {
     return RecordFromJson(parsed, out, error);
 }
 
-#define NG_REMOTE_RECORD(R)                                                   \
-    template json RecordToJson<R>(const R&);                                  \
-    template bool RecordFromJson<R>(const json&, R&, std::string&);           \
-    template std::string RecordToText<R>(const R&);                           \
+#define NG_REMOTE_RECORD(R)                                         \
+    template json RecordToJson<R>(const R&);                        \
+    template bool RecordFromJson<R>(const json&, R&, std::string&); \
+    template std::string RecordToText<R>(const R&);                 \
     template bool RecordFromText<R>(const std::string&, R&, std::string&);
 NG_REMOTE_RECORD(GameRemote)
 NG_REMOTE_RECORD(SpinConfig)

@@ -10,10 +10,14 @@ struct TextField {
     std::string VexloSettings::*member;
 };
 constexpr TextField kTextFields[] = {
-    {"buildVersion", &VexloSettings::buildVersion},   {"afDevKey", &VexloSettings::afDevKey},
-    {"afAppID", &VexloSettings::afAppID},             {"adAppKey", &VexloSettings::adAppKey},
-    {"adsService", &VexloSettings::adsService},       {"analyticsService", &VexloSettings::analyticsService},
-    {"remoteConfigUrl", &VexloSettings::remoteConfigUrl},     {"analyticsUrl", &VexloSettings::analyticsUrl},
+    {"buildVersion", &VexloSettings::buildVersion},
+    {"afDevKey", &VexloSettings::afDevKey},
+    {"afAppID", &VexloSettings::afAppID},
+    {"adAppKey", &VexloSettings::adAppKey},
+    {"adsService", &VexloSettings::adsService},
+    {"analyticsService", &VexloSettings::analyticsService},
+    {"remoteConfigUrl", &VexloSettings::remoteConfigUrl},
+    {"analyticsUrl", &VexloSettings::analyticsUrl},
 };
 constexpr const char* kUnitIds = "appOpenAdUnitIds";
 

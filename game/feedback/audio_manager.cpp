@@ -19,15 +19,23 @@ void MixerAudioManager::Set(const char* parameter, float volume) {
     if (mixer_) mixer_->SetFloat(parameter, ToDecibels(volume));
 }
 
-void MixerAudioManager::ChangeMasterVolume(float volume) { Set("Master", volume); }
-void MixerAudioManager::ChangeMusicVolume(float volume) { Set("Music", volume); }
-void MixerAudioManager::ChangeSFXVolume(float volume) { Set("SoundFX", volume); }
+void MixerAudioManager::ChangeMasterVolume(float volume) {
+    Set("Master", volume);
+}
+void MixerAudioManager::ChangeMusicVolume(float volume) {
+    Set("Music", volume);
+}
+void MixerAudioManager::ChangeSFXVolume(float volume) {
+    Set("SoundFX", volume);
+}
 
 // --- AudioManager ------------------------------------------------------------------------------
 
 namespace {
 // A saved volume is a share of full level; anything else (NaN from a damaged record) is silence.
-float CleanVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float CleanVolume(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 void AudioManager::OnCreate() {
@@ -100,7 +108,8 @@ void AudioManager::Shot(const std::string& name) {
     if (std::find(mixBuffer.begin(), mixBuffer.end(), name) != mixBuffer.end()) return;
     if (s->clips.empty() || !sfx) return;
     mixBuffer.push_back(name);
-    sfx->PlayOneShot(s->clips[static_cast<size_t>(engine().random().Range(0, static_cast<int>(s->clips.size())))]);
+    sfx->PlayOneShot(
+        s->clips[static_cast<size_t>(engine().random().Range(0, static_cast<int>(s->clips.size())))]);
 }
 
 void AudioManager::StopShot() {
@@ -113,7 +122,8 @@ void AudioManager::PlayMusic(const std::string& trackName) {
     const ng::audio::Clip* clip = nullptr;
     for (const MusicTrack& t : tracks)
         if (t.name == trackName) clip = t.track;  // the last one of that name
-    if (!clip && !trackName.empty()) ng::log::Warning("AudioManager: no music track named \"" + trackName + "\"");
+    if (!clip && !trackName.empty())
+        ng::log::Warning("AudioManager: no music track named \"" + trackName + "\"");
     if (!music) return;
     StopRoutine("CrossFade");
     StartRoutine(CrossFade(clip), "CrossFade");

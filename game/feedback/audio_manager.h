@@ -25,7 +25,7 @@ class Mixer;
 
 // The mixer front end: one exposed parameter per group ("Master", "Music", "SoundFX"), in decibels.
 class MixerAudioManager {
-public:
+  public:
     explicit MixerAudioManager(ng::audio::Mixer* mixer = nullptr) : mixer_(mixer) {}
 
     void ChangeMasterVolume(float volume);
@@ -35,13 +35,13 @@ public:
     // 20 × log10(x), x = min(v, 1) for v > 0, else 0.0001 (−80 dB).
     static float ToDecibels(float volume);
 
-private:
+  private:
     void Set(const char* parameter, float volume);
     ng::audio::Mixer* mixer_;
 };
 
 class AudioManager : public SceneSingleton<AudioManager> {
-public:
+  public:
     struct MusicTrack {
         std::string name;
         const ng::audio::Clip* track = nullptr;
@@ -97,7 +97,7 @@ public:
     // The audio system the manager plays through (null before creation).
     ng::audio::AudioSystem* audioSystem() const { return system_; }
 
-private:
+  private:
     ng::Routine ClearMixBuffer();
     ng::Routine CrossFade(const ng::audio::Clip* clip);
     ng::Routine FadeChannel(float target);

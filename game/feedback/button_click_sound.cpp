@@ -19,7 +19,9 @@ void ButtonSound::OnEnable() {
         if (std::optional<bool> on = ToggleStateFromSettings()) toggle->SetIsOnWithoutNotify(*on);
 }
 
-void ButtonSound::OnStart() { HookButton(); }
+void ButtonSound::OnStart() {
+    HookButton();
+}
 
 void ButtonSound::OnDestroy() {
     if (ng::ui::Button* button = button_.Get()) button->onClick.RemoveListener(listenerId_);

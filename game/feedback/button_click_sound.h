@@ -18,7 +18,7 @@ class Toggle;
 }  // namespace ng::ui
 
 class ButtonSound : public ng::Component {
-public:
+  public:
     bool isMusic = false;
     bool isAll = false;
     bool isVibrate = false;
@@ -34,7 +34,7 @@ public:
     // The state a toggle with this component shows now; none for a vibration toggle.
     std::optional<bool> ToggleStateFromSettings() const;
 
-private:
+  private:
     void HookButton();
 
     ng::Handle<ng::ui::Button> button_;

@@ -1,11 +1,12 @@
 #include "game/feedback/character_audio_controller.h"
 
 #include "engine/audio/audio_system.h"
-#include "game/foundation/event_dispatcher.h"
 #include "game/feedback/audio_manager.h"
+#include "game/foundation/event_dispatcher.h"
 
 void CharacterAudioController::OnCreate() {
-    EventDispatcher::RegisterListener(EventID::PauseGame, EventListener(this, &CharacterAudioController::OnPauseGame));
+    EventDispatcher::RegisterListener(EventID::PauseGame,
+                                      EventListener(this, &CharacterAudioController::OnPauseGame));
     EventDispatcher::RegisterListener(EventID::ContinueGame,
                                       EventListener(this, &CharacterAudioController::OnContinueGame));
     listening_ = true;
@@ -13,7 +14,8 @@ void CharacterAudioController::OnCreate() {
 
 void CharacterAudioController::OnDestroy() {
     if (!listening_) return;
-    EventDispatcher::RemoveListener(EventID::PauseGame, EventListener(this, &CharacterAudioController::OnPauseGame));
+    EventDispatcher::RemoveListener(EventID::PauseGame,
+                                    EventListener(this, &CharacterAudioController::OnPauseGame));
     EventDispatcher::RemoveListener(EventID::ContinueGame,
                                     EventListener(this, &CharacterAudioController::OnContinueGame));
     listening_ = false;

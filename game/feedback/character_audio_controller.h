@@ -14,7 +14,7 @@
 #include "engine/core/component.h"
 
 class CharacterAudioController : public ng::Component {
-public:
+  public:
     // Null until the first sound.
     std::unique_ptr<ng::audio::Source> audioSource;
 
@@ -32,7 +32,7 @@ public:
 
     bool muted() const { return muted_; }
 
-private:
+  private:
     void OnPauseGame(ng::Component* sender, const std::any& param);
     void OnContinueGame(ng::Component* sender, const std::any& param);
     ng::audio::Source* EnsureSource();

@@ -10,8 +10,8 @@ class Image;
 }
 
 class SoundController : public ng::Component {
-public:
-    std::string SoundOn;   // art names
+  public:
+    std::string SoundOn;  // art names
     std::string SoundOff;
     ng::ui::Image* image = nullptr;  // the button's image; defaults to the Image on this object
 

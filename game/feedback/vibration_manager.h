@@ -38,7 +38,7 @@ const std::vector<HapticPulse>& HapticPattern(HapticType type);
 
 // Where rumbles go. Owned by the VibrationManager.
 class HapticBackend {
-public:
+  public:
     virtual ~HapticBackend() = default;
     // Something can rumble now.
     virtual bool Available() = 0;
@@ -47,13 +47,13 @@ public:
 
 // Rumbles every open game controller that has motors.
 class GamepadRumbleBackend : public HapticBackend {
-public:
+  public:
     bool Available() override;
     void Rumble(uint16_t low, uint16_t high, uint32_t ms) override;
 };
 
 class VibrationManager : public SceneSingleton<VibrationManager> {
-public:
+  public:
     VibrationManager();
     ~VibrationManager() override;
 
@@ -67,7 +67,7 @@ public:
     void SetBackend(std::unique_ptr<HapticBackend> backend);
     HapticBackend& backend() { return *backend_; }
 
-private:
+  private:
     ng::Routine PlayPattern(HapticType type);
     std::unique_ptr<HapticBackend> backend_;
 };

@@ -27,7 +27,8 @@ void EventDispatcher::CompactIfIdle(EventID id) {
     auto it = Map().find(id);
     if (it == Map().end() || it->second.postDepth > 0) return;
     auto& slots = it->second.slots;
-    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }), slots.end());
+    slots.erase(std::remove_if(slots.begin(), slots.end(), [](const Slot& s) { return s.removed; }),
+                slots.end());
     if (slots.empty()) Map().erase(it);
 }
 

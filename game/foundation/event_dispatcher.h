@@ -28,15 +28,15 @@ class Component;
 }
 
 class EventListener {
-public:
+  public:
     using Fn = std::function<void(ng::Component* sender, const std::any& param)>;
 
     // A member function of a component (or any Lifetime): called only while it lives.
     template <class T>
     EventListener(T* target, void (T::*method)(ng::Component*, const std::any&))
-        : target_(target), type_(typeid(T)), fn_([target, method](ng::Component* s, const std::any& p) {
-              (target->*method)(s, p);
-          }) {
+        : target_(target),
+          type_(typeid(T)),
+          fn_([target, method](ng::Component* s, const std::any& p) { (target->*method)(s, p); }) {
         static_assert(sizeof(method) <= sizeof(methodBytes_));
         std::memcpy(methodBytes_.data(), &method, sizeof(method));
         if constexpr (std::is_base_of_v<ng::Lifetime, T>) token_ = target->Token();
@@ -53,7 +53,7 @@ public:
     bool TargetAlive() const { return !token_ || token_->alive; }
     void operator()(ng::Component* sender, const std::any& param) const { fn_(sender, param); }
 
-private:
+  private:
     const void* target_;
     std::type_index type_;
     std::array<unsigned char, 2 * sizeof(void*)> methodBytes_{};
@@ -62,7 +62,7 @@ private:
 };
 
 class EventDispatcher {
-public:
+  public:
     static void RegisterListener(EventID eventID, EventListener callback);
     static void PostEvent(EventID eventID, ng::Component* sender, const std::any& param);
     static void RemoveListener(EventID eventID, const EventListener& callback);
@@ -73,7 +73,7 @@ public:
     static bool HasListener(EventID eventID);
     static size_t ListenerCount(EventID eventID);
 
-private:
+  private:
     struct Slot {
         EventListener listener;
         bool removed = false;
@@ -100,5 +100,7 @@ struct EventDispatcherExtension {
     static void PostEvent(ng::Component* owner, EventID id, const std::any& param) {
         EventDispatcher::PostEvent(id, owner, param);
     }
-    static void PostEvent(ng::Component* owner, EventID id) { EventDispatcher::PostEvent(id, owner, std::any{}); }
+    static void PostEvent(ng::Component* owner, EventID id) {
+        EventDispatcher::PostEvent(id, owner, std::any{});
+    }
 };

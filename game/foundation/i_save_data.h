@@ -4,10 +4,10 @@
 #include <string>
 
 class ISaveData {
-public:
+  public:
     virtual ~ISaveData() = default;
-    virtual nlohmann::ordered_json GetData() = 0;     // the object to serialise (member order kept)
-    virtual void SetData(const std::string& data) = 0; // empty text: nothing was stored
+    virtual nlohmann::ordered_json GetData() = 0;       // the object to serialise (member order kept)
+    virtual void SetData(const std::string& data) = 0;  // empty text: nothing was stored
     virtual void OnAllDataLoaded() = 0;
     virtual void RegisterSaveData() = 0;
     virtual bool GetDataChanged() const = 0;

@@ -27,7 +27,7 @@ T* FindFirstLive() {
 
 template <class T>
 class SceneSingleton : public ng::Component {
-public:
+  public:
     static T* Instance() {
         if (T* t = instance_.Get()) return t;
         if (T* found = singleton_detail::FindFirstLive<T>()) {
@@ -45,7 +45,7 @@ public:
     // Test support: forget the registered instance.
     static void ResetInstanceForTests() { instance_.Reset(); }
 
-protected:
+  protected:
     // Call at creation: a duplicate removes itself (the component, not its object).
     bool CheckInstance() {
         if (Instance() != static_cast<T*>(this)) {
@@ -55,13 +55,13 @@ protected:
         return true;
     }
 
-private:
+  private:
     static inline ng::Handle<T> instance_;
 };
 
 template <class T>
 class SingletonMono : public ng::Component {
-public:
+  public:
     static T* instance() {
         if (T* t = instance_.Get()) return t;
         if (T* found = singleton_detail::FindFirstLive<T>()) {
@@ -78,13 +78,13 @@ public:
     static bool IsInstanceValid() { return instance_.Get() != nullptr; }
     static void ResetInstanceForTests() { instance_.Reset(); }
 
-private:
+  private:
     static inline ng::Handle<T> instance_;
 };
 
 template <class T, class Base>
 class SingletonUIBase : public Base {
-public:
+  public:
     // Registered through the base: T is not constructed yet while this runs.
     SingletonUIBase() {
         if (!Registered()) instance_ = ng::Handle<SingletonUIBase>(this);
@@ -105,14 +105,14 @@ public:
     static bool IsInstanceValid() { return Registered() != nullptr; }
     static void ResetInstanceForTests() { instance_.Reset(); }
 
-private:
+  private:
     static T* Registered() { return static_cast<T*>(instance_.Get()); }
     static inline ng::Handle<SingletonUIBase> instance_;
 };
 
 template <class T>
 class ManualSingletonMono : public ng::Component {
-public:
+  public:
     // Registered through the base: T is not constructed yet while this runs.
     ManualSingletonMono() {
         if (!instance_.Get()) instance_ = ng::Handle<ManualSingletonMono>(this);
@@ -124,11 +124,11 @@ public:
     static T* I() { return instance(); }
     static bool IsInstanceValid() { return instance_.Get() != nullptr; }
 
-protected:
+  protected:
     void OnDestroy() override {
         if (instance_.Get() == this) instance_.Reset();
     }
 
-private:
+  private:
     static inline ng::Handle<ManualSingletonMono> instance_;
 };

@@ -1,20 +1,11 @@
 #include "game/foundation/pooling_manager.h"
 
 namespace {
-const char* const kPoolNames[] = {"None",
-                                  "ItemShowSpritePrefab",
-                                  "ItemShowUIPrefab",
-                                  "ItemRewardUIShow",
-                                  "KeyLevel",
-                                  "Character_Control",
-                                  "Character_AI",
-                                  "BossGrabbo_Control",
-                                  "BossGrabboAI",
-                                  "BossStiltaAI",
-                                  "BossStilta_Control",
-                                  "BossClanko_Control",
-                                  "BossClankoAI",
-                                  "LeavesEmptyGarbageTask"};
+const char* const kPoolNames[] = {
+    "None",         "ItemShowSpritePrefab",  "ItemShowUIPrefab",   "ItemRewardUIShow",
+    "KeyLevel",     "Character_Control",     "Character_AI",       "BossGrabbo_Control",
+    "BossGrabboAI", "BossStiltaAI",          "BossStilta_Control", "BossClanko_Control",
+    "BossClankoAI", "LeavesEmptyGarbageTask"};
 constexpr const char* kDisableRoutine = "DisableObject";
 }  // namespace
 
@@ -60,10 +51,11 @@ void PoolingManager::StartSpawnObject() {
     }
 }
 
-ng::GameObject* PoolingManager::MakeObject(const PoolingInfo& info, ParrentPoolInfo& group, ng::Transform* parent) {
+ng::GameObject* PoolingManager::MakeObject(const PoolingInfo& info, ParrentPoolInfo& group,
+                                           ng::Transform* parent) {
     if (info.listPrefabs.empty()) return nullptr;  // the empty template
-    const std::string& path =
-        info.listPrefabs[static_cast<size_t>(engine().random().Range(0, static_cast<int>(info.listPrefabs.size())))];
+    const std::string& path = info.listPrefabs[static_cast<size_t>(
+        engine().random().Range(0, static_cast<int>(info.listPrefabs.size())))];
     ng::GameObject* under = parent ? &parent->gameObject() : group.parrentSpawnObj.Get();
     ng::GameObject* o = engine().Instantiate(path, under);
     if (!o) return nullptr;

@@ -41,7 +41,7 @@ struct ParrentPoolInfo {
 };
 
 class PoolingManager : public SceneSingleton<PoolingManager> {
-public:
+  public:
     std::vector<PoolingInfo> gameObjectPoolingInfo;
     std::vector<ParrentPoolInfo> listParrentPool;
 
@@ -54,7 +54,7 @@ public:
     void DisableAllObject();
     void DisableObject(ng::GameObject* obj, float seconds);
 
-private:
+  private:
     ParrentPoolInfo MakeGroup(NamePrefabPool kind);
     const PoolingInfo* FindInfo(NamePrefabPool kind) const;
     ng::GameObject* MakeObject(const PoolingInfo& info, ParrentPoolInfo& group, ng::Transform* parent);

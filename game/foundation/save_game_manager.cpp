@@ -90,10 +90,14 @@ bool IsUtf8(const std::vector<uint8_t>& s) {
         }
         size_t n = 0;
         uint32_t cp = 0, min = 0;
-        if ((c & 0xE0) == 0xC0) n = 1, cp = c & 0x1Fu, min = 0x80;
-        else if ((c & 0xF0) == 0xE0) n = 2, cp = c & 0x0Fu, min = 0x800;
-        else if ((c & 0xF8) == 0xF0) n = 3, cp = c & 0x07u, min = 0x10000;
-        else return false;
+        if ((c & 0xE0) == 0xC0)
+            n = 1, cp = c & 0x1Fu, min = 0x80;
+        else if ((c & 0xF0) == 0xE0)
+            n = 2, cp = c & 0x0Fu, min = 0x800;
+        else if ((c & 0xF8) == 0xF0)
+            n = 3, cp = c & 0x07u, min = 0x10000;
+        else
+            return false;
         if (i + n >= s.size()) return false;
         for (size_t k = 1; k <= n; ++k) {
             if ((s[i + k] & 0xC0) != 0x80) return false;
@@ -121,8 +125,10 @@ void Register(SaveGameDictionary& set, const std::string& name, ISaveData* data)
         return;
     }
     auto it = std::find_if(set.begin(), set.end(), [&](const auto& entry) { return entry.first == name; });
-    if (it != set.end()) it->second = data;
-    else set.emplace_back(name, data);
+    if (it != set.end())
+        it->second = data;
+    else
+        set.emplace_back(name, data);
 }
 
 }  // namespace
@@ -146,7 +152,8 @@ void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
 }
 
 void SaveGameManager::SaveSet(const SaveGameDictionary& set, const std::string& fileName, bool hasBackup) {
-    const bool changed = std::any_of(set.begin(), set.end(), [](const auto& e) { return e.second->GetDataChanged(); });
+    const bool changed =
+        std::any_of(set.begin(), set.end(), [](const auto& e) { return e.second->GetDataChanged(); });
     if (!changed) return;  // also keeps an empty set from ever being written
     if (std::find(mBlockedSets.begin(), mBlockedSets.end(), fileName) != mBlockedSets.end()) return;
 
@@ -227,7 +234,8 @@ void SaveGameManager::LoadSet(const SaveGameDictionary& set, const std::string& 
 
     LoadGameDictionary map;
     std::string error;
-    bool haveMap = read ? ParseSaveDictionary(bytes, map, &error) : ParseSaveDictionary({'{', '}'}, map, &error);
+    bool haveMap =
+        read ? ParseSaveDictionary(bytes, map, &error) : ParseSaveDictionary({'{', '}'}, map, &error);
 
     // A damaged main file (cut short, another device's key) must not hide a good backup.
     if (!haveMap && read && readPath == mainPath && ng::platform::Exists(backupPath)) {
@@ -241,7 +249,8 @@ void SaveGameManager::LoadSet(const SaveGameDictionary& set, const std::string& 
             error = readError;
         }
     }
-    if (!haveMap) ng::log::Warning("save file " + fileName + " cannot be read, its records start empty: " + error);
+    if (!haveMap)
+        ng::log::Warning("save file " + fileName + " cannot be read, its records start empty: " + error);
 
     static const std::string kEmpty;
     for (const auto& [name, record] : set) {
@@ -266,7 +275,8 @@ std::string SaveGameManager::PathToRead(const std::string& fileName) {
     return {};
 }
 
-bool SaveGameManager::LoadFromFile(const std::string& fileName, std::vector<uint8_t>& data, bool /*hasBackup*/) {
+bool SaveGameManager::LoadFromFile(const std::string& fileName, std::vector<uint8_t>& data,
+                                   bool /*hasBackup*/) {
     data.clear();
     const std::string path = PathToRead(fileName);
     if (path.empty()) return false;
@@ -287,7 +297,8 @@ bool SaveGameManager::HoldsReadableSet(const std::string& path) {
     return ParseSaveDictionary(bytes, map, nullptr);
 }
 
-bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<uint8_t>& data, bool hasBackup) {
+bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<uint8_t>& data,
+                                 bool hasBackup) {
     const std::string mainPath = SaveFolder() + fileName;
     const std::string backupPath = SaveFolder() + "_" + fileName;
     const std::string tempPath = mainPath + ".tmp";
@@ -314,7 +325,8 @@ bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<
             ng::log::Warning("save file " + fileName + " is damaged, keeping the older backup");
         }
     }
-    if (!ng::platform::Rename(tempPath, mainPath, &error) || !ng::platform::SyncParentFolder(mainPath, &error)) {
+    if (!ng::platform::Rename(tempPath, mainPath, &error) ||
+        !ng::platform::SyncParentFolder(mainPath, &error)) {
         ng::platform::Remove(tempPath, nullptr);
         ng::log::Error(error);
         return false;
@@ -353,7 +365,8 @@ std::string SaveGameManager::EncryptBase64ToString(const std::string& data) {
 bool SaveGameManager::DeleteSave(const std::string& fileName) {
     const std::string mainPath = SaveFolder() + fileName;
     std::string error;
-    if (!ng::platform::Remove(mainPath, &error) || !ng::platform::Remove(SaveFolder() + "_" + fileName, &error)) {
+    if (!ng::platform::Remove(mainPath, &error) ||
+        !ng::platform::Remove(SaveFolder() + "_" + fileName, &error)) {
         ng::log::Warning(error);
         return false;
     }

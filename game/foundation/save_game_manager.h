@@ -34,7 +34,7 @@ using SaveGameDictionary = std::vector<std::pair<std::string, ISaveData*>>;
 using LoadGameDictionary = std::unordered_map<std::string, std::string>;
 
 class SaveGameManager : public Singleton<SaveGameManager> {
-public:
+  public:
     static constexpr const char* MANDATORY_SAVE_NAME = "mwovjtpamcjaytifnhyqlbprths";
     static constexpr const char* OPTIONAL_SAVE_NAME = "nalgowuthvnapqyewngoapwvz";
 
@@ -107,7 +107,7 @@ public:
     const SaveGameDictionary& MandatoryRecords() const { return mMandatory; }
     const SaveGameDictionary& OptionalRecords() const { return mOptional; }
 
-private:
+  private:
     void SaveSet(const SaveGameDictionary& set, const std::string& fileName, bool hasBackup);
     void LoadSet(const SaveGameDictionary& set, const std::string& fileName);
     // The file that LoadFromFile reads for `fileName`, or empty text when neither exists.

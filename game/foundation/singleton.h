@@ -4,13 +4,13 @@
 
 template <class T>
 class Singleton {
-public:
+  public:
     static T& instance() {
         static T* object = new T();  // leaked on purpose: usable until process exit
         return *object;
     }
     static T& I() { return instance(); }
 
-protected:
+  protected:
     Singleton() = default;
 };

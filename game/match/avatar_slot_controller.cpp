@@ -21,8 +21,8 @@ AvatarSlotController* AvatarSlotController::Create(ng::Engine& e, ng::GameObject
     auto* a = root->AddComponent<AvatarSlotController>();
     a->avatar = hud::Picture(e, root, "avatar", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {66, 66}});
     a->border = hud::Picture(e, root, "border", a->alive, {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {76, 76}});
-    a->txtItemCollectValue = hud::Label(e, root, "txtItemCollectValue", "x0", 24, {{1, 0}, {1, 0}, {6, -6}, {52, 30}},
-                                        ng::ui::TextAnchor::MiddleRight);
+    a->txtItemCollectValue = hud::Label(e, root, "txtItemCollectValue", "x0", 24,
+                                        {{1, 0}, {1, 0}, {6, -6}, {52, 30}}, ng::ui::TextAnchor::MiddleRight);
     a->txtItemCollectValue->gameObject().SetActive(false);
     return a;
 }
@@ -35,12 +35,13 @@ void AvatarSlotController::InitData(int32_t id, int32_t idSkin, bool bothasskin)
     GameData* data = GameData::I();
     if (avatar && data) {
         const bool playerTable = id == 0 || bothasskin;
-        const auto& rows = playerTable ? data->skinResourceData.listSkinResource : data->skinResourceData.listSkinBot;
+        const auto& rows =
+            playerTable ? data->skinResourceData.listSkinResource : data->skinResourceData.listSkinBot;
         if (idSkin >= 0 && static_cast<size_t>(idSkin) < rows.size()) {
             avatar->sprite = rows[static_cast<size_t>(idSkin)].icon;
         } else {
-            ng::log::Warning(std::string("AvatarSlotController: no ") + (playerTable ? "player" : "bot") + " skin " +
-                             std::to_string(idSkin) + " for character " + std::to_string(id));
+            ng::log::Warning(std::string("AvatarSlotController: no ") + (playerTable ? "player" : "bot") +
+                             " skin " + std::to_string(idSkin) + " for character " + std::to_string(id));
             avatar->sprite = "portraits/bot_0";
         }
     }
@@ -57,7 +58,8 @@ void AvatarSlotController::TintAvatar(float grey) {
     ng::ui::Image* img = avatar;
     engine().tweens().Kill(img);
     const ng::Color to{grey, grey, grey, img->color.a};
-    ng::tween::To(engine(), [img] { return img->color; }, [img](ng::Color c) { img->color = c; }, to, kTint)
+    ng::tween::To(
+        engine(), [img] { return img->color; }, [img](ng::Color c) { img->color = c; }, to, kTint)
         .SetEase(ng::Ease::Linear)
         .SetTarget(img, img->Token());
 }

@@ -10,10 +10,10 @@
 namespace ng::ui {
 class Image;
 class Text;
-}
+}  // namespace ng::ui
 
 class AvatarSlotController : public ng::Component {
-public:
+  public:
     static constexpr float kTint = 0.5f;
 
     ng::ui::Image* avatar = nullptr;
@@ -35,7 +35,7 @@ public:
 
     bool caught() const { return caught_; }
 
-private:
+  private:
     void TintAvatar(float grey);
     void ShowCount(bool visible);
     bool caught_ = false;

@@ -20,7 +20,7 @@ class SpriteRenderer;
 class CharacterAudioController;
 
 class CabinetItem : public ng::Component {
-public:
+  public:
     static constexpr const char* kTag = "Cabinet";
 
     ng::Handle<ng::render::SpriteRenderer> sprDisplay;

@@ -52,7 +52,8 @@ void CameraController::MoveCameraToPos(ng::Vec3 pos, float speed, float delayTim
         tw = &ng::tween::Move(t, to, speed).SetSpeedBased();
     } else {
         // A speed of zero would never arrive: go at once (after the delay).
-        ng::log::Warning("CameraController: MoveCameraToPos with speed " + std::to_string(speed) + ", moving at once");
+        ng::log::Warning("CameraController: MoveCameraToPos with speed " + std::to_string(speed) +
+                         ", moving at once");
         tw = &ng::tween::Move(t, to, 0);
     }
     tw->SetDelay(std::max(0.0f, delayTime)).SetEase(easeMove);

@@ -17,7 +17,7 @@
 #include "game/foundation/mono_singletons.h"
 
 class CameraController : public SceneSingleton<CameraController> {
-public:
+  public:
     ng::render::Camera* mainCamera() const { return mainCamera_.Get(); }
     // The camera rig (follow targets, shake presets, numeric boundaries).
     ng::render::CameraRig* rig() const { return rig_.Get(); }
@@ -38,7 +38,7 @@ public:
 
     void OnCreate() override;
 
-private:
+  private:
     bool Bind();
     ng::Handle<ng::render::Camera> mainCamera_;
     ng::Handle<ng::render::CameraRig> rig_;

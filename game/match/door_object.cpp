@@ -12,7 +12,9 @@ namespace {
 constexpr const char* kSound = "DoorSlide";
 }
 
-void DoorObject::ActivatedDoor() { StartRoutine(OpenThenClose()); }
+void DoorObject::ActivatedDoor() {
+    StartRoutine(OpenThenClose());
+}
 
 ng::Routine DoorObject::OpenThenClose() {
     ++openRoutines_;

@@ -24,7 +24,7 @@ class SpriteRenderer;
 class CharacterAudioController;
 
 class DoorObject : public ng::Component {
-public:
+  public:
     static constexpr const char* kArmedTag = "ItemActivated";
     static constexpr const char* kOpenTag = "Untagged";
     static constexpr float kMoveSeconds = 0.5f;
@@ -42,7 +42,7 @@ public:
     // Activations still waiting to close the door.
     int openRoutines() const { return openRoutines_; }
 
-private:
+  private:
     ng::Routine OpenThenClose();
     void Open();
     void Close();

@@ -41,7 +41,9 @@ ModeGameType GameController::CurrentNight() const {
     return data ? data->CurrentNight() : ModeGameType::Night1;
 }
 
-int32_t GameController::NightTarget() const { return GameData::TargetObjectsFor(CurrentNight()); }
+int32_t GameController::NightTarget() const {
+    return GameData::TargetObjectsFor(CurrentNight());
+}
 
 void GameController::OnCreate() {
     if (!CheckInstance()) return;
@@ -63,15 +65,18 @@ void GameController::OnStart() {
 
 void GameController::OnDestroy() {
     if (EventDispatcher::HasListener(EventID::PlayerRevive))
-        EventDispatcher::RemoveListener(EventID::PlayerRevive, EventListener(this, &GameController::OnPlayerRevive));
+        EventDispatcher::RemoveListener(EventID::PlayerRevive,
+                                        EventListener(this, &GameController::OnPlayerRevive));
 }
 
 void GameController::InitRandomLevel() {
     ng::Engine& e = engine();
     if (CurrentNight() == ModeGameType::Night3) {
-        levelNumber = GameData::LevelTrain[static_cast<size_t>(e.random().Range(0, static_cast<int>(GameData::LevelTrain.size())))];
+        levelNumber = GameData::LevelTrain[static_cast<size_t>(
+            e.random().Range(0, static_cast<int>(GameData::LevelTrain.size())))];
     } else {
-        levelNumber = GameData::LevelNormal[static_cast<size_t>(e.random().Range(0, static_cast<int>(GameData::LevelNormal.size())))];
+        levelNumber = GameData::LevelNormal[static_cast<size_t>(
+            e.random().Range(0, static_cast<int>(GameData::LevelNormal.size())))];
     }
     level = env_->CreateLevel("Levels/Level_" + std::to_string(levelNumber));
 }
@@ -158,7 +163,9 @@ ng::Routine GameController::DefeatSequence() {
     env_->SetStateHolepipe();
 }
 
-void GameController::OnPlayerRevive(ng::Component*, const std::any&) { CheckCharRevive(); }
+void GameController::OnPlayerRevive(ng::Component*, const std::any&) {
+    CheckCharRevive();
+}
 
 void GameController::CheckCharRevive() {
     isLose = false;
@@ -221,4 +228,6 @@ void GameController::ShowMission() {
     if (*id) env_->PushMenu(id);
 }
 
-void GameController::Replay() { env_->ReloadMatchScene(); }
+void GameController::Replay() {
+    env_->ReloadMatchScene();
+}

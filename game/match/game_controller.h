@@ -16,7 +16,7 @@
 #include "game/match/type_character.h"
 
 class GameController : public SceneSingleton<GameController> {
-public:
+  public:
     static constexpr const char* kUiPrefix = "Prefabs/UI/";
     static constexpr const char* kMainMenu = "MainUI/GamePlayMenu";
     static constexpr float kWinCameraSpeed = 10.0f;
@@ -62,7 +62,7 @@ public:
     // The night this match is played on (the progress record's CurrentNight).
     ModeGameType CurrentNight() const;
 
-private:
+  private:
     bool PlayerIsMonster() const { return IsMonster(typeCharacter); }
     int32_t NightTarget() const;
     void AllSurvivors(void (MatchActor::*state)());

@@ -20,23 +20,25 @@
 #include "game/characters/mix_skin_manager.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/vibration_manager.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/avatar_slot_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
-#include "game/match/single_joystick.h"
 #include "game/match/match_dev_options.h"
+#include "game/match/single_joystick.h"
 #include "game/match/slot_items_ingame.h"
 #include "game/match/task_slot.h"
-#include "game/feedback/audio_manager.h"
-#include "game/feedback/vibration_manager.h"
 #include "game/services/api.h"
 #include "game/services/tracking_manager.h"
 
 namespace {
 
-GameController* Referee() { return GameController::Exists() ? GameController::Instance() : nullptr; }
+GameController* Referee() {
+    return GameController::Exists() ? GameController::Instance() : nullptr;
+}
 
 ModeGameType Night() {
     GameData* data = GameData::I();
@@ -57,7 +59,9 @@ void DestroyAll(ng::Engine& e, std::vector<T*>& items) {
 
 GamePlayMenu::GamePlayMenu() = default;
 
-GamePlayMenu::~GamePlayMenu() { ClearCurrentMatchHud(this); }
+GamePlayMenu::~GamePlayMenu() {
+    ClearCurrentMatchHud(this);
+}
 
 void GamePlayMenu::OnCreate() {
     SetCurrentMatchHud(this);
@@ -78,7 +82,8 @@ void GamePlayMenu::OnCreate() {
 void GamePlayMenu::OnDestroy() {
     ClearCurrentMatchHud(this);
     if (listeningMissions_ && EventDispatcher::HasListener(EventID::MissionCompleled))
-        EventDispatcher::RemoveListener(EventID::MissionCompleled, EventListener(this, &GamePlayMenu::OnMissionCompleted));
+        EventDispatcher::RemoveListener(EventID::MissionCompleled,
+                                        EventListener(this, &GamePlayMenu::OnMissionCompleted));
     listeningMissions_ = false;
 }
 
@@ -112,7 +117,8 @@ ng::anim::SkeletonDataPtr SurvivorSkeleton() {
 }  // namespace
 
 void GamePlayMenu::ShowPlayerSkin(int32_t skinId) {
-    const ng::anim::SkeletonDataPtr data = characterPipkin && characterPipkin->skeleton ? SurvivorSkeleton() : nullptr;
+    const ng::anim::SkeletonDataPtr data =
+        characterPipkin && characterPipkin->skeleton ? SurvivorSkeleton() : nullptr;
     if (data) {
         MixSkinManager::SetSkeletonDataAsset(characterPipkin->skeleton, data,
                                              {CharacterSkinPath::SkinCharacterPath + std::to_string(skinId)});
@@ -162,7 +168,8 @@ bool GamePlayMenu::DrawOneName(std::vector<std::string>& pool) {
         sListNamePlayer.push_back("玩家 " + std::to_string(k));
         return true;
     }
-    const std::string& name = pool[static_cast<size_t>(engine().random().Range(0, static_cast<int>(pool.size())))];
+    const std::string& name =
+        pool[static_cast<size_t>(engine().random().Range(0, static_cast<int>(pool.size())))];
     if (taken(name)) return false;
     sListNamePlayer.push_back(name);
     return true;
@@ -174,8 +181,9 @@ ng::Routine GamePlayMenu::DrawNames() {
     std::vector<std::string> pool = NamePool();
     const size_t distinct = std::set<std::string>(pool.begin(), pool.end()).size();
     if (distinct < static_cast<size_t>(GameData::CharacterInGame))
-        ng::log::Warning("GamePlayMenu: only " + std::to_string(distinct) + " distinct player names configured, " +
-                         std::to_string(GameData::CharacterInGame) + " needed; the rest are numbered");
+        ng::log::Warning("GamePlayMenu: only " + std::to_string(distinct) +
+                         " distinct player names configured, " + std::to_string(GameData::CharacterInGame) +
+                         " needed; the rest are numbered");
     while (sListNamePlayer.size() < static_cast<size_t>(GameData::CharacterInGame)) {
         if (!DrawOneName(pool)) co_await ng::NextFrame{};
     }
@@ -223,7 +231,8 @@ void GamePlayMenu::AfterCharacterChoice(TypeCharacter chosen) {
     // A monster cannot hide in a cabinet: its button would do nothing.
     if (cabinetHideBtn) cabinetHideBtn->gameObject().SetActive(!IsMonster(chosen));
     CanvasManager::Push(GlobalUIInfo::SkillPopup);
-    TrackGameEvent("choose_role", {{"role", std::string(ToString(chosen))}, {"mode", std::int64_t{static_cast<int>(Night())}}});
+    TrackGameEvent("choose_role", {{"role", std::string(ToString(chosen))},
+                                   {"mode", std::int64_t{static_cast<int>(Night())}}});
 }
 
 // --- countdown ----------------------------------------------------------------------------------
@@ -252,8 +261,12 @@ void GamePlayMenu::WarnLastSeconds() {
     if (txtTimeGame) {
         ResetClockLook();
         ng::ui::Text* t = txtTimeGame;
-        ng::tween::Scale(t->transform(), kPulseScale, kPulseSeconds).SetEase(ng::Ease::Linear).SetLoops(2, ng::LoopType::Yoyo);
-        ng::tween::To(engine(), [t] { return t->color; }, [t](ng::Color c) { t->color = c; }, hud::kDangerRed, kPulseSeconds)
+        ng::tween::Scale(t->transform(), kPulseScale, kPulseSeconds)
+            .SetEase(ng::Ease::Linear)
+            .SetLoops(2, ng::LoopType::Yoyo);
+        ng::tween::To(
+            engine(), [t] { return t->color; }, [t](ng::Color c) { t->color = c; }, hud::kDangerRed,
+            kPulseSeconds)
             .SetEase(ng::Ease::Linear)
             .SetLoops(2, ng::LoopType::Yoyo)
             .SetTarget(t, t->Token());
@@ -274,7 +287,8 @@ ng::Routine GamePlayMenu::Countdown() {
         GameController* gc = Referee();
         if (gc && gc->isWin) break;
         timeLeft_ -= 1;
-        if (timeLeft_ < static_cast<float>(GameData::TimeToOpenArrowTarget)) level_->RefreshWaypointMarkers(night);
+        if (timeLeft_ < static_cast<float>(GameData::TimeToOpenArrowTarget))
+            level_->RefreshWaypointMarkers(night);
         if (timeLeft_ >= 0) {
             ShowTimeLeft();
             if (timeLeft_ <= static_cast<float>(kWarningSeconds)) WarnLastSeconds();
@@ -388,7 +402,8 @@ void GamePlayMenu::SetItemDisplayIngame(int32_t currentValue, int32_t totalValue
         ng::tween::PunchScale(itemDisplayIngame->transform(), {0.25f, 0.25f, 0}, 0.35f, 6);
     }
     if (txtItemDisplay)
-        txtItemDisplay->text = "TOUCH:\n" + std::to_string(numberDisplaytask) + "/" + std::to_string(totalValue);
+        txtItemDisplay->text =
+            "TOUCH:\n" + std::to_string(numberDisplaytask) + "/" + std::to_string(totalValue);
 }
 
 void GamePlayMenu::LoadAlivePanel(int32_t idChar, int32_t idSkin, bool bothasskin) {
@@ -410,7 +425,9 @@ void GamePlayMenu::SetActiveMissionButton(bool active) {
     if (missionButton) missionButton->gameObject().SetActive(active);
 }
 
-void GamePlayMenu::OpenSettingPopup() { CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(false)}); }
+void GamePlayMenu::OpenSettingPopup() {
+    CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(false)});
+}
 
 void GamePlayMenu::OnTaskButton() {
     if (!btnTaskClick || !btnTaskClick->IsInteractable() || !taskPanel) return;
@@ -421,8 +438,9 @@ void GamePlayMenu::OnTaskButton() {
     ng::ui::RectTransform* panel = taskPanel;
     ng::ui::Button* button = btnTaskClick;
     const ng::Vec2 to{wasShown ? kTaskPanelHiddenX : 0.0f, panel->anchoredPosition().y};
-    ng::tween::To(engine(), [panel] { return panel->anchoredPosition(); },
-                  [panel](ng::Vec2 p) { panel->SetAnchoredPosition(p); }, to, kTaskSlide)
+    ng::tween::To(
+        engine(), [panel] { return panel->anchoredPosition(); },
+        [panel](ng::Vec2 p) { panel->SetAnchoredPosition(p); }, to, kTaskSlide)
         .SetTarget(panel, panel->Token())
         .OnComplete([button, token = button->Token()] {
             if (token->alive) button->SetInteractable(true);
@@ -510,11 +528,12 @@ void GamePlayMenu::KeepArrowsOffTheHud() {
         if (!rt) return;
         ng::Vec3 c[4];
         rt->GetWorldCorners(c);
-        rs->markerKeepOut.push_back(
-            {c[0].x * ratio, (height - c[2].y) * ratio, (c[2].x - c[0].x) * ratio, (c[2].y - c[0].y) * ratio});
+        rs->markerKeepOut.push_back({c[0].x * ratio, (height - c[2].y) * ratio, (c[2].x - c[0].x) * ratio,
+                                     (c[2].y - c[0].y) * ratio});
     };
-    keep(txtTimeGame ? txtTimeGame->transform().parent() ? &txtTimeGame->transform().parent()->gameObject() : nullptr
-                     : nullptr);
+    keep(txtTimeGame
+             ? txtTimeGame->transform().parent() ? &txtTimeGame->transform().parent()->gameObject() : nullptr
+             : nullptr);
     keep(alivePanel);
     keep(ItemCollectPanel);
     keep(itemDisplayIngame);

@@ -36,7 +36,7 @@ class TaskSlot;
 // What the screen asks of the level (LevelController). The live binding talks to the level of the
 // running scene; tests install a fake with SetMatchLevelLinkFactory.
 class MatchLevelLink {
-public:
+  public:
     virtual ~MatchLevelLink() = default;
     // Places the characters and the night's objectives (the match starts).
     virtual void LoadAllDataMap() = 0;
@@ -52,7 +52,7 @@ std::shared_ptr<MatchLevelLink> MakeMatchLevelLink();
 void SetMatchLevelLinkFactory(std::function<std::shared_ptr<MatchLevelLink>()> factory);
 
 class GamePlayMenu : public SingletonUI<GamePlayMenu>, public MatchHud {
-public:
+  public:
     static constexpr const char* kIdentifier = "MainUI/GamePlayMenu";
     static constexpr float kMatchSeconds = 45;
     static constexpr int kWarningSeconds = 10;
@@ -166,7 +166,7 @@ public:
     // Builds the screen's template (registered as "Prefabs/UI/MainUI/GamePlayMenu").
     static ng::GameObject* BuildTemplate(ng::Engine& engine);
 
-private:
+  private:
     void Wire();
     void ShowPlayerSkin(int32_t skinId);
     void ShowTimeLeft();

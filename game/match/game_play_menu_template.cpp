@@ -20,7 +20,8 @@ namespace {
 using hud::Place;
 using ng::Vec2;
 
-constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0}, kCentre{0.5f, 0.5f};
+constexpr Vec2 kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0},
+    kCentre{0.5f, 0.5f};
 
 // The dark translucent pill behind the clock, the goals and the machine counter.
 ng::ui::Image* DarkPill(ng::GameObject* o) {
@@ -43,7 +44,8 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     m->txtTimeGame->maxSize = 46;
 
     // Goals hang under the avatars, clear of the task list on the left.
-    m->ItemCollectPanel = hud::Node(e, safe, "ItemCollectPanel", {kTopRight, kTopRight, {-14, -100}, {120, 91}});
+    m->ItemCollectPanel =
+        hud::Node(e, safe, "ItemCollectPanel", {kTopRight, kTopRight, {-14, -100}, {120, 91}});
     DarkPill(m->ItemCollectPanel);
     auto* row = m->ItemCollectPanel->AddComponent<ng::ui::HorizontalLayoutGroup>();
     row->padding = {10, 10, 8, 8};
@@ -52,7 +54,8 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     row->fitWidth = true;
     m->ItemCollectPanel->SetActive(false);
 
-    m->itemDisplayIngame = hud::Node(e, safe, "itemDisplayIngame", {kTopRight, kTopRight, {-14, -100}, {210, 96}});
+    m->itemDisplayIngame =
+        hud::Node(e, safe, "itemDisplayIngame", {kTopRight, kTopRight, {-14, -100}, {210, 96}});
     DarkPill(m->itemDisplayIngame);
     m->txtItemDisplay = hud::Label(e, m->itemDisplayIngame, "txtItemDisplay", "TOUCH:\n0/9", 30,
                                    {kCentre, kCentre, {0, 0}, {190, 88}});
@@ -65,9 +68,10 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     avatars->childAlignment = ng::ui::TextAnchor::UpperRight;
     m->alivePanel->SetActive(false);
 
-    m->settingButton = hud::PressButton(e, safe, "settingButton", "ui/button_round", "ui/button_round_pressed",
-                                        {kTopLeft, kTopLeft, {14, -12}, {84, 84}});
-    hud::Picture(e, &m->settingButton->gameObject(), "icon", "ui/icon_settings", {kCentre, kCentre, {0, 3}, {50, 50}});
+    m->settingButton = hud::PressButton(e, safe, "settingButton", "ui/button_round",
+                                        "ui/button_round_pressed", {kTopLeft, kTopLeft, {14, -12}, {84, 84}});
+    hud::Picture(e, &m->settingButton->gameObject(), "icon", "ui/icon_settings",
+                 {kCentre, kCentre, {0, 3}, {50, 50}});
 }
 
 void BuildTaskList(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
@@ -86,14 +90,16 @@ void BuildTaskList(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
     scroll->content = m->scrollTask->GetComponent<ng::ui::RectTransform>();
     scroll->vertical = true;
     scroll->horizontal = false;
-    m->btnTaskClick = hud::PressButton(e, panel, "btnTaskClick", "ui/button_round_green", "ui/button_round_green_pressed",
-                                       {kTopLeft, kTopLeft, {498, 0}, {84, 84}});  // a thumb's size
-    m->txtTaskClick = hud::Label(e, &m->btnTaskClick->gameObject(), "label", "<", 44, {kCentre, kCentre, {0, 5}, {78, 78}});
+    m->btnTaskClick =
+        hud::PressButton(e, panel, "btnTaskClick", "ui/button_round_green", "ui/button_round_green_pressed",
+                         {kTopLeft, kTopLeft, {498, 0}, {84, 84}});  // a thumb's size
+    m->txtTaskClick =
+        hud::Label(e, &m->btnTaskClick->gameObject(), "label", "<", 44, {kCentre, kCentre, {0, 5}, {78, 78}});
     panel->SetActive(false);
 }
 
-ng::ui::Button* ActionButton(ng::Engine& e, ng::GameObject* safe, const std::string& name, const std::string& sprite,
-                             TYPE_BUTTONCONTROL type, const Place& place) {
+ng::ui::Button* ActionButton(ng::Engine& e, ng::GameObject* safe, const std::string& name,
+                             const std::string& sprite, TYPE_BUTTONCONTROL type, const Place& place) {
     ng::GameObject* o = hud::Node(e, safe, name, place);
     auto* img = o->AddComponent<ng::ui::Image>();
     img->sprite = sprite;
@@ -135,20 +141,23 @@ void BuildControls(ng::Engine& e, ng::GameObject* safe, GamePlayMenu* m) {
                                  {kCentre, kCentre, {0, 4}, {104, 104}});
     m->cabinetHideBtn = ActionButton(e, safe, "cabinetHideBtn", "ui/button_hide", TYPE_BUTTONCONTROL::CABINET,
                                      {kBottomRight, kCentre, {-335, 100}, {124, 124}});
-    m->missionButton = ActionButton(e, safe, "missionButton", "ui/button_mission", TYPE_BUTTONCONTROL::MISSION,
-                                    {kBottomRight, kCentre, {-150, 345}, {136, 136}});
+    m->missionButton =
+        ActionButton(e, safe, "missionButton", "ui/button_mission", TYPE_BUTTONCONTROL::MISSION,
+                     {kBottomRight, kCentre, {-150, 345}, {136, 136}});
     m->missionButtonImage = m->missionButton->gameObject().GetComponent<ng::ui::Image>();
 }
 
 ng::ui::Button* ChoiceCard(ng::Engine& e, ng::GameObject* frame, const std::string& name, float x,
                            const std::string& caption) {
-    ng::ui::Button* card = hud::PressButton(e, frame, name, "ui/panel", "", {kCentre, kCentre, {x, -36}, {330, 290}});
+    ng::ui::Button* card =
+        hud::PressButton(e, frame, name, "ui/panel", "", {kCentre, kCentre, {x, -36}, {330, 290}});
     auto* img = card->gameObject().GetComponent<ng::ui::Image>();
     img->type = ng::ui::Image::Type::Sliced;
     img->preserveAspect = false;
     img->border = {40, 40, 40, 40};
     img->color = ng::Color::Hex(0x5a4a80);
-    ng::GameObject* tag = hud::Node(e, &card->gameObject(), "caption", {{0.5f, 0}, {0.5f, 0.5f}, {0, 34}, {250, 60}});
+    ng::GameObject* tag =
+        hud::Node(e, &card->gameObject(), "caption", {{0.5f, 0}, {0.5f, 0.5f}, {0, 34}, {250, 60}});
     auto* pill = tag->AddComponent<ng::ui::Image>();
     pill->sprite = name == "btnChoosePipkin" ? "ui/button_pill_green" : "ui/button_pill_red";
     pill->type = ng::ui::Image::Type::Sliced;
@@ -162,7 +171,8 @@ void BuildChoicePanel(ng::Engine& e, ng::GameObject* root, GamePlayMenu* m) {
     m->chooseCharacterPopup = hud::Stretched(e, root, "chooseCharacterPopup");
     auto* dim = m->chooseCharacterPopup->AddComponent<ng::ui::Image>();
     dim->color = ng::Color::Hex(0x140f22, 0.78f);  // takes every touch under the panel
-    ng::GameObject* frame = hud::Node(e, m->chooseCharacterPopup, "Frame", {kCentre, kCentre, {0, 0}, {820, 480}});
+    ng::GameObject* frame =
+        hud::Node(e, m->chooseCharacterPopup, "Frame", {kCentre, kCentre, {0, 0}, {820, 480}});
     auto* frameImg = frame->AddComponent<ng::ui::Image>();
     frameImg->sprite = "ui/popup_frame";
     frameImg->type = ng::ui::Image::Type::Sliced;
@@ -171,10 +181,12 @@ void BuildChoicePanel(ng::Engine& e, ng::GameObject* root, GamePlayMenu* m) {
 
     m->btnChoosePipkin = ChoiceCard(e, frame, "btnChoosePipkin", -185, "SURVIVOR");
     ng::GameObject* card = &m->btnChoosePipkin->gameObject();
-    hud::Picture(e, card, "halo", "ui/button_round", {kCentre, kCentre, {0, 40}, {180, 180}}, ng::Color::Hex(0xffffff, 0.35f));
-    m->characterPortrait = hud::Picture(e, card, "characterPortrait", "portraits/skin_0", {kCentre, kCentre, {0, 34}, {190, 190}});
-    m->characterPipkin =
-        hud::Node(e, card, "characterPipkin", {kCentre, kCentre, {0, 30}, {200, 210}})->AddComponent<hud::SkeletonPicture>();
+    hud::Picture(e, card, "halo", "ui/button_round", {kCentre, kCentre, {0, 40}, {180, 180}},
+                 ng::Color::Hex(0xffffff, 0.35f));
+    m->characterPortrait = hud::Picture(e, card, "characterPortrait", "portraits/skin_0",
+                                        {kCentre, kCentre, {0, 34}, {190, 190}});
+    m->characterPipkin = hud::Node(e, card, "characterPipkin", {kCentre, kCentre, {0, 30}, {200, 210}})
+                             ->AddComponent<hud::SkeletonPicture>();
 
     m->btnChooseGrabboMonster = ChoiceCard(e, frame, "btnChooseGrabboMonster", 185, "MONSTER");
     ng::GameObject* monsters = &m->btnChooseGrabboMonster->gameObject();

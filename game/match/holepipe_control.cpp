@@ -10,7 +10,9 @@ namespace {
 constexpr const char* kCloseRoutine = "CloseHolepipe";
 }
 
-const char* ToString(STATE_HOLEPIPE state) { return state == STATE_HOLEPIPE::OPEN ? "OPEN" : "CLOSE"; }
+const char* ToString(STATE_HOLEPIPE state) {
+    return state == STATE_HOLEPIPE::OPEN ? "OPEN" : "CLOSE";
+}
 
 void HolepipeControl::Show(const std::string& picture) {
     if (auto* s = holepipe.Get()) s->SetArt(picture);

@@ -20,7 +20,7 @@ enum class STATE_HOLEPIPE : int32_t { CLOSE = 0, OPEN = 1 };
 const char* ToString(STATE_HOLEPIPE state);
 
 class HolepipeControl : public ng::Component {
-public:
+  public:
     static constexpr const char* kTag = "Holepipe";
 
     ng::Handle<ng::GameObject> wayholepoint;
@@ -34,7 +34,7 @@ public:
 
     void OnBecameInvisible() override;
 
-private:
+  private:
     ng::Routine CloseLater();
     void Show(const std::string& picture);
 };

@@ -22,8 +22,8 @@ ng::GameObject* Stretched(ng::Engine& e, ng::GameObject* parent, const std::stri
     return o;
 }
 
-ng::ui::Image* Picture(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                       const Place& place, ng::Color color) {
+ng::ui::Image* Picture(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                       const std::string& sprite, const Place& place, ng::Color color) {
     auto* img = Node(e, parent, name, place)->AddComponent<ng::ui::Image>();
     img->sprite = sprite;
     img->color = color;
@@ -47,8 +47,8 @@ ng::ui::Text* Label(ng::Engine& e, ng::GameObject* parent, const std::string& na
     return t;
 }
 
-ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                            const std::string& pressedSprite, const Place& place) {
+ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                            const std::string& sprite, const std::string& pressedSprite, const Place& place) {
     ng::GameObject* o = Node(e, parent, name, place);
     auto* img = o->AddComponent<ng::ui::Image>();
     img->sprite = sprite;
@@ -62,14 +62,16 @@ ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::st
     return b;
 }
 
-ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& colour,
-                           const std::string& caption, const Place& place) {
-    ng::ui::Button* b = PressButton(e, parent, name, "ui/button_pill_" + colour, "ui/button_pill_" + colour + "_pressed", place);
+ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                           const std::string& colour, const std::string& caption, const Place& place) {
+    ng::ui::Button* b = PressButton(e, parent, name, "ui/button_pill_" + colour,
+                                    "ui/button_pill_" + colour + "_pressed", place);
     auto* img = b->gameObject().GetComponent<ng::ui::Image>();
     img->preserveAspect = false;
     img->type = ng::ui::Image::Type::Sliced;
     img->border = {44, 44, 40, 40};
-    auto* t = Label(e, &b->gameObject(), "caption", caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, place.size});
+    auto* t =
+        Label(e, &b->gameObject(), "caption", caption, 34, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, place.size});
     t->bestFit = true;
     t->maxSize = 34;
     t->minSize = 16;
@@ -90,7 +92,8 @@ void SkeletonPicture::Draw(const ng::ui::DrawContext& ctx) {
     const float pr = ctx.pixelRatio;
     // Upright at its rectangle's place and size, even when a parent turns it (a prize on a wheel).
     const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
-    const float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y), h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
+    const float w = std::hypot(c[1].x - c[0].x, c[1].y - c[0].y),
+                h = std::hypot(c[3].x - c[0].x, c[3].y - c[0].y);
     const ng::render::RectF rect{(cx - w / 2) * pr, (ctx.screenHeight - cy - h / 2) * pr, w * pr, h * pr};
     const ng::Color tint = drawColor();
     skeleton->color = {tint.r, tint.g, tint.b, tint.a * ctx.alpha};

@@ -34,23 +34,24 @@ ng::GameObject* Node(ng::Engine& e, ng::GameObject* parent, const std::string& n
 // A child stretched over the whole parent.
 ng::GameObject* Stretched(ng::Engine& e, ng::GameObject* parent, const std::string& name);
 // A picture (art name; empty draws a colour block) that does not take touches.
-ng::ui::Image* Picture(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                       const Place& place, ng::Color color = ng::Color::White());
+ng::ui::Image* Picture(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                       const std::string& sprite, const Place& place, ng::Color color = ng::Color::White());
 // A label with a dark outline, readable over the night.
 ng::ui::Text* Label(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& text,
-                    int fontSize, const Place& place, ng::ui::TextAnchor alignment = ng::ui::TextAnchor::MiddleCenter);
+                    int fontSize, const Place& place,
+                    ng::ui::TextAnchor alignment = ng::ui::TextAnchor::MiddleCenter);
 // A button on a picture; with a pressed picture it swaps to it while held.
-ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& sprite,
-                            const std::string& pressedSprite, const Place& place);
+ng::ui::Button* PressButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                            const std::string& sprite, const std::string& pressedSprite, const Place& place);
 // A pill button with a caption.
-ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::string& name, const std::string& colour,
-                           const std::string& caption, const Place& place);
+ng::ui::Button* PillButton(ng::Engine& e, ng::GameObject* parent, const std::string& name,
+                           const std::string& colour, const std::string& caption, const Place& place);
 
 // A UI skeleton figure drawn in its rectangle, in the UI's order (the player's survivor on the role
 // card). The figure is the SkeletonGraphic on the same object, made at creation; it animates on
 // real time. Draws nothing until the skeleton has data. Takes no touches.
 class SkeletonPicture : public ng::ui::Graphic {
-public:
+  public:
     ng::anim::SkeletonGraphic* skeleton = nullptr;
 
     SkeletonPicture() { raycastTarget = false; }

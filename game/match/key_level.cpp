@@ -24,10 +24,12 @@ void KeyLevel::Init(int32_t id) {
     const auto& sets = data->itemsIngameData.listItemIngame;
     if (set < 0 || static_cast<size_t>(set) >= sets.size() || id < 0 ||
         static_cast<size_t>(id) >= sets[static_cast<size_t>(set)].items.size()) {
-        ng::log::Warning("KeyLevel: collectable set " + std::to_string(set) + " has no piece " + std::to_string(id));
+        ng::log::Warning("KeyLevel: collectable set " + std::to_string(set) + " has no piece " +
+                         std::to_string(id));
         return;
     }
-    if (auto* s = iconDisplayer.Get()) s->SetArt(sets[static_cast<size_t>(set)].items[static_cast<size_t>(id)]);
+    if (auto* s = iconDisplayer.Get())
+        s->SetArt(sets[static_cast<size_t>(set)].items[static_cast<size_t>(id)]);
 }
 
 void KeyLevel::CheckWaypoint() {
@@ -38,11 +40,15 @@ void KeyLevel::CheckWaypoint() {
     }
     const bool shown = level::MarkerShown(waypoint);
     const float left = level::SecondsLeft();
-    if (left <= level::kMarkerSeconds && !shown) ShowWayPoint(true);
-    else if (left > level::kMarkerSeconds && shown) ShowWayPoint(false);
+    if (left <= level::kMarkerSeconds && !shown)
+        ShowWayPoint(true);
+    else if (left > level::kMarkerSeconds && shown)
+        ShowWayPoint(false);
 }
 
-void KeyLevel::ShowWayPoint(bool shown) { level::ShowMarker(waypoint, shown); }
+void KeyLevel::ShowWayPoint(bool shown) {
+    level::ShowMarker(waypoint, shown);
+}
 
 void KeyLevel::OnStart() {
     EventDispatcherExtension::RegisterListener(this, EventID::Lose, EventListener(this, &KeyLevel::OnLose));
@@ -53,14 +59,17 @@ void KeyLevel::OnDestroy() {
     if (listening_) level::StopListening(EventID::Lose, EventListener(this, &KeyLevel::OnLose));
 }
 
-void KeyLevel::OnLose(ng::Component*, const std::any&) { CheckWaypoint(); }
+void KeyLevel::OnLose(ng::Component*, const std::any&) {
+    CheckWaypoint();
+}
 
 void KeyLevel::OnBecameInvisible() {
     if (!level::MatchDecided()) CheckWaypoint();
 }
 
 void KeyLevel::OnBecameVisible() {
-    if (!level::MatchDecided() && gameObject().activeInHierarchy() && level::MarkerShown(waypoint)) ShowWayPoint(false);
+    if (!level::MatchDecided() && gameObject().activeInHierarchy() && level::MarkerShown(waypoint))
+        ShowWayPoint(false);
 }
 
 void KeyLevel::RegisterTemplate(ng::Engine& engine) {

@@ -20,7 +20,7 @@ class SpriteRenderer;
 }  // namespace ng
 
 class KeyLevel : public ng::Component {
-public:
+  public:
     static constexpr const char* kFreeTag = "ItemPullDrag";
     static constexpr const char* kTemplate = "Prefabs/Level/KeyLevel";
 
@@ -43,7 +43,7 @@ public:
     // picture, a plinth and a marker).
     static void RegisterTemplate(ng::Engine& engine);
 
-private:
+  private:
     void OnLose(ng::Component* sender, const std::any& param);
     bool listening_ = false;
 };

@@ -17,8 +17,8 @@
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
 #include "game/match/machine_controller.h"
-#include "game/match/match_hud.h"
 #include "game/match/match_dev_options.h"
+#include "game/match/match_hud.h"
 #include "game/match/mission_in_game_controller.h"
 #include "game/match/target_key_level.h"
 
@@ -37,11 +37,15 @@ const Vec2 kShortReach{8, 7};
 // Random draws per roaming position before the target-position draw gives up drawing at random.
 constexpr size_t kDrawsPerPosition = 64;
 
-std::string TagOf(const ng::Collider* c) { return c ? c->gameObject().tag() : std::string(); }
+std::string TagOf(const ng::Collider* c) {
+    return c ? c->gameObject().tag() : std::string();
+}
 
 }  // namespace
 
-void LevelController::OnCreate() { CheckInstance(); }
+void LevelController::OnCreate() {
+    CheckInstance();
+}
 
 ng::Transform* LevelController::PointOf(const ng::Handle<ng::GameObject>& point) const {
     ng::GameObject* o = point.Get();
@@ -84,7 +88,8 @@ void LevelController::ScanPathGrid() {
 
 Vec3 LevelController::GetWorldPos(int32_t x, int32_t y) const {
     const int32_t halfWidth = pathGrid.Width() / 2, halfDepth = pathGrid.Depth() / 2;
-    return Vec3{static_cast<float>(x * cellSize - halfWidth), static_cast<float>(y * cellSize - halfDepth), 0};
+    return Vec3{static_cast<float>(x * cellSize - halfWidth), static_cast<float>(y * cellSize - halfDepth),
+                0};
 }
 
 bool LevelController::GetRadiusPos(Vec3 position) const {
@@ -99,7 +104,8 @@ bool LevelController::GetRadiusPos(Vec3 position) const {
 
 void LevelController::GridCheck() {
     const int32_t width = pathGrid.Width(), depth = pathGrid.Depth();
-    gridArray.assign(static_cast<size_t>(std::max(0, width)), std::vector<int32_t>(static_cast<size_t>(std::max(0, depth))));
+    gridArray.assign(static_cast<size_t>(std::max(0, width)),
+                     std::vector<int32_t>(static_cast<size_t>(std::max(0, depth))));
     listPosGrid.clear();
     if (cellSize <= 0) {
         ng::log::Error(levelName + ": cellSize " + std::to_string(cellSize) + " gives no roaming grid");
@@ -110,7 +116,8 @@ void LevelController::GridCheck() {
             Vec3 p = GetWorldPos(i, j);
             if (!GetRadiusPos(p)) listPosGrid.push_back(p);
         }
-    if (listPosGrid.empty()) ng::log::Error(levelName + ": the roaming grid is empty: no lattice point is clear of walls");
+    if (listPosGrid.empty())
+        ng::log::Error(levelName + ": the roaming grid is empty: no lattice point is clear of walls");
 }
 
 void LevelController::RandomMission() {
@@ -121,7 +128,8 @@ void LevelController::RandomMission() {
     // start point first, so that the forced kinds sit where a test walks to first.
     std::vector<size_t> order;
     for (size_t i = 0; i < listMissionIngame.size(); ++i)
-        if (MissionInGameController* spot = listMissionIngame[i].Get(); spot && spot->randomMission) order.push_back(i);
+        if (MissionInGameController* spot = listMissionIngame[i].Get(); spot && spot->randomMission)
+            order.push_back(i);
     std::vector<int32_t> deck;
     const std::vector<MissionIngameName>& forced = MatchDevOptions::deal;
     if (forced.empty()) {
@@ -129,8 +137,11 @@ void LevelController::RandomMission() {
         deck = kinds;
     } else {
         const Vec2 start = StartPosition().xy();
-        auto distance = [&](size_t i) { return Vec2::Distance(listMissionIngame[i]->transform().position().xy(), start); };
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+        auto distance = [&](size_t i) {
+            return Vec2::Distance(listMissionIngame[i]->transform().position().xy(), start);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return distance(a) < distance(b); });
         for (MissionIngameName k : forced) deck.push_back(static_cast<int32_t>(k));
         for (int32_t k : kinds)
             if (std::find(deck.begin(), deck.end(), k) == deck.end()) deck.push_back(k);
@@ -141,8 +152,8 @@ void LevelController::RandomMission() {
         const size_t slot = forced.empty() ? i : n;
         MissionIngameName kind = MissionIngameName::None;
         if (slot >= deck.size() || !FromInt(deck[slot], kind)) {
-            ng::log::Warning(levelName + ": mission spot " + std::to_string(i) + " cannot be dealt a kind (only " +
-                             std::to_string(deck.size()) + " kinds)");
+            ng::log::Warning(levelName + ": mission spot " + std::to_string(i) +
+                             " cannot be dealt a kind (only " + std::to_string(deck.size()) + " kinds)");
             continue;
         }
         spot->missionIngameName = kind;
@@ -160,8 +171,9 @@ Vec3 LevelController::GetPosRoamingGrid() {
 
 ng::Transform* LevelController::SetTargetAI() {
     ng::GameObject* parent = targetchar_point.Get();
-    ng::GameObject* marker = engine().HasTemplate(targetCharAITemplate) ? engine().Instantiate(targetCharAITemplate, parent)
-                                                                          : engine().CreateObject("TargetCharAI", parent);
+    ng::GameObject* marker = engine().HasTemplate(targetCharAITemplate)
+                                 ? engine().Instantiate(targetCharAITemplate, parent)
+                                 : engine().CreateObject("TargetCharAI", parent);
     if (!marker) marker = engine().CreateObject("TargetCharAI", parent);
     return &marker->transform();
 }
@@ -243,7 +255,8 @@ void LevelController::Instance_CharacterControl() {
     const TypeCharacter type = gc->typeCharacter;
     if (type == TypeCharacter::Pipkin) {
         listCharacter.clear();
-        ng::GameObject* o = pool ? pool->GetObject(NamePrefabPool::Character_Control, PointOf(character_point)) : nullptr;
+        ng::GameObject* o =
+            pool ? pool->GetObject(NamePrefabPool::Character_Control, PointOf(character_point)) : nullptr;
         CharacterManager* player = o ? o->GetComponent<CharacterManager>() : nullptr;
         if (!player) {
             ng::log::Error(levelName + ": the pool gave no Character_Control survivor");
@@ -259,9 +272,15 @@ void LevelController::Instance_CharacterControl() {
         listCharacter.emplace_back(player);
         Instance_CharAI(kBotCount);
         switch (level::Night()) {
-            case ModeGameType::Night1: Instance_BossGrabbo(); break;
-            case ModeGameType::Night2: Instance_BossStilta(); break;
-            default: Instance_BossClanko(); break;
+            case ModeGameType::Night1:
+                Instance_BossGrabbo();
+                break;
+            case ModeGameType::Night2:
+                Instance_BossStilta();
+                break;
+            default:
+                Instance_BossClanko();
+                break;
         }
         return;
     }
@@ -288,7 +307,8 @@ void LevelController::Instance_CharAI(int32_t numberCharAI) {
     ng::Random& random = engine().random();
     int32_t boostBudget = kBoostBudget;
     for (int32_t a = 0; a < numberCharAI; ++a) {
-        ng::GameObject* o = pool ? pool->GetObject(NamePrefabPool::Character_AI, PointOf(character_point)) : nullptr;
+        ng::GameObject* o =
+            pool ? pool->GetObject(NamePrefabPool::Character_AI, PointOf(character_point)) : nullptr;
         CharacterManager* bot = o ? o->GetComponent<CharacterManager>() : nullptr;
         if (!bot) {
             ng::log::Error(levelName + ": the pool gave no Character_AI survivor");
@@ -299,8 +319,10 @@ void LevelController::Instance_CharAI(int32_t numberCharAI) {
         std::string name;
         if (hud) {
             const auto& names = hud->listNamePlayer();
-            if (static_cast<size_t>(a) < names.size()) name = names[static_cast<size_t>(a)];
-            else ng::log::Warning(levelName + ": no drawn name for bot " + std::to_string(a + 1));
+            if (static_cast<size_t>(a) < names.size())
+                name = names[static_cast<size_t>(a)];
+            else
+                ng::log::Warning(levelName + ": no drawn name for bot " + std::to_string(a + 1));
         }
         // The first half wear plain bot skins, the rest skins of the player's set.
         const bool hasPlayerSkin = a >= numberCharAI / 2;
@@ -318,7 +340,8 @@ void LevelController::Instance_CharAI(int32_t numberCharAI) {
     }
 }
 
-ng::GameObject* LevelController::RandomMonsterSpawn(NamePrefabPool kind, const ng::Handle<ng::GameObject>& parent) {
+ng::GameObject* LevelController::RandomMonsterSpawn(NamePrefabPool kind,
+                                                    const ng::Handle<ng::GameObject>& parent) {
     std::vector<Vec3> spawns;
     for (auto& h : posInstanceBossGrabbo)
         if (ng::GameObject* p = h.Get()) spawns.push_back(p->transform().position());
@@ -342,9 +365,15 @@ void LevelController::InstanceAIMonster(NamePrefabPool kind) {
     listMonster.emplace_back(monster);
 }
 
-void LevelController::Instance_BossGrabbo() { InstanceAIMonster(NamePrefabPool::BossGrabboAI); }
-void LevelController::Instance_BossStilta() { InstanceAIMonster(NamePrefabPool::BossStiltaAI); }
-void LevelController::Instance_BossClanko() { InstanceAIMonster(NamePrefabPool::BossClankoAI); }
+void LevelController::Instance_BossGrabbo() {
+    InstanceAIMonster(NamePrefabPool::BossGrabboAI);
+}
+void LevelController::Instance_BossStilta() {
+    InstanceAIMonster(NamePrefabPool::BossStiltaAI);
+}
+void LevelController::Instance_BossClanko() {
+    InstanceAIMonster(NamePrefabPool::BossClankoAI);
+}
 
 bool LevelController::IsCheckPosInstanceKey(Vec3 position) const {
     return std::none_of(lstPosKey.begin(), lstPosKey.end(),
@@ -355,7 +384,8 @@ bool LevelController::GetPosInstanceKey() {
     lstPosKey.clear();
     const Vec2 start = StartPosition().xy();
     auto accept = [&](const Vec3& p) {
-        if (Vec2::Distance(p.xy(), start) > kKeyMinFromStart && IsCheckPosInstanceKey(p)) lstPosKey.push_back(p);
+        if (Vec2::Distance(p.xy(), start) > kKeyMinFromStart && IsCheckPosInstanceKey(p))
+            lstPosKey.push_back(p);
     };
     const size_t target = static_cast<size_t>(kKeyCandidates);
     ng::Random& random = engine().random();
@@ -373,10 +403,11 @@ bool LevelController::GetPosInstanceKey() {
         }
     }
     if (lstPosKey.size() < target) {
-        ng::log::Error(levelName + ": only " + std::to_string(lstPosKey.size()) + " roaming positions lie more than " +
-                       std::to_string(static_cast<int>(kKeyMinFromStart)) + " units from the start point and " +
-                       std::to_string(static_cast<int>(kKeyMinApart)) + " units apart; the target objects need " +
-                       std::to_string(kKeyCandidates));
+        ng::log::Error(levelName + ": only " + std::to_string(lstPosKey.size()) +
+                       " roaming positions lie more than " +
+                       std::to_string(static_cast<int>(kKeyMinFromStart)) +
+                       " units from the start point and " + std::to_string(static_cast<int>(kKeyMinApart)) +
+                       " units apart; the target objects need " + std::to_string(kKeyCandidates));
         return false;
     }
     return true;
@@ -384,8 +415,9 @@ bool LevelController::GetPosInstanceKey() {
 
 void LevelController::LoadKeyLevel(int32_t numberKey) {
     if (numberKey > kKeyCandidates) {
-        ng::log::Warning(levelName + ": " + std::to_string(numberKey) + " target objects asked for; at most " +
-                         std::to_string(kKeyCandidates) + " can be placed");
+        ng::log::Warning(levelName + ": " + std::to_string(numberKey) +
+                         " target objects asked for; at most " + std::to_string(kKeyCandidates) +
+                         " can be placed");
         numberKey = kKeyCandidates;
     }
     GetPosInstanceKey();

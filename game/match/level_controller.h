@@ -31,10 +31,10 @@ class LevelAnimator;
 enum class NamePrefabPool : int32_t;
 
 class LevelController : public SceneSingleton<LevelController> {
-public:
-    static constexpr int32_t kKeyCandidates = 15;      // target positions drawn per match
-    static constexpr float kKeyMinFromStart = 8.0f;    // each farther than this from the start point
-    static constexpr float kKeyMinApart = 2.0f;        // and no closer than this to another
+  public:
+    static constexpr int32_t kKeyCandidates = 15;    // target positions drawn per match
+    static constexpr float kKeyMinFromStart = 8.0f;  // each farther than this from the start point
+    static constexpr float kKeyMinApart = 2.0f;      // and no closer than this to another
     static constexpr int32_t kBotCount = 5;
     static constexpr int32_t kBoostBudget = 2;
     static constexpr float kBoostChance = 0.35f;
@@ -112,7 +112,7 @@ public:
     template <class T>
     static void Shuffle(std::vector<T>& list, ng::Engine& engine);
 
-private:
+  private:
     ng::Vec3 StartPosition() const;
     ng::Transform* PointOf(const ng::Handle<ng::GameObject>& point) const;
     ng::GameObject* RandomMonsterSpawn(NamePrefabPool kind, const ng::Handle<ng::GameObject>& parent);

@@ -11,17 +11,21 @@
 
 namespace {
 
-using nlohmann::json;
 using ng::Vec2;
+using nlohmann::json;
 
 // Thrown inside the reader only; LoadLevelDataFromFile turns it into the error text.
 struct LevelFormatError {
     std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& message) { throw LevelFormatError{message}; }
+[[noreturn]] void Fail(const std::string& message) {
+    throw LevelFormatError{message};
+}
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Where a fault is: the layer and object it sits in.
 struct Place {
@@ -65,7 +69,7 @@ double NumberOr(const json& j, const char* field, double fallback, const Place& 
 
 // Tiled custom properties: an array of {name, type, value}.
 class Properties {
-public:
+  public:
     Properties(const json& owner, Place at) : at_(std::move(at)) {
         auto it = owner.find("properties");
         if (it == owner.end() || it->is_null()) return;
@@ -74,7 +78,8 @@ public:
             if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
                 FailAt(at_, "a property without a name or value");
             std::string name = p["name"].get<std::string>();
-            std::string type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
+            std::string type =
+                p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
             entries_[name] = Entry{type, &p["value"]};
         }
     }
@@ -100,7 +105,8 @@ public:
         if (!e) return *fallback;
         if (!e->value->is_number()) Wrong(name, "a float");
         double v = e->value->get<double>();
-        if (!std::isfinite(v) || std::fabs(v) > 1e7) FailAt(at_, "property " + Quote(name) + " is out of range");
+        if (!std::isfinite(v) || std::fabs(v) > 1e7)
+            FailAt(at_, "property " + Quote(name) + " is out of range");
         return static_cast<float>(v);
     }
     std::string String(const std::string& name, std::optional<std::string> fallback) const {
@@ -118,7 +124,7 @@ public:
         return static_cast<int>(v);
     }
 
-private:
+  private:
     struct Entry {
         std::string type;
         const json* value;
@@ -152,9 +158,12 @@ enum class Shape { Rectangle, Point, Polygon };
 
 const char* ShapeName(Shape s) {
     switch (s) {
-        case Shape::Rectangle: return "a rectangle";
-        case Shape::Point: return "a point";
-        case Shape::Polygon: return "a polygon";
+        case Shape::Rectangle:
+            return "a rectangle";
+        case Shape::Point:
+            return "a point";
+        case Shape::Polygon:
+            return "a polygon";
     }
     return "?";
 }
@@ -164,7 +173,8 @@ struct Frame {
     double tileWidth = 32, tileHeight = 32;
     int width = 0, height = 0;
     Vec2 ToWorld(double px, double py) const {
-        return {static_cast<float>(px / tileWidth - width * 0.5), static_cast<float>(height * 0.5 - py / tileHeight)};
+        return {static_cast<float>(px / tileWidth - width * 0.5),
+                static_cast<float>(height * 0.5 - py / tileHeight)};
     }
 };
 
@@ -177,7 +187,7 @@ struct Object {
 };
 
 class Reader {
-public:
+  public:
     Reader(const json& root, LevelData& out) : root_(root), out_(out) {}
 
     void Read() {
@@ -204,14 +214,18 @@ public:
         ReadLayers();
     }
 
-private:
+  private:
     void ReadMapProperties() {
         Properties p(root_, Place{"", 0, "map"});
         {
             std::string kind = p.String("levelKind", std::nullopt);
-            if (kind == "normal") out_.kind = LevelKind::Normal;
-            else if (kind == "train") out_.kind = LevelKind::Train;
-            else Fail("map: property \"levelKind\" has unknown value " + Quote(kind) + " (expected normal or train)");
+            if (kind == "normal")
+                out_.kind = LevelKind::Normal;
+            else if (kind == "train")
+                out_.kind = LevelKind::Train;
+            else
+                Fail("map: property \"levelKind\" has unknown value " + Quote(kind) +
+                     " (expected normal or train)");
             out_.pathGridWidth = p.Int("pathGridWidth", std::nullopt);
             out_.pathGridDepth = p.Int("pathGridDepth", std::nullopt);
             out_.cellSize = p.Int("cellSize", std::nullopt);
@@ -232,7 +246,8 @@ private:
             if (!layer.is_object() || !layer.contains("name") || !layer["name"].is_string())
                 Fail("a layer without a name");
             std::string name = layer["name"].get<std::string>();
-            std::string type = layer.contains("type") && layer["type"].is_string() ? layer["type"].get<std::string>() : "";
+            std::string type =
+                layer.contains("type") && layer["type"].is_string() ? layer["type"].get<std::string>() : "";
             if (type == "group") {
                 if (layer.contains("layers") && layer["layers"].is_array()) CollectLayers(layer["layers"]);
                 continue;
@@ -263,8 +278,10 @@ private:
                 if (o.contains("ellipse") && o["ellipse"] == true) FailAt(at, "ellipses are not supported");
                 if (o.contains("polyline")) FailAt(at, "polylines are not supported");
                 if (o.contains("text")) FailAt(at, "text objects are not supported");
-                if (o.contains("point") && o["point"] == true) obj.shape = Shape::Point;
-                else if (o.contains("polygon")) obj.shape = Shape::Polygon;
+                if (o.contains("point") && o["point"] == true)
+                    obj.shape = Shape::Point;
+                else if (o.contains("polygon"))
+                    obj.shape = Shape::Polygon;
                 objects_[id] = obj;
                 byLayer_[name].push_back(id);
             }
@@ -272,7 +289,8 @@ private:
         // Keep each layer's objects in file order (listMissionIngame depends on it).
         for (auto& [name, ids] : byLayer_) {
             std::vector<int> ordered;
-            for (const json& o : (*layers_[name])["objects"]) ordered.push_back(static_cast<int>(o["id"].get<int64_t>()));
+            for (const json& o : (*layers_[name])["objects"])
+                ordered.push_back(static_cast<int>(o["id"].get<int64_t>()));
             ids = ordered;
         }
     }
@@ -303,17 +321,16 @@ private:
         return {a, b};
     }
 
-    Vec2 PointOf(const Object& o) {
-        return frame_.ToWorld(Number(*o.j, "x", o.at), Number(*o.j, "y", o.at));
-    }
+    Vec2 PointOf(const Object& o) { return frame_.ToWorld(Number(*o.j, "x", o.at), Number(*o.j, "y", o.at)); }
 
     // A point object referenced from `from`'s property, which must sit in the given layer.
-    Vec2 RefPoint(const Object& from, const Properties& p, const std::string& property, const std::string& layer) {
+    Vec2 RefPoint(const Object& from, const Properties& p, const std::string& property,
+                  const std::string& layer) {
         int id = p.ObjectRef(property);
         auto it = objects_.find(id);
         if (it == objects_.end() || it->second.at.layer != layer || it->second.shape != Shape::Point)
-            FailAt(from.at, "property " + Quote(property) + " must refer to a point in layer " + Quote(layer) +
-                                " (object " + std::to_string(id) + " is not one)");
+            FailAt(from.at, "property " + Quote(property) + " must refer to a point in layer " +
+                                Quote(layer) + " (object " + std::to_string(id) + " is not one)");
         return PointOf(it->second);
     }
 
@@ -347,7 +364,8 @@ private:
         }
         for (int id : Layer("Walls", true)) {
             const Object& o = objects_.at(id);
-            if (NumberOr(*o.j, "rotation", 0, o.at) != 0) FailAt(o.at, "rotated objects are not supported here");
+            if (NumberOr(*o.j, "rotation", 0, o.at) != 0)
+                FailAt(o.at, "rotated objects are not supported here");
             Properties p(*o.j, o.at);
             LevelWall wall{id, {}, p.Bool("drawn", true)};
             if (o.shape == Shape::Polygon) {
@@ -371,9 +389,12 @@ private:
             double r = NumberOr(*o.j, "rotation", 0, o.at) * ng::kDeg2Rad;
             double cx = x + (w * 0.5) * std::cos(r) - (h * 0.5) * std::sin(r);
             double cy = y + (w * 0.5) * std::sin(r) + (h * 0.5) * std::cos(r);
-            LevelProp prop{id, p.String("picture", std::nullopt), frame_.ToWorld(cx, cy),
-                           {static_cast<float>(w / frame_.tileWidth), static_cast<float>(h / frame_.tileHeight)},
-                           static_cast<float>(-NumberOr(*o.j, "rotation", 0, o.at))};
+            LevelProp prop{
+                id,
+                p.String("picture", std::nullopt),
+                frame_.ToWorld(cx, cy),
+                {static_cast<float>(w / frame_.tileWidth), static_cast<float>(h / frame_.tileHeight)},
+                static_cast<float>(-NumberOr(*o.j, "rotation", 0, o.at))};
             if (prop.picture.rfind("props/", 0) != 0)
                 FailAt(o.at, "property \"picture\" must name an art file under \"props/\"");
             out_.props.push_back(std::move(prop));
@@ -387,10 +408,18 @@ private:
             if (depth <= 0) FailAt(o.at, "property \"triggerDepth\" must be positive");
             c.trigger = c.box;
             switch (c.side) {
-                case LevelSide::Up: c.trigger = {{c.box.min.x, c.box.max.y}, {c.box.max.x, c.box.max.y + depth}}; break;
-                case LevelSide::Down: c.trigger = {{c.box.min.x, c.box.min.y - depth}, {c.box.max.x, c.box.min.y}}; break;
-                case LevelSide::Left: c.trigger = {{c.box.min.x - depth, c.box.min.y}, {c.box.min.x, c.box.max.y}}; break;
-                case LevelSide::Right: c.trigger = {{c.box.max.x, c.box.min.y}, {c.box.max.x + depth, c.box.max.y}}; break;
+                case LevelSide::Up:
+                    c.trigger = {{c.box.min.x, c.box.max.y}, {c.box.max.x, c.box.max.y + depth}};
+                    break;
+                case LevelSide::Down:
+                    c.trigger = {{c.box.min.x, c.box.min.y - depth}, {c.box.max.x, c.box.min.y}};
+                    break;
+                case LevelSide::Left:
+                    c.trigger = {{c.box.min.x - depth, c.box.min.y}, {c.box.min.x, c.box.max.y}};
+                    break;
+                case LevelSide::Right:
+                    c.trigger = {{c.box.max.x, c.box.min.y}, {c.box.max.x + depth, c.box.max.y}};
+                    break;
             }
             out_.cabinets.push_back(c);
         }
@@ -405,7 +434,11 @@ private:
         for (int id : Layer("MissionSpots", true)) {
             const Object& o = Expect(id, Shape::Rectangle);
             Properties p(*o.j, o.at);
-            LevelMissionSpot s{id, Box(o), {}, p.Bool("randomMission", false), MissionIngameName::None,
+            LevelMissionSpot s{id,
+                               Box(o),
+                               {},
+                               p.Bool("randomMission", false),
+                               MissionIngameName::None,
                                RefPoint(o, p, "moveToTarget", "Targets")};
             s.position = s.trigger.Centre();
             if (!s.randomMission || p.Has("missionKind")) {
@@ -423,9 +456,13 @@ private:
             LevelDoor d;
             d.id = id;
             std::string kind = p.String("doorKind", std::nullopt);
-            if (kind == "sliding") d.kind = DoorKind::Sliding;
-            else if (kind == "folding") d.kind = DoorKind::Folding;
-            else FailAt(o.at, "property \"doorKind\" has unknown value " + Quote(kind) + " (expected sliding or folding)");
+            if (kind == "sliding")
+                d.kind = DoorKind::Sliding;
+            else if (kind == "folding")
+                d.kind = DoorKind::Folding;
+            else
+                FailAt(o.at, "property \"doorKind\" has unknown value " + Quote(kind) +
+                                 " (expected sliding or folding)");
             d.closed = Box(o);
             d.openTowards = ParseSide(p.String("openTowards", std::nullopt), "openTowards", o.at);
             Vec2 size = d.closed.Size();
@@ -439,10 +476,22 @@ private:
             const float travelX = d.kind == DoorKind::Sliding ? size.x : 0.0f;
             const float travelY = d.kind == DoorKind::Sliding ? size.y : 0.0f;
             switch (d.openTowards) {
-                case LevelSide::Right: d.open.min.x = d.closed.max.x; d.open.max.x = d.closed.max.x + travelX; break;
-                case LevelSide::Left: d.open.max.x = d.closed.min.x; d.open.min.x = d.closed.min.x - travelX; break;
-                case LevelSide::Up: d.open.min.y = d.closed.max.y; d.open.max.y = d.closed.max.y + travelY; break;
-                case LevelSide::Down: d.open.max.y = d.closed.min.y; d.open.min.y = d.closed.min.y - travelY; break;
+                case LevelSide::Right:
+                    d.open.min.x = d.closed.max.x;
+                    d.open.max.x = d.closed.max.x + travelX;
+                    break;
+                case LevelSide::Left:
+                    d.open.max.x = d.closed.min.x;
+                    d.open.min.x = d.closed.min.x - travelX;
+                    break;
+                case LevelSide::Up:
+                    d.open.min.y = d.closed.max.y;
+                    d.open.max.y = d.closed.max.y + travelY;
+                    break;
+                case LevelSide::Down:
+                    d.open.max.y = d.closed.min.y;
+                    d.open.min.y = d.closed.min.y - travelY;
+                    break;
             }
             doorIndex[id] = out_.doors.size();
             out_.doors.push_back(std::move(d));
@@ -463,7 +512,8 @@ private:
         const auto& end = Layer("End", false);
         if (end.size() > 1) FailAt(Place{"End", 0}, "must hold at most one rectangle");
         if (!end.empty()) out_.endPoint = Area(end[0]);
-        for (int id : Layer("Machines", false)) out_.machines.push_back({id, PointOf(Expect(id, Shape::Point))});
+        for (int id : Layer("Machines", false))
+            out_.machines.push_back({id, PointOf(Expect(id, Shape::Point))});
         for (int id : Layer("MonsterSpawns", true))
             out_.monsterSpawns.push_back({id, PointOf(Expect(id, Shape::Point))});
         for (int id : Layer("Train", false)) {
@@ -571,12 +621,18 @@ bool ReadLevelDocument(const json& root, const std::string& path, const std::str
 
 const char* ToString(LevelSide side) {
     switch (side) {
-        case LevelSide::Up: return "up";
-        case LevelSide::Down: return "down";
-        case LevelSide::Left: return "left";
-        case LevelSide::Right: return "right";
+        case LevelSide::Up:
+            return "up";
+        case LevelSide::Down:
+            return "down";
+        case LevelSide::Left:
+            return "left";
+        case LevelSide::Right:
+            return "right";
     }
     return "";
 }
 
-const char* ToString(DoorKind kind) { return kind == DoorKind::Sliding ? "sliding" : "folding"; }
+const char* ToString(DoorKind kind) {
+    return kind == DoorKind::Sliding ? "sliding" : "folding";
+}

@@ -78,9 +78,9 @@ struct LevelDoorSwitch {
 struct LevelDoor {
     int id = 0;
     DoorKind kind = DoorKind::Sliding;
-    LevelBox closed;         // the panel across the gap in the wall
+    LevelBox closed;          // the panel across the gap in the wall
     LevelSide openTowards{};  // sliding: where the panel slides; folding: the end it folds to
-    LevelBox open;           // the panel when open (folding: a sliver at its hinge end)
+    LevelBox open;            // the panel when open (folding: a sliver at its hinge end)
     std::vector<LevelDoorSwitch> switches;
 };
 
@@ -125,8 +125,8 @@ struct LevelData {
     std::vector<LevelMissionSpot> missionSpots;  // listMissionIngame order: the order in the file
     std::vector<LevelDoor> doors;
     LevelArea startPoint;
-    std::optional<LevelArea> endPoint;  // targetMoveEnd; train levels
-    std::vector<LevelMarker> machines;  // posInstanceMachine
+    std::optional<LevelArea> endPoint;       // targetMoveEnd; train levels
+    std::vector<LevelMarker> machines;       // posInstanceMachine
     std::vector<LevelMarker> monsterSpawns;  // posInstanceBossGrabbo
     std::vector<LevelTrainPart> train;
 };

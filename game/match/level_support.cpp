@@ -4,14 +4,16 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween_manager.h"
 #include "game/data/game_data.h"
-#include "game/match/game_controller.h"
-#include "game/match/match_hud.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/character_audio_controller.h"
+#include "game/match/game_controller.h"
+#include "game/match/match_hud.h"
 
 namespace level {
 
-GameController* Referee() { return GameController::Exists() ? GameController::Instance() : nullptr; }
+GameController* Referee() {
+    return GameController::Exists() ? GameController::Instance() : nullptr;
+}
 
 ModeGameType Night() {
     GameData* data = GameData::I();
@@ -74,4 +76,6 @@ void LevelAnimator::OnEnable() {
     if (!enableClip.empty()) Play(enableClip);
 }
 
-void LevelAnimator::OnDisable() { engine().tweens().Kill(&gameObject()); }
+void LevelAnimator::OnDisable() {
+    engine().tweens().Kill(&gameObject());
+}

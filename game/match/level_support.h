@@ -51,7 +51,7 @@ void PlayObjectSound(CharacterAudioController* emitter, const std::string& name)
 // enableClip each time it is enabled, and the tweens its clips started on its object stop when it
 // is disabled (the train is still until the shake enables its animators).
 class LevelAnimator : public ng::Component {
-public:
+  public:
     using Clip = std::function<void(LevelAnimator&)>;
 
     std::string enableClip;
@@ -66,7 +66,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     std::map<std::string, Clip> clips_;
     std::string lastClip_;
     int playCount_ = 0;
@@ -75,7 +75,7 @@ private:
 // Passes the visibility events of its object (a picture on a child) to the level object that owns
 // it. The callback must not outlive what it calls: capture a handle.
 class VisibilityRelay : public ng::Component {
-public:
+  public:
     std::function<void(bool visible)> onVisibility;
 
     void OnBecameVisible() override {

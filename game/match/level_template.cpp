@@ -87,7 +87,9 @@ ng::BoxCollider2D* Trigger(GameObject* o, Vec2 size) {
     return c;
 }
 
-std::string Id(const char* what, int id) { return std::string(what) + "_" + std::to_string(id); }
+std::string Id(const char* what, int id) {
+    return std::string(what) + "_" + std::to_string(id);
+}
 
 void BuildFloors(ng::Engine& e, GameObject* root, const LevelData& l) {
     GameObject* group = Child(e, "Floors", root);
@@ -164,7 +166,9 @@ void BuildProps(ng::Engine& e, GameObject* root, const LevelData& l) {
         const float art = ArtAspect(p.picture);
         const bool wide = p.size.x >= p.size.y;
         const float longSide = wide ? p.size.x : p.size.y, shortSide = wide ? p.size.y : p.size.x;
-        if (art <= 0 || shortSide <= 0 || longSide < kRowLength || std::fmod(std::fabs(p.rotation), 180.0f) != 0) continue;
+        if (art <= 0 || shortSide <= 0 || longSide < kRowLength ||
+            std::fmod(std::fabs(p.rotation), 180.0f) != 0)
+            continue;
         const float stretch = wide ? (p.size.x / p.size.y) / art : (p.size.y / p.size.x) * art;
         if (stretch < kRowStretch) continue;
         const float count = std::round(stretch);
@@ -205,7 +209,8 @@ void BuildCabinets(ng::Engine& e, GameObject* root, const LevelData& l) {
         o->SetLayer(ng::PhysicsLayers::kWall);  // solid, and it hides what stands behind it
         o->AddComponent<ng::BoxCollider2D>(size);
         GameObject* look = Child(e, "Picture", o, {c.box.Centre().x, c.box.min.y});
-        SpriteRenderer* s = Picture(look, "objects/cabinet_closed", {size.x, std::max(size.y, size.x * 4.0f / 3.0f)});
+        SpriteRenderer* s =
+            Picture(look, "objects/cabinet_closed", {size.x, std::max(size.y, size.x * 4.0f / 3.0f)});
         s->pivot = {0.5f, 0.0f};
         GameObject* t = Child(e, "Trigger", o, c.trigger.Centre());
         t->SetTag(CabinetItem::kTag);
@@ -273,14 +278,16 @@ void BuildDoors(ng::Engine& e, GameObject* root, const LevelData& l) {
         // panel stands at its hinge and grows from it, a sliding one is centred.
         const Vec2 hinge = d.open.Centre();
         GameObject* panel = Child(e, "Panel", o, door->isVertical ? hinge : d.closed.Centre());
-        const Vec2 along = door->isVertical ? (d.closed.Centre() - hinge).Normalized() : (across ? Vec2{1, 0} : Vec2{0, 1});
+        const Vec2 along =
+            door->isVertical ? (d.closed.Centre() - hinge).Normalized() : (across ? Vec2{1, 0} : Vec2{0, 1});
         panel->transform().SetRotation(ng::math::AngleDeg(along) - 90.0f);
         panel->SetLayer(ng::PhysicsLayers::kWall);
         const Vec2 leaf{thickness, length};
         const Vec2 offset = door->isVertical ? Vec2{0, length * 0.5f} : Vec2{};
         door->myBox = panel->AddComponent<ng::BoxCollider2D>(leaf, offset);
         panel->AddComponent<ng::render::ShadowCaster2D>()->SetBox(leaf, offset);
-        SpriteRenderer* s = Picture(panel, door->isVertical ? "objects/door_folding_closed" : "objects/door_sliding_closed", leaf);
+        SpriteRenderer* s = Picture(
+            panel, door->isVertical ? "objects/door_folding_closed" : "objects/door_sliding_closed", leaf);
         if (door->isVertical) s->pivot = {0.5f, 0.0f};
         s->ySortOffset = -thickness * 0.5f;
         door->door = panel;
@@ -315,7 +322,8 @@ void BuildStartPoint(ng::Engine& e, GameObject* root, const LevelData& l, LevelC
         const auto& pieces = data->itemsIngameData.listItemIngame[k].items;
         for (size_t i = 0; i < pieces.size(); ++i) {
             const float col = static_cast<float>(i % 3) - 1.0f, row = i < 3 ? 0.22f : -0.22f;
-            GameObject* p = Child(e, "Piece_" + std::to_string(i), holder, a.position + Vec2{col * size.x * 0.3f, row * size.y});
+            GameObject* p = Child(e, "Piece_" + std::to_string(i), holder,
+                                  a.position + Vec2{col * size.x * 0.3f, row * size.y});
             Picture(p, pieces[i], {0.55f, 0.55f}, "Floor", false)->sortingOrder = 101;
             p->SetActive(false);
         }
@@ -365,7 +373,8 @@ void BuildPoints(ng::Engine& e, GameObject* root, const LevelData& l, LevelContr
     lc.boss_point = Child(e, "BossPoint", root);
     lc.pointMachine = Child(e, "PointMachine", root);
     GameObject* machines = Child(e, "MachineSpawns", root);
-    for (const LevelMarker& m : l.machines) lc.posInstanceMachine.emplace_back(Child(e, Id("Pos", m.id), machines, m.position));
+    for (const LevelMarker& m : l.machines)
+        lc.posInstanceMachine.emplace_back(Child(e, Id("Pos", m.id), machines, m.position));
     GameObject* spawns = Child(e, "MonsterSpawns", root);
     for (const LevelMarker& m : l.monsterSpawns)
         lc.posInstanceBossGrabbo.emplace_back(Child(e, Id("Pos", m.id), spawns, m.position));

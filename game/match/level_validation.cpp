@@ -25,7 +25,7 @@ constexpr float kSwitchDoorReach = 8.0f;     // and near the door it opens
 constexpr float kTouchSlack = 1e-4f;         // closer than this counts as touching, not overlapping
 const Vec2 kPlayerOffset{0.0f, -3.0f};       // where the player's survivor appears, from the start point
 const Vec2 kBotOffsets[] = {{-1.5f, -2.5f}, {0.0f, -2.5f}, {1.5f, -2.5f}};  // the range the bots appear in
-constexpr size_t kMaxListedPerRule = 5;      // long lists of the same fault are cut short
+constexpr size_t kMaxListedPerRule = 5;  // long lists of the same fault are cut short
 
 std::string Num(float v) {
     if (std::fabs(v) < 0.05f) v = 0.0f;  // no "-0.0"
@@ -34,7 +34,9 @@ std::string Num(float v) {
     return s.str();
 }
 
-std::string Fmt(Vec2 p) { return "(" + Num(p.x) + ", " + Num(p.y) + ")"; }
+std::string Fmt(Vec2 p) {
+    return "(" + Num(p.x) + ", " + Num(p.y) + ")";
+}
 
 float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
     Vec2 ab = b - a;
@@ -55,7 +57,8 @@ bool StrictlyInside(Vec2 p, const std::vector<Vec2>& poly) {
 float PolygonDistance(Vec2 p, const std::vector<Vec2>& poly) {
     if (StrictlyInside(p, poly)) return 0.0f;
     float best = std::numeric_limits<float>::max();
-    for (size_t i = 0; i < poly.size(); ++i) best = std::min(best, SegmentDistance(p, poly[i], poly[(i + 1) % poly.size()]));
+    for (size_t i = 0; i < poly.size(); ++i)
+        best = std::min(best, SegmentDistance(p, poly[i], poly[(i + 1) % poly.size()]));
     return best;
 }
 
@@ -71,11 +74,13 @@ float BoxDistance(Vec2 p, const LevelBox& b) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-LevelBox Grow(const LevelBox& b, float by) { return {{b.min.x - by, b.min.y - by}, {b.max.x + by, b.max.y + by}}; }
+LevelBox Grow(const LevelBox& b, float by) {
+    return {{b.min.x - by, b.min.y - by}, {b.max.x + by, b.max.y + by}};
+}
 
 // Walkable cells by connected region, and which region the start point is in.
 class Reach {
-public:
+  public:
     enum Result { Reachable, Blocked, CutOff };
 
     Reach(const PathGrid& grid, Vec2 start) : grid_(grid) {
@@ -108,7 +113,7 @@ public:
         return best;
     }
 
-private:
+  private:
     Result Of(int label) const {
         if (label < 0) return Blocked;
         return label == startLabel_ ? Reachable : CutOff;
@@ -125,7 +130,7 @@ private:
 };
 
 class Checker {
-public:
+  public:
     explicit Checker(const LevelData& level) : level_(level) {}
 
     std::vector<std::string> Run() {
@@ -153,7 +158,7 @@ public:
         return messages_;
     }
 
-private:
+  private:
     void Add(const std::string& text) { messages_.push_back(level_.name + ": " + text); }
 
     // Reports the first few of a list of like faults and how many more there were.
@@ -165,20 +170,26 @@ private:
 
     // what: "mission spot 12 moveToTarget (4.0, -2.0)".
     void ExpectPoint(Reach::Result r, const std::string& what, bool strict) {
-        if (r == Reach::Blocked) Add(what + (strict ? " is inside a wall" : " is not on or next to a walkable cell"));
-        else if (r == Reach::CutOff) Add(what + " cannot be reached from the start point");
+        if (r == Reach::Blocked)
+            Add(what + (strict ? " is inside a wall" : " is not on or next to a walkable cell"));
+        else if (r == Reach::CutOff)
+            Add(what + " cannot be reached from the start point");
     }
     void ExpectArea(Reach::Result r, const std::string& what) {
-        if (r == Reach::Blocked) Add(what + " covers no walkable cell");
-        else if (r == Reach::CutOff) Add(what + " cannot be reached from the start point");
+        if (r == Reach::Blocked)
+            Add(what + " covers no walkable cell");
+        else if (r == Reach::CutOff)
+            Add(what + " cannot be reached from the start point");
     }
 
     void CheckGridSize() {
         if (level_.pathGridWidth != level_.mapWidth || level_.pathGridDepth != level_.mapHeight)
-            Add("path grid " + std::to_string(level_.pathGridWidth) + " x " + std::to_string(level_.pathGridDepth) +
-                " does not match the map's " + std::to_string(level_.mapWidth) + " x " +
-                std::to_string(level_.mapHeight) + " tiles (one node a tile)");
-        if (level_.cellSize != 2) Add("cellSize is " + std::to_string(level_.cellSize) + "; the roaming grid needs 2");
+            Add("path grid " + std::to_string(level_.pathGridWidth) + " x " +
+                std::to_string(level_.pathGridDepth) + " does not match the map's " +
+                std::to_string(level_.mapWidth) + " x " + std::to_string(level_.mapHeight) +
+                " tiles (one node a tile)");
+        if (level_.cellSize != 2)
+            Add("cellSize is " + std::to_string(level_.cellSize) + "; the roaming grid needs 2");
     }
 
     void CheckOuterBoundary() {
@@ -197,8 +208,8 @@ private:
         ExpectPoint(open.Point(start + kPlayerOffset, true),
                     "the player's place " + Fmt(start + kPlayerOffset) + " below the start point", true);
         for (Vec2 off : kBotOffsets)
-            ExpectPoint(open.Point(start + off, true), "the bots' place " + Fmt(start + off) + " below the start point",
-                        true);
+            ExpectPoint(open.Point(start + off, true),
+                        "the bots' place " + Fmt(start + off) + " below the start point", true);
     }
 
     // No pocket of floor may be cut off from the start (doors open), and none may hang on a door alone.
@@ -222,8 +233,8 @@ private:
                 }
             }
         for (const auto& [label, e] : cutOff)
-            Add("the walkable area around " + Fmt(open_.CellToWorld(e.second)) + " (" + std::to_string(e.first) +
-                " cells) cannot be reached from the start point");
+            Add("the walkable area around " + Fmt(open_.CellToWorld(e.second)) + " (" +
+                std::to_string(e.first) + " cells) cannot be reached from the start point");
         for (const auto& [label, e] : behindDoor) {
             std::string doors;
             for (const LevelDoor& d : level_.doors) {
@@ -243,7 +254,8 @@ private:
     void CheckRoamingGrid(const Reach& open) {
         std::vector<Vec2> roaming = LevelRoamingGrid(level_);
         if (roaming.empty()) {
-            Add("the roaming grid is empty: no lattice point is " + Num(level_.viewRadius) + " units clear of walls");
+            Add("the roaming grid is empty: no lattice point is " + Num(level_.viewRadius) +
+                " units clear of walls");
             return;
         }
         std::vector<std::string> bad;
@@ -264,9 +276,9 @@ private:
             if (apart) picked.push_back(p);
         }
         if (static_cast<int>(picked.size()) < kKeyCandidates)
-            Add("only " + std::to_string(picked.size()) + " roaming positions more than " + Num(kKeyMinFromStart) +
-                " units from the start point can be chosen " + Num(kKeyMinApart) + " units apart; the target objects need " +
-                std::to_string(kKeyCandidates));
+            Add("only " + std::to_string(picked.size()) + " roaming positions more than " +
+                Num(kKeyMinFromStart) + " units from the start point can be chosen " + Num(kKeyMinApart) +
+                " units apart; the target objects need " + std::to_string(kKeyCandidates));
     }
 
     void CheckMissionSpots(const Reach& open) {
@@ -283,17 +295,19 @@ private:
                         " of the list; only the first " + std::to_string(dealable) + " can be dealt a kind");
             }
             ExpectArea(open.Area(s.trigger), name);
-            ExpectPoint(open.Point(s.moveToTarget, true), name + " moveToTarget " + Fmt(s.moveToTarget), true);
+            ExpectPoint(open.Point(s.moveToTarget, true), name + " moveToTarget " + Fmt(s.moveToTarget),
+                        true);
             if (!Grow(s.trigger, 0.5f).Contains(s.moveToTarget))
-                Add(name + " moveToTarget " + Fmt(s.moveToTarget) + " lies outside its trigger: a bot walking there never enters it");
+                Add(name + " moveToTarget " + Fmt(s.moveToTarget) +
+                    " lies outside its trigger: a bot walking there never enters it");
         }
         if (flagged > dealable)
-            Add(std::to_string(flagged) + " mission spots have randomMission; at most " + std::to_string(dealable) +
-                " can be dealt a kind");
+            Add(std::to_string(flagged) + " mission spots have randomMission; at most " +
+                std::to_string(dealable) + " can be dealt a kind");
         const size_t needed = static_cast<size_t>(GameData::NightTargetObjects[1]);
         if (level_.kind == LevelKind::Normal && level_.missionSpots.size() < needed)
-            Add("has " + std::to_string(level_.missionSpots.size()) + " mission spots; the second night needs " +
-                std::to_string(needed));
+            Add("has " + std::to_string(level_.missionSpots.size()) +
+                " mission spots; the second night needs " + std::to_string(needed));
     }
 
     void CheckVents(const Reach& open) {
@@ -309,7 +323,8 @@ private:
             ExpectPoint(open.Point(v.exit, true), name + " exit " + Fmt(v.exit), true);
         }
         for (const auto& [group, count] : groups)
-            if (count < 2) Add("vent group \"" + group + "\" has only one vent; vents connect in pairs or groups");
+            if (count < 2)
+                Add("vent group \"" + group + "\" has only one vent; vents connect in pairs or groups");
     }
 
     void CheckCabinets(const Reach& open) {
@@ -326,10 +341,13 @@ private:
         for (const LevelDoor& d : level_.doors) {
             const std::string name = "door " + std::to_string(d.id);
             Vec2 size = d.closed.Size(), mid = d.closed.Centre();
-            Vec2 endA = size.x >= size.y ? Vec2{d.closed.min.x - 0.25f, mid.y} : Vec2{mid.x, d.closed.min.y - 0.25f};
-            Vec2 endB = size.x >= size.y ? Vec2{d.closed.max.x + 0.25f, mid.y} : Vec2{mid.x, d.closed.max.y + 0.25f};
+            Vec2 endA =
+                size.x >= size.y ? Vec2{d.closed.min.x - 0.25f, mid.y} : Vec2{mid.x, d.closed.min.y - 0.25f};
+            Vec2 endB =
+                size.x >= size.y ? Vec2{d.closed.max.x + 0.25f, mid.y} : Vec2{mid.x, d.closed.max.y + 0.25f};
             if (WallDistance(level_, endA) > 0.0f || WallDistance(level_, endB) > 0.0f)
-                Add(name + " at " + Fmt(mid) + " does not close a gap in a wall: a wall must meet both its ends");
+                Add(name + " at " + Fmt(mid) +
+                    " does not close a gap in a wall: a wall must meet both its ends");
             else if (open.Point(mid, true) == Reach::Blocked)
                 Add(name + " at " + Fmt(mid) + " leaves no way through when open");
             if (d.switches.empty()) Add(name + " has no switch: nothing could ever open it");
@@ -350,15 +368,18 @@ private:
             // Three machines of three stages make the third night's nine objectives.
             const size_t needed = static_cast<size_t>(GameData::NightTargetObjects[2] / 3);
             if (level_.machines.size() != needed)
-                Add("has " + std::to_string(level_.machines.size()) + " machine positions; a train level needs " +
-                    std::to_string(needed));
+                Add("has " + std::to_string(level_.machines.size()) +
+                    " machine positions; a train level needs " + std::to_string(needed));
             if (!level_.endPoint) Add("has no end point; a train level needs one");
-            if (std::none_of(level_.train.begin(), level_.train.end(), [](const LevelTrainPart& p) { return p.animated; }))
+            if (std::none_of(level_.train.begin(), level_.train.end(),
+                             [](const LevelTrainPart& p) { return p.animated; }))
                 Add("has no animated train part to shake");
         }
         for (const LevelMarker& m : level_.machines)
-            ExpectPoint(open.Point(m.position, false), "machine " + std::to_string(m.id) + " " + Fmt(m.position), false);
-        if (level_.endPoint) ExpectArea(open.Area(level_.endPoint->box), "end point " + Fmt(level_.endPoint->position));
+            ExpectPoint(open.Point(m.position, false),
+                        "machine " + std::to_string(m.id) + " " + Fmt(m.position), false);
+        if (level_.endPoint)
+            ExpectArea(open.Area(level_.endPoint->box), "end point " + Fmt(level_.endPoint->position));
     }
 
     void CheckMonsterSpawns(const Reach& open) {
@@ -368,7 +389,8 @@ private:
             ExpectPoint(open.Point(m.position, true), name, true);
             float d = Vec2::Distance(m.position, level_.startPoint.position);
             if (d < kMinSpawnFromStart)
-                Add(name + " is " + Num(d) + " units from the start point; it must be at least " + Num(kMinSpawnFromStart));
+                Add(name + " is " + Num(d) + " units from the start point; it must be at least " +
+                    Num(kMinSpawnFromStart));
         }
     }
 
@@ -383,7 +405,8 @@ bool CircleOverlapsPolygon(Vec2 centre, float radius, const std::vector<Vec2>& p
     if (polygon.size() < 3) return false;
     if (StrictlyInside(centre, polygon)) return true;
     for (size_t i = 0; i < polygon.size(); ++i)
-        if (SegmentDistance(centre, polygon[i], polygon[(i + 1) % polygon.size()]) < radius - kTouchSlack) return true;
+        if (SegmentDistance(centre, polygon[i], polygon[(i + 1) % polygon.size()]) < radius - kTouchSlack)
+            return true;
     return false;
 }
 
@@ -406,7 +429,8 @@ bool LevelCircleBlocked(const LevelData& level, Vec2 centre, float radius, bool 
 
 PathGrid ScanLevelPathGrid(const LevelData& level, bool doorsClosed) {
     PathGrid grid(level.pathGridWidth, level.pathGridDepth, 1.0f, {0.0f, 0.0f});
-    grid.Scan([&](Vec2 c, float r) { return LevelCircleBlocked(level, c, r, doorsClosed); }, level.pathClearance);
+    grid.Scan([&](Vec2 c, float r) { return LevelCircleBlocked(level, c, r, doorsClosed); },
+              level.pathClearance);
     return grid;
 }
 
@@ -416,15 +440,19 @@ std::vector<Vec2> LevelRoamingGrid(const LevelData& level) {
     const int halfW = level.pathGridWidth / 2, halfD = level.pathGridDepth / 2;
     for (int i = 0; i < level.pathGridWidth / level.cellSize; ++i)
         for (int j = 0; j < level.pathGridDepth / level.cellSize; ++j) {
-            Vec2 p{static_cast<float>(i * level.cellSize - halfW), static_cast<float>(j * level.cellSize - halfD)};
+            Vec2 p{static_cast<float>(i * level.cellSize - halfW),
+                   static_cast<float>(j * level.cellSize - halfD)};
             if (LevelCircleBlocked(level, p, level.viewRadius)) continue;
-            // A free cabinet's "Cabinet" collider is its hiding trigger, so the trigger keeps roamers away too.
-            bool nearTrigger = std::any_of(level.cabinets.begin(), level.cabinets.end(), [&](const LevelCabinet& c) {
-                return CircleOverlapsBox(p, level.viewRadius, c.trigger);
-            });
+            // A free cabinet's "Cabinet" collider is its hiding trigger, so the trigger keeps roamers away
+            // too.
+            bool nearTrigger = std::any_of(
+                level.cabinets.begin(), level.cabinets.end(),
+                [&](const LevelCabinet& c) { return CircleOverlapsBox(p, level.viewRadius, c.trigger); });
             if (!nearTrigger) out.push_back(p);
         }
     return out;
 }
 
-std::vector<std::string> ValidateLevel(const LevelData& level) { return Checker(level).Run(); }
+std::vector<std::string> ValidateLevel(const LevelData& level) {
+    return Checker(level).Run();
+}

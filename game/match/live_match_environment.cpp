@@ -8,9 +8,9 @@
 #include "game/foundation/runtime.h"
 #include "game/foundation/scene_road.h"
 #include "game/match/camera_controller.h"
+#include "game/match/game_play_menu.h"
 #include "game/match/level_controller.h"
 #include "game/match/match_environment.h"
-#include "game/match/game_play_menu.h"
 #include "game/match/match_hud.h"
 #include "game/match/target_key_level.h"
 #include "game/match/target_move_end_level.h"
@@ -22,25 +22,33 @@ namespace {
 LevelController* Level(const ng::Handle<LevelController>& made) {
     if (LevelController* l = made.Get()) return l;
     if (!HasGameEngine()) return nullptr;
-    return LevelController::Exists() ? LevelController::Instance() : GameEngine().FindObjectOfType<LevelController>(true);
+    return LevelController::Exists() ? LevelController::Instance()
+                                     : GameEngine().FindObjectOfType<LevelController>(true);
 }
 
 CameraController* Camera() {
     if (!HasGameEngine()) return nullptr;
-    return CameraController::Exists() ? CameraController::Instance() : GameEngine().FindObjectOfType<CameraController>(true);
+    return CameraController::Exists() ? CameraController::Instance()
+                                      : GameEngine().FindObjectOfType<CameraController>(true);
 }
 
 // The match screen, when it is up (never made on demand).
-GamePlayMenu* Hud() { return GamePlayMenu::IsInstanceValid() ? GamePlayMenu::I() : nullptr; }
+GamePlayMenu* Hud() {
+    return GamePlayMenu::IsInstanceValid() ? GamePlayMenu::I() : nullptr;
+}
 
 class LiveMatchEnvironment : public MatchEnvironment {
-public:
+  public:
     void HideBanner() override {
         if (API::Exists()) API::Instance()->HideBanner();
     }
-    void InitUi(const std::string& prefix, const std::string& mainMenu) override { CanvasManager::Init(prefix, mainMenu); }
+    void InitUi(const std::string& prefix, const std::string& mainMenu) override {
+        CanvasManager::Init(prefix, mainMenu);
+    }
     void PushMenu(const std::string& identifier) override { CanvasManager::Push(identifier); }
-    void CloseAllOnLayer(MatchUiLayer layer) override { CanvasManager::PopAllLayer(static_cast<eUILayer>(layer)); }
+    void CloseAllOnLayer(MatchUiLayer layer) override {
+        CanvasManager::PopAllLayer(static_cast<eUILayer>(layer));
+    }
     ng::GameObject* CreateLevel(const std::string& templateName) override {
         ng::Engine& e = GameEngine();
         if (!e.HasTemplate(templateName)) {
@@ -62,7 +70,8 @@ public:
     }
     void SetTargetEndActive(bool active) override {
         LevelController* l = Level(level_);
-        if (TargetMoveEndLevel* end = l ? l->targetMoveEnd.Get() : nullptr) end->gameObject().SetActive(active);
+        if (TargetMoveEndLevel* end = l ? l->targetMoveEnd.Get() : nullptr)
+            end->gameObject().SetActive(active);
     }
     void RefreshTargetEndMarker() override {
         LevelController* l = Level(level_);
@@ -127,7 +136,7 @@ public:
     }
     void ReloadMatchScene() override { SceneRoad::Load("GamePlayMenu"); }
 
-private:
+  private:
     ng::Handle<LevelController> level_;
 };
 

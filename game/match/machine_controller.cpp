@@ -8,11 +8,11 @@
 #include "engine/render/waypoint_marker.h"
 #include "engine/tween/tweens.h"
 #include "game/data/game_data.h"
+#include "game/feedback/character_audio_controller.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
-#include "game/feedback/character_audio_controller.h"
 
 namespace {
 constexpr const char* kSound = "MachineWork";
@@ -66,14 +66,19 @@ void MachineController::CheckPointMachine() {
     }
     const bool shown = level::MarkerShown(waypoint);
     const float left = level::SecondsLeft();
-    if (left <= level::kMarkerSeconds && !shown) ActiveWayPoint(numberActive > 0);
-    else if (left > level::kMarkerSeconds && shown) ActiveWayPoint(false);
+    if (left <= level::kMarkerSeconds && !shown)
+        ActiveWayPoint(numberActive > 0);
+    else if (left > level::kMarkerSeconds && shown)
+        ActiveWayPoint(false);
 }
 
-void MachineController::ActiveWayPoint(bool shown) { level::ShowMarker(waypoint, shown); }
+void MachineController::ActiveWayPoint(bool shown) {
+    level::ShowMarker(waypoint, shown);
+}
 
 void MachineController::OnStart() {
-    EventDispatcherExtension::RegisterListener(this, EventID::Lose, EventListener(this, &MachineController::OnLose));
+    EventDispatcherExtension::RegisterListener(this, EventID::Lose,
+                                               EventListener(this, &MachineController::OnLose));
     listening_ = true;
 }
 
@@ -81,7 +86,9 @@ void MachineController::OnDestroy() {
     if (listening_) level::StopListening(EventID::Lose, EventListener(this, &MachineController::OnLose));
 }
 
-void MachineController::OnLose(ng::Component*, const std::any&) { CheckPointMachine(); }
+void MachineController::OnLose(ng::Component*, const std::any&) {
+    CheckPointMachine();
+}
 
 void MachineController::OnBecameVisible() {
     if (level::MarkerShown(waypoint) && !level::MatchDecided()) ActiveWayPoint(false);

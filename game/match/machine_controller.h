@@ -26,7 +26,7 @@ class LevelAnimator;
 class CharacterAudioController;
 
 class MachineController : public ng::Component {
-public:
+  public:
     static constexpr const char* kTemplate = "Prefabs/Level/Machine";
     static constexpr const char* kTag = "Machine";
     static constexpr float kLeverFloor = -1.55f;  // the lever sinks while it is above this height
@@ -59,7 +59,7 @@ public:
 
     static void RegisterTemplate(ng::Engine& engine);
 
-private:
+  private:
     void OnLose(ng::Component* sender, const std::any& param);
     bool listening_ = false;
 };

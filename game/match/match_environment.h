@@ -17,7 +17,7 @@ class GameObject;
 
 // A survivor or a monster as the referee sees it.
 class MatchActor {
-public:
+  public:
     virtual ~MatchActor() = default;
     virtual bool IsActiveInMatch() const = 0;  // its scene object is active
     virtual void WinState() = 0;
@@ -27,7 +27,7 @@ public:
 enum class MatchUiLayer { Background, Menu, Popup, AlwaysOnTop };
 
 class MatchEnvironment {
-public:
+  public:
     virtual ~MatchEnvironment() = default;
 
     // Services facade.

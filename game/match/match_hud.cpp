@@ -7,9 +7,13 @@ MatchHud*& Current() {
 }
 }  // namespace
 
-MatchHud* CurrentMatchHud() { return Current(); }
+MatchHud* CurrentMatchHud() {
+    return Current();
+}
 
-void SetCurrentMatchHud(MatchHud* hud) { Current() = hud; }
+void SetCurrentMatchHud(MatchHud* hud) {
+    Current() = hud;
+}
 
 void ClearCurrentMatchHud(MatchHud* hud) {
     if (Current() == hud) Current() = nullptr;

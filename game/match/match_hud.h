@@ -12,7 +12,7 @@
 #include <vector>
 
 class MatchHud {
-public:
+  public:
     virtual ~MatchHud() = default;
 
     // Seconds left on the countdown.

@@ -9,10 +9,12 @@
 
 namespace {
 
-LevelController* Level() { return LevelController::Exists() ? LevelController::Instance() : nullptr; }
+LevelController* Level() {
+    return LevelController::Exists() ? LevelController::Instance() : nullptr;
+}
 
 class LiveMatchLevelLink : public MatchLevelLink {
-public:
+  public:
     void LoadAllDataMap() override {
         if (LevelController* level = Level()) {
             level->LoadAllDataMap();

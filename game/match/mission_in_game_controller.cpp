@@ -15,11 +15,15 @@
 namespace {
 
 // A spot of a match on any night but the second stays inert.
-bool InertInMatch() { return level::Referee() && level::Night() != ModeGameType::Night2; }
+bool InertInMatch() {
+    return level::Referee() && level::Night() != ModeGameType::Night2;
+}
 
 }  // namespace
 
-bool MissionInGameController::pulsing() const { return pulsing_; }
+bool MissionInGameController::pulsing() const {
+    return pulsing_;
+}
 
 void MissionInGameController::ShowPicture(const std::string& art) {
     if (auto* s = missionSprite.Get()) s->SetArt(art);
@@ -45,10 +49,11 @@ void MissionInGameController::StopPulse() {
 void MissionInGameController::SetupStart() {
     info.reset();
     if (GameData* data = GameData::I())
-        if (const MissionIngameInfo* row = data->missionIngameData.GetMissionIngameInfo(missionIngameName)) info = *row;
+        if (const MissionIngameInfo* row = data->missionIngameData.GetMissionIngameInfo(missionIngameName))
+            info = *row;
     if (!info) {
-        ng::log::Warning("MissionInGameController \"" + gameObject().name() + "\": no mini-task row for kind " +
-                         ToString(missionIngameName));
+        ng::log::Warning("MissionInGameController \"" + gameObject().name() +
+                         "\": no mini-task row for kind " + ToString(missionIngameName));
         return;
     }
     ng::Collider* box = myBox.Get();
@@ -72,7 +77,8 @@ void MissionInGameController::CompleteMission(MissionIngameName kind) {
     // An inert spot is not an objective: a stray event must not count on another night.
     if (InertInMatch()) return;
     if (!info) {
-        ng::log::Warning("MissionInGameController \"" + gameObject().name() + "\": completed without a mini-task row");
+        ng::log::Warning("MissionInGameController \"" + gameObject().name() +
+                         "\": completed without a mini-task row");
         return;
     }
     completed = true;
@@ -96,23 +102,29 @@ void MissionInGameController::CheckPointMission() {
     }
     const bool shown = level::MarkerShown(waypoint);
     const float left = level::SecondsLeft();
-    if (left <= level::kMarkerSeconds && !shown) ShowWaypoint(true);
-    else if (left > level::kMarkerSeconds && shown) ShowWaypoint(false);
+    if (left <= level::kMarkerSeconds && !shown)
+        ShowWaypoint(true);
+    else if (left > level::kMarkerSeconds && shown)
+        ShowWaypoint(false);
 }
 
-void MissionInGameController::ShowWaypoint(bool shown) { level::ShowMarker(waypoint, shown); }
+void MissionInGameController::ShowWaypoint(bool shown) {
+    level::ShowMarker(waypoint, shown);
+}
 
 void MissionInGameController::OnStart() {
     if (!randomMission) SetupStart();
     EventDispatcherExtension::RegisterListener(
         this, EventID::MissionCompleled, EventListener(this, &MissionInGameController::OnMissionCompleled));
-    EventDispatcherExtension::RegisterListener(this, EventID::Lose, EventListener(this, &MissionInGameController::OnLose));
+    EventDispatcherExtension::RegisterListener(this, EventID::Lose,
+                                               EventListener(this, &MissionInGameController::OnLose));
     listening_ = true;
 }
 
 void MissionInGameController::OnDestroy() {
     if (!listening_) return;
-    level::StopListening(EventID::MissionCompleled, EventListener(this, &MissionInGameController::OnMissionCompleled));
+    level::StopListening(EventID::MissionCompleled,
+                         EventListener(this, &MissionInGameController::OnMissionCompleled));
     level::StopListening(EventID::Lose, EventListener(this, &MissionInGameController::OnLose));
 }
 
@@ -129,7 +141,9 @@ void MissionInGameController::OnMissionCompleled(ng::Component*, const std::any&
     CompleteMission(kind);
 }
 
-void MissionInGameController::OnLose(ng::Component*, const std::any&) { CheckPointMission(); }
+void MissionInGameController::OnLose(ng::Component*, const std::any&) {
+    CheckPointMission();
+}
 
 void MissionInGameController::OnPictureVisibility(bool visible) {
     if (level::MatchDecided()) return;

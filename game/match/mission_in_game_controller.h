@@ -24,7 +24,7 @@ class SpriteRenderer;
 }  // namespace ng
 
 class MissionInGameController : public ng::Component {
-public:
+  public:
     static constexpr const char* kTag = "Mission";
     static constexpr float kPulseScale = 1.12f;
     static constexpr float kPulseSeconds = 0.6f;
@@ -52,7 +52,7 @@ public:
     // From the picture's VisibilityRelay.
     void OnPictureVisibility(bool visible);
 
-private:
+  private:
     void OnMissionCompleled(ng::Component* sender, const std::any& param);
     void OnLose(ng::Component* sender, const std::any& param);
     void ShowPicture(const std::string& art);

@@ -10,7 +10,7 @@ class ShadowCaster2D;
 }
 
 class OcclusionShadowCaster : public ng::Component {
-public:
+  public:
     ng::Handle<ng::render::ShadowCaster2D> shadow;
 
     // Takes the shadow caster of the parent object (null when it has none).

@@ -20,7 +20,8 @@ SlotItemsIngame* SlotItemsIngame::Create(ng::Engine& e, ng::GameObject* parent) 
     slot->icon = hud::Picture(e, root, "icon", "", {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, {62, 62}});
     slot->icon->color.a = 0;  // fades in once it knows what it shows
     slot->checkDone =
-        &hud::Picture(e, root, "checkDone", "ui/icon_tick", {{1, 0}, {0.5f, 0.5f}, {-10, 12}, {40, 40}})->gameObject();
+        &hud::Picture(e, root, "checkDone", "ui/icon_tick", {{1, 0}, {0.5f, 0.5f}, {-10, 12}, {40, 40}})
+             ->gameObject();
     slot->checkDone->SetActive(false);
     return slot;
 }
@@ -28,7 +29,8 @@ SlotItemsIngame* SlotItemsIngame::Create(ng::Engine& e, ng::GameObject* parent) 
 void SlotItemsIngame::FadeIcon(float alpha) {
     if (!icon) return;
     ng::ui::Image* img = icon;
-    ng::tween::To(engine(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, alpha, kFade)
+    ng::tween::To(
+        engine(), [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, alpha, kFade)
         .SetEase(ng::Ease::Linear)
         .SetTarget(img, img->Token());
 }
@@ -63,14 +65,18 @@ void SlotItemsIngame::InitData(int32_t indexCollection, int32_t indexValue) {
     idSlot = indexValue;
     if (!icon) return;
     if (ControlButtonPlayer::InTutorialScene(engine())) {
-        if (indexCollection == 1) ShowMission(indexValue, kMissionAlpha);
-        else if (indexCollection == 0) ShowPiece(0, indexValue, kPieceAlpha);
+        if (indexCollection == 1)
+            ShowMission(indexValue, kMissionAlpha);
+        else if (indexCollection == 0)
+            ShowPiece(0, indexValue, kPieceAlpha);
         return;
     }
     GameData* data = GameData::I();
     const ModeGameType night = data ? data->CurrentNight() : ModeGameType::Night1;
-    if (night == ModeGameType::Night1) ShowPiece(indexCollection, indexValue, kPieceAlpha);
-    else if (night == ModeGameType::Night2) ShowMission(indexValue, kMissionAlpha);
+    if (night == ModeGameType::Night1)
+        ShowPiece(indexCollection, indexValue, kPieceAlpha);
+    else if (night == ModeGameType::Night2)
+        ShowMission(indexValue, kMissionAlpha);
 }
 
 void SlotItemsIngame::UpdateStateItemCollect() {

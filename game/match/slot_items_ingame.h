@@ -13,7 +13,7 @@ class Image;
 }
 
 class SlotItemsIngame : public ng::Component {
-public:
+  public:
     static constexpr float kFade = 0.2f;
     static constexpr float kPieceAlpha = 0.35f;
     static constexpr float kMissionAlpha = 0.8f;
@@ -35,7 +35,7 @@ public:
     // Tutorial: the slot shows piece idCollect of the set as already collected.
     void InitDataCollect(int32_t indexCollection, int32_t idCollect);
 
-private:
+  private:
     void ShowPiece(int32_t indexCollection, int32_t piece, float alpha);
     void ShowMission(int32_t kind, float alpha);
     void FadeIcon(float alpha);

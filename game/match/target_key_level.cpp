@@ -8,12 +8,12 @@
 #include "engine/tween/tweens.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/data/game_data.h"
+#include "game/feedback/audio_manager.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/game_controller.h"
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
-#include "game/feedback/audio_manager.h"
 
 namespace {
 constexpr int kDeliveryBurst = 24;
@@ -31,10 +31,13 @@ void TargetKeyLevel::OnStart() {
 
 void TargetKeyLevel::OnDestroy() {
     if (listening_)
-        level::StopListening(EventID::SetupItemIngame, EventListener(this, &TargetKeyLevel::OnSetupItemIngame));
+        level::StopListening(EventID::SetupItemIngame,
+                             EventListener(this, &TargetKeyLevel::OnSetupItemIngame));
 }
 
-void TargetKeyLevel::OnSetupItemIngame(ng::Component*, const std::any&) { SetupStart(); }
+void TargetKeyLevel::OnSetupItemIngame(ng::Component*, const std::any&) {
+    SetupStart();
+}
 
 void TargetKeyLevel::ShowHolder(int32_t index) {
     for (size_t i = 0; i < listPartPar.size(); ++i) {
@@ -58,11 +61,17 @@ void TargetKeyLevel::SetupStart() {
     ShowHolder(hud ? hud->currentCollect() : 0);
 }
 
-void TargetKeyLevel::ActivePartTutorial() { ShowHolder(0); }
+void TargetKeyLevel::ActivePartTutorial() {
+    ShowHolder(0);
+}
 
-void TargetKeyLevel::ActivePiecePartTutorial(int32_t id) { ShowPiece(0, id); }
+void TargetKeyLevel::ActivePiecePartTutorial(int32_t id) {
+    ShowPiece(0, id);
+}
 
-void TargetKeyLevel::ActiveWayPoint(bool shown) { level::ShowMarker(waystartpoint, shown); }
+void TargetKeyLevel::ActiveWayPoint(bool shown) {
+    level::ShowMarker(waystartpoint, shown);
+}
 
 void TargetKeyLevel::OnTriggerEnter(ng::Collider& other) {
     if (!other.CompareTag("Player")) return;
@@ -100,7 +109,9 @@ void TargetKeyLevel::OnBecameInvisible() {
     if (own && own->id_Player == 0 && own->currentBox >= 1) ActiveWayPoint(true);
 }
 
-void TargetKeyLevel::OnBecameVisible() { ActiveWayPoint(false); }
+void TargetKeyLevel::OnBecameVisible() {
+    ActiveWayPoint(false);
+}
 
 void TargetKeyLevel::WinVFXStartPoint() {
     GameData* data = GameData::I();
@@ -110,7 +121,8 @@ void TargetKeyLevel::WinVFXStartPoint() {
         if (currCollect >= 0 && static_cast<size_t>(currCollect) < sets.size())
             icon->SetArt(sets[static_cast<size_t>(currCollect)].iconWin);
         else
-            ng::log::Warning("TargetKeyLevel: no collectable set " + std::to_string(currCollect) + " for the victory picture");
+            ng::log::Warning("TargetKeyLevel: no collectable set " + std::to_string(currCollect) +
+                             " for the victory picture");
     }
     level::ShowMarker(vfx_winstartpoint, true);
     if (icon)

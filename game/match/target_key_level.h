@@ -23,9 +23,9 @@ class SpriteRenderer;
 }  // namespace ng
 
 class TargetKeyLevel : public ng::Component {
-public:
+  public:
     ng::Handle<ng::GameObject> waystartpoint;
-    ng::Handle<ng::GameObject> target;  // the delivery display
+    ng::Handle<ng::GameObject> target;                    // the delivery display
     std::vector<ng::Handle<ng::GameObject>> listPartPar;  // one holder per collectable set
     int32_t currCollect = 0;
     ng::Handle<ng::render::ParticleEmitter> collect;
@@ -48,7 +48,7 @@ public:
     void OnBecameVisible() override;
     void OnBecameInvisible() override;
 
-private:
+  private:
     void ShowHolder(int32_t index);
     void ShowPiece(int32_t holder, int32_t piece);
     void OnSetupItemIngame(ng::Component* sender, const std::any& param);

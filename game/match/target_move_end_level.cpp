@@ -25,7 +25,9 @@ void TargetMoveEndLevel::OnDestroy() {
     level::StopListening(EventID::Victory, l);
 }
 
-void TargetMoveEndLevel::OnMatchEnd(ng::Component*, const std::any&) { CheckWaypoint(); }
+void TargetMoveEndLevel::OnMatchEnd(ng::Component*, const std::any&) {
+    CheckWaypoint();
+}
 
 void TargetMoveEndLevel::OnBecameInvisible() {
     if (!level::MarkerShown(wayarrow)) CheckWaypoint();

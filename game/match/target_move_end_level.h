@@ -11,7 +11,7 @@
 #include "engine/core/handle.h"
 
 class TargetMoveEndLevel : public ng::Component {
-public:
+  public:
     static constexpr const char* kTag = "EndPointTarget";
 
     ng::Handle<ng::GameObject> wayarrow;
@@ -22,7 +22,7 @@ public:
     void OnDestroy() override;
     void OnBecameInvisible() override;
 
-private:
+  private:
     void OnMatchEnd(ng::Component* sender, const std::any& param);
     bool listening_ = false;
 };

@@ -58,9 +58,15 @@ void TaskSlot::LoadDataTaskMachine(int32_t total) {
     if (txtTaskDes) txtTaskDes->text = Progress("Touch to machine ", 0, total);
 }
 
-void TaskSlot::UpdateTaskPipkin() { Advance(processPipkinCurrent, processPipkinTotal, description_); }
-void TaskSlot::UpdateTaskMonster() { Advance(processMonsterCurrent, processMonsterTotal, "Kill all characters "); }
-void TaskSlot::UpdateTaskMachine() { Advance(processMachineCurrent, processMachineTotal, "Touch to machine "); }
+void TaskSlot::UpdateTaskPipkin() {
+    Advance(processPipkinCurrent, processPipkinTotal, description_);
+}
+void TaskSlot::UpdateTaskMonster() {
+    Advance(processMonsterCurrent, processMonsterTotal, "Kill all characters ");
+}
+void TaskSlot::UpdateTaskMachine() {
+    Advance(processMachineCurrent, processMachineTotal, "Touch to machine ");
+}
 
 void TaskSlot::Advance(int32_t& current, int32_t total, const std::string& stem) {
     if (current + 1 > total) return;

@@ -15,8 +15,7 @@ class Text;
 }
 
 class TaskSlot : public ng::Component {
-public:
-
+  public:
     ng::ui::Text* txtTaskDes = nullptr;
     ng::TweenHandle tweenAnim;  // the done pulse while it plays
     int32_t idTask = 0;
@@ -37,7 +36,7 @@ public:
 
     bool done() const { return done_; }
 
-private:
+  private:
     // current += 1 and the text follows, unless it already reached total.
     void Advance(int32_t& current, int32_t total, const std::string& stem);
     void ShowDone();

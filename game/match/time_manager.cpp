@@ -7,7 +7,8 @@
 #include "game/foundation/event_dispatcher.h"
 
 void TimeManager::OnStart() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PauseGame, EventListener(this, &TimeManager::OnPauseGame));
+    EventDispatcherExtension::RegisterListener(this, EventID::PauseGame,
+                                               EventListener(this, &TimeManager::OnPauseGame));
     EventDispatcherExtension::RegisterListener(this, EventID::ContinueGame,
                                                EventListener(this, &TimeManager::OnContinueGame));
     listening_ = true;
@@ -20,7 +21,8 @@ void TimeManager::OnDestroy() {
     if (EventDispatcher::HasListener(EventID::PauseGame))
         EventDispatcher::RemoveListener(EventID::PauseGame, EventListener(this, &TimeManager::OnPauseGame));
     if (EventDispatcher::HasListener(EventID::ContinueGame))
-        EventDispatcher::RemoveListener(EventID::ContinueGame, EventListener(this, &TimeManager::OnContinueGame));
+        EventDispatcher::RemoveListener(EventID::ContinueGame,
+                                        EventListener(this, &TimeManager::OnContinueGame));
 }
 
 void TimeManager::SetPause(bool pause) {
@@ -47,6 +49,10 @@ void TimeManager::DoNormal() {
     fixedDeltaTime = 0.02f;
 }
 
-void TimeManager::OnPauseGame(ng::Component*, const std::any&) { SetTimeScale(0); }
+void TimeManager::OnPauseGame(ng::Component*, const std::any&) {
+    SetTimeScale(0);
+}
 
-void TimeManager::OnContinueGame(ng::Component*, const std::any&) { SetTimeScale(1); }
+void TimeManager::OnContinueGame(ng::Component*, const std::any&) {
+    SetTimeScale(1);
+}

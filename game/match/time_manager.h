@@ -10,7 +10,7 @@
 #include "engine/core/component.h"
 
 class TimeManager : public ng::Component {
-public:
+  public:
     bool isPause = false;
     float slowdownFactor = 0.5f;
     float slowdownLength = 1;
@@ -26,7 +26,7 @@ public:
     void Slomotion(float scale);
     void DoNormal();
 
-private:
+  private:
     void OnPauseGame(ng::Component* sender, const std::any& param);
     void OnContinueGame(ng::Component* sender, const std::any& param);
     bool listening_ = false;

@@ -12,15 +12,21 @@ enum class TypeCharacter : int32_t {
 
 inline const char* ToString(TypeCharacter t) {
     switch (t) {
-        case TypeCharacter::None: return "None";
-        case TypeCharacter::Pipkin: return "Pipkin";
-        case TypeCharacter::GrabboMonster: return "GrabboMonster";
-        case TypeCharacter::StiltaMonster: return "StiltaMonster";
-        case TypeCharacter::ClankoMonster: return "ClankoMonster";
+        case TypeCharacter::None:
+            return "None";
+        case TypeCharacter::Pipkin:
+            return "Pipkin";
+        case TypeCharacter::GrabboMonster:
+            return "GrabboMonster";
+        case TypeCharacter::StiltaMonster:
+            return "StiltaMonster";
+        case TypeCharacter::ClankoMonster:
+            return "ClankoMonster";
     }
     return "";
 }
 
 inline bool IsMonster(TypeCharacter t) {
-    return t == TypeCharacter::GrabboMonster || t == TypeCharacter::StiltaMonster || t == TypeCharacter::ClankoMonster;
+    return t == TypeCharacter::GrabboMonster || t == TypeCharacter::StiltaMonster ||
+           t == TypeCharacter::ClankoMonster;
 }

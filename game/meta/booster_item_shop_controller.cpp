@@ -30,12 +30,17 @@ BoosterItemShopController* BoosterItemShopController::Create(ng::Engine& e, ng::
     offer->titleText->maxSize = 26;
     offer->titleText->color = hud::kInk;
     offer->titleText->effect = ng::ui::Text::Effect::None;
-    offer->skillIconImage = hud::Picture(e, card, "skillIconImage", "", {kCentre, kCentre, {0, 24}, {124, 124}});
-    offer->valueItemText = hud::Label(e, card, "valueItemText", "", 34, {kCentre, kCentre, {52, -30}, {110, 48}});
+    offer->skillIconImage =
+        hud::Picture(e, card, "skillIconImage", "", {kCentre, kCentre, {0, 24}, {124, 124}});
+    offer->valueItemText =
+        hud::Label(e, card, "valueItemText", "", 34, {kCentre, kCentre, {52, -30}, {110, 48}});
     offer->valueItemText->color = hud::kDoneYellow;
-    offer->tryButton = hud::PillButton(e, card, "tryButton", "blue", "TRY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
-    offer->equipButton = hud::PillButton(e, card, "equipButton", "green", "EQUIP", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
-    offer->buyButton = hud::PillButton(e, card, "buyButton", "yellow", "BUY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
+    offer->tryButton =
+        hud::PillButton(e, card, "tryButton", "blue", "TRY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
+    offer->equipButton =
+        hud::PillButton(e, card, "equipButton", "green", "EQUIP", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
+    offer->buyButton =
+        hud::PillButton(e, card, "buyButton", "yellow", "BUY", {{0.5f, 0}, kCentre, {0, 56}, {190, 84}});
     offer->equipButton->gameObject().SetActive(false);
     offer->buyButton->gameObject().SetActive(false);
     ng::Handle<BoosterItemShopController> self(offer);
@@ -48,16 +53,24 @@ BoosterItemShopController* BoosterItemShopController::Create(ng::Engine& e, ng::
 void BoosterItemShopController::UpdateItem() {
     GameData* data = GameData::I();
     const SkillInfo* info = data ? data->skillInfoData.GetSkillInfo(itemInfo) : nullptr;
-    if (!info) ng::log::Warning(std::string("BoosterItemShopController: no skill row for ") + ToString(itemInfo));
+    if (!info)
+        ng::log::Warning(std::string("BoosterItemShopController: no skill row for ") + ToString(itemInfo));
     if (titleText) titleText->text = info ? info->skillNameString : ToString(itemInfo);
     if (skillIconImage) {
         skillIconImage->sprite = info ? info->icon : "";
         if (itemInfo == SkillNameType::BoostSpeed && GameController::Exists()) {
             switch (GameController::Instance()->typeCharacter) {
-                case TypeCharacter::GrabboMonster: skillIconImage->sprite = grabboBoostSpeedSprite; break;
-                case TypeCharacter::StiltaMonster: skillIconImage->sprite = stiltaBoostSpeedSprite; break;
-                case TypeCharacter::ClankoMonster: skillIconImage->sprite = clankoBoostSpeedSprite; break;
-                default: break;
+                case TypeCharacter::GrabboMonster:
+                    skillIconImage->sprite = grabboBoostSpeedSprite;
+                    break;
+                case TypeCharacter::StiltaMonster:
+                    skillIconImage->sprite = stiltaBoostSpeedSprite;
+                    break;
+                case TypeCharacter::ClankoMonster:
+                    skillIconImage->sprite = clankoBoostSpeedSprite;
+                    break;
+                default:
+                    break;
             }
         }
     }

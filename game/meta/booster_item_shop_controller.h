@@ -15,7 +15,7 @@ class Text;
 }  // namespace ng::ui
 
 class BoosterItemShopController : public ng::Component {
-public:
+  public:
     ng::ui::Text* titleText = nullptr;
     ng::ui::Text* valueItemText = nullptr;
     ng::ui::Image* skillIconImage = nullptr;
@@ -34,6 +34,6 @@ public:
     void UpdateItem();
     void TryButtonClick();
 
-private:
+  private:
     void OnTryResult(bool earned);
 };

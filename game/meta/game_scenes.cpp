@@ -1,6 +1,6 @@
 #include "game/meta/game_scenes.h"
-#include "game/meta/screen_analytics_hookup.h"
 #include "game/meta/connectivity_screens.h"
+#include "game/meta/screen_analytics_hookup.h"
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -10,23 +10,21 @@
 #include "engine/render/render_system.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
+#include "game/feedback/add_item_effect_manager.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/toast_mgr.h"
+#include "game/foundation/canvas_manager.h"
 #include "game/foundation/pooling_manager.h"
 #include "game/foundation/save_game_manager.h"
 #include "game/match/camera_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_template.h"
-#include "game/services/moregame_manager.h"
-#include "game/services/tracking_manager.h"
 #include "game/meta/feedback_hookup.h"
-#include "game/meta/meta_popups.h"
-#include "game/feedback/add_item_effect_manager.h"
-#include "game/feedback/audio_manager.h"
-#include "game/feedback/toast_mgr.h"
-#include "game/foundation/canvas_manager.h"
 #include "game/meta/home_scene_manager.h"
 #include "game/meta/home_screens.h"
 #include "game/meta/loading_transition_fx.h"
 #include "game/meta/match_screens.h"
+#include "game/meta/meta_popups.h"
 #include "game/meta/scene_components.h"
 #include "game/meta/scene_load_manager.h"
 #include "game/meta/splash_scene_manager.h"
@@ -34,6 +32,8 @@
 #include "game/services/app_open_ad_manager.h"
 #include "game/services/gdpr_popup.h"
 #include "game/services/internet_checker.h"
+#include "game/services/moregame_manager.h"
+#include "game/services/tracking_manager.h"
 
 namespace {
 
@@ -86,7 +86,8 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
         if (!start.firstScene.empty())
             if (auto* appOpen = e.FindObjectOfType<AppOpenAdManager>(true)) appOpen->splAdsShowed = true;
         if (start.firstScene == kMatchScene && start.night >= 1) {
-            if (GameData* data = GameData::I()) data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
+            if (GameData* data = GameData::I())
+                data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
         }
         if (!start.firstScene.empty()) {
             e.LoadScene(start.firstScene);
@@ -100,7 +101,8 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     RegisterMetaPopups(engine);
     engine.RegisterScene(kSplashScene, [](ng::Engine& e) {
         CanvasManager::CreateSceneCanvas(e);
-        e.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->gdpr = GDPRPopup::Build(e)->panel;
+        e.CreateObject("SplashSceneManager")->AddComponent<SplashSceneManager>()->gdpr =
+            GDPRPopup::Build(e)->panel;
     });
     engine.RegisterScene(kHomeScene, [](ng::Engine& e) {
         CanvasManager::CreateSceneCanvas(e);

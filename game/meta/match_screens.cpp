@@ -1,6 +1,7 @@
 #include "game/meta/match_screens.h"
 
 #include "engine/core/engine.h"
+#include "game/feedback/toast_mgr.h"
 #include "game/foundation/global_ui_info.h"
 #include "game/match/game_play_menu.h"
 #include "game/match/time_manager.h"
@@ -10,7 +11,6 @@
 #include "game/meta/revive_popup.h"
 #include "game/meta/shop_booster_popup.h"
 #include "game/meta/win_popup_controller.h"
-#include "game/feedback/toast_mgr.h"
 #include "game/services/api.h"
 #include "game/tasks/task_screens.h"
 

@@ -6,11 +6,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/feedback/popup_animator_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_play_menu.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/booster_item_shop_controller.h"
-#include "game/feedback/popup_animator_controller.h"
 
 namespace {
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
@@ -69,8 +69,8 @@ ng::GameObject* ShopBoosterPopup::BuildTemplate(ng::Engine& e) {
     frame->type = ng::ui::Image::Type::Sliced;
     frame->border = {60, 60, 140, 70};
     hud::Label(e, body, "title", "BOOSTERS", 42, {{0.5f, 1}, kCentre, {0, -50}, {600, 60}});
-    ng::ui::Text* hint =
-        hud::Label(e, body, "hint", "Watch a video to try a booster this night", 24, {{0.5f, 1}, kCentre, {0, -122}, {900, 36}});
+    ng::ui::Text* hint = hud::Label(e, body, "hint", "Watch a video to try a booster this night", 24,
+                                    {{0.5f, 1}, kCentre, {0, -122}, {900, 36}});
     hint->color = hud::kInk;
     hint->effect = ng::ui::Text::Effect::None;
 
@@ -82,7 +82,8 @@ ng::GameObject* ShopBoosterPopup::BuildTemplate(ng::Engine& e) {
     std::vector<BoosterItemShopController*> offers;
     const size_t offered = kOfferedSkills.size();  // one offer per skill of the layout
     for (size_t i = 0; i < offered; ++i) offers.push_back(BoosterItemShopController::Create(e, row));
-    ng::ui::Button* play = hud::PillButton(e, body, "closeButton", "green", "PLAY!", {{0.5f, 0}, kCentre, {0, 48}, {300, 84}});
+    ng::ui::Button* play =
+        hud::PillButton(e, body, "closeButton", "green", "PLAY!", {{0.5f, 0}, kCentre, {0, 48}, {300, 84}});
 
     // Last, so that its offers and its animator are awake when it first opens.
     auto* popup = root->AddComponent<ShopBoosterPopup>();

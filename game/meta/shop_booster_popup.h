@@ -16,14 +16,14 @@ class BoosterItemShopController;
 class PopupAnimatorController;
 
 class ShopBoosterPopup : public BaseUIMenu {
-public:
+  public:
     static constexpr const char* kIdentifier = "Popup/ShopBoosterPopup";
 
     // The offered skills, in order (the layout's choice): only boosters a match acts on. A player's
     // character applies BoostSpeed and ShowMap at its start and the HUD MoreTime at once; nothing in
     // a match reads Shield, so it is not offered for a video it would not repay.
-    static inline const std::vector<SkillNameType> kOfferedSkills{SkillNameType::BoostSpeed, SkillNameType::ShowMap,
-                                                                  SkillNameType::MoreTime};
+    static inline const std::vector<SkillNameType> kOfferedSkills{
+        SkillNameType::BoostSpeed, SkillNameType::ShowMap, SkillNameType::MoreTime};
     std::vector<SkillNameType> listSkillInfo = kOfferedSkills;
     std::vector<BoosterItemShopController*> listItem;  // one per offered skill, same order
     ng::ui::Button* closeButton = nullptr;
@@ -36,6 +36,6 @@ public:
 
     static ng::GameObject* BuildTemplate(ng::Engine& engine);
 
-private:
+  private:
     void OnClosed();
 };

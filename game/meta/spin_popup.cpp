@@ -433,7 +433,8 @@ ng::GameObject* SpinPopup::BuildTemplate(ng::Engine& e) {
     lock->AddComponent<ng::ui::Image>()->color = ng::Color{0, 0, 0, 0};
 
     ng::GameObject* panel = hud::Stretched(e, f.root, "rewardPanel");
-    panel->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0x140f22, 0.82f);  // the wheel recedes behind the prize
+    panel->AddComponent<ng::ui::Image>()->color =
+        ng::Color::Hex(0x140f22, 0.82f);  // the wheel recedes behind the prize
     ng::GameObject* child =
         hud::Node(e, panel, "rewardPanelChild", {kit::kCentre, kit::kCentre, {0, 60}, {420, 420}});
     hud::Picture(e, child, "rays", "meta/reward_rays", {kit::kCentre, kit::kCentre, {0, 0}, {420, 420}});

@@ -20,8 +20,7 @@
 void SplashSceneManager::OnCreate() {
     if (!CheckInstance()) return;
     startTime = static_cast<float>(engine().time().unscaledTime);
-    if (BaseUIMenu* menu = CanvasManager::Init(GlobalUIInfo::UIDefaultPath, GlobalUIInfo::SplMenu))
-    {
+    if (BaseUIMenu* menu = CanvasManager::Init(GlobalUIInfo::UIDefaultPath, GlobalUIInfo::SplMenu)) {
         for (ng::GameObject* c : menu->gameObject().children())
             if (c->name() == "logo") logo = c;
         NetworkManager::Build(engine(), &menu->gameObject())->onRetry = [this] { CheckRetry(); };

@@ -76,8 +76,8 @@ Vec2 AlongPath(const std::vector<Vec2>& path, float distance, Vec2* direction = 
     return path.front();
 }
 
-ng::ui::Text* Label(ng::Engine& e, GameObject* parent, const std::string& name, int fontSize, Vec2 anchor, Vec2 pivot,
-                    Vec2 pos, Vec2 size, ng::ui::TextAnchor alignment) {
+ng::ui::Text* Label(ng::Engine& e, GameObject* parent, const std::string& name, int fontSize, Vec2 anchor,
+                    Vec2 pivot, Vec2 pos, Vec2 size, ng::ui::TextAnchor alignment) {
     GameObject* o = e.CreateObject(name, parent);
     ng::ui::EnsureRect(*o).Place(anchor, pivot, pos, size);
     auto* t = o->AddComponent<ng::ui::Text>();
@@ -112,7 +112,8 @@ void ShowcaseDirector::Next() {
 }
 
 void ShowcaseDirector::Previous() {
-    if (!plan_.empty()) wanted_ = (wanted_ + static_cast<int>(plan_.size()) - 1) % static_cast<int>(plan_.size());
+    if (!plan_.empty())
+        wanted_ = (wanted_ + static_cast<int>(plan_.size()) - 1) % static_cast<int>(plan_.size());
 }
 
 void ShowcaseDirector::Show(int index) {
@@ -151,7 +152,8 @@ void ShowcaseDirector::OnStart() {
     title_ = Label(e, root, "Place", 30, {0, 1}, {0, 1}, {28, -20}, {900, 40}, TextAnchor::UpperLeft);
     subtitle_ = Label(e, root, "Shot", 22, {0, 1}, {0, 1}, {28, -60}, {900, 32}, TextAnchor::UpperLeft);
     counter_ = Label(e, root, "Counter", 22, {1, 1}, {1, 1}, {-28, -24}, {420, 32}, TextAnchor::UpperRight);
-    ng::ui::Text* hint = Label(e, root, "Hint", 16, {1, 1}, {1, 1}, {-28, -58}, {420, 26}, TextAnchor::UpperRight);
+    ng::ui::Text* hint =
+        Label(e, root, "Hint", 16, {1, 1}, {1, 1}, {-28, -58}, {420, 26}, TextAnchor::UpperRight);
     hint->text = "tap or \xE2\x86\x92 next    \xE2\x86\x90 back    P hold";
     hint->color = ng::Color::Hex(0xfff1d6, 0.8f);
 }
@@ -206,7 +208,8 @@ bool ShowcaseDirector::EnsureLevel(int level) {
     }
     level_ = root;
     // No match runs here: the level's guide arrows would point the viewer at nothing to do.
-    for (ng::render::WaypointMarker* m : root->GetComponentsInChildren<ng::render::WaypointMarker>(true)) m->SetEnabled(false);
+    for (ng::render::WaypointMarker* m : root->GetComponentsInChildren<ng::render::WaypointMarker>(true))
+        m->SetEnabled(false);
     if (auto* lc = root->GetComponent<LevelController>()) {
         lc->ScanPathGrid();
         levelController_ = lc;
@@ -224,7 +227,8 @@ void ShowcaseDirector::ClearShot() {
 }
 
 void ShowcaseDirector::BuildShot(const ShowcaseShot& shot) {
-    ng::log::Debug("showcase: " + std::to_string(current_ + 1) + "/" + std::to_string(plan_.size()) + " " + shot.id);
+    ng::log::Debug("showcase: " + std::to_string(current_ + 1) + "/" + std::to_string(plan_.size()) + " " +
+                   shot.id);
     figureRoot_ = engine().CreateObject("Figures");
     if (ng::render::Camera* cam = camera_.Get()) cam->orthographicSize = shot.zoom;
     if (auto* rs = engine().GetSystem<ng::render::RenderSystem>()) {
@@ -252,7 +256,8 @@ GameObject* ShowcaseDirector::MakeFigure(const ShowcaseFigure& f, Vec2 at, bool 
     if (facingLeft) anim->SetScaleSkeletonX(-1);
     const ng::anim::Animation* clip = data ? data->FindAnimation(f.animation) : nullptr;
     if (!tour && clip && clip->duration > 0)
-        skeleton->UpdateNow(std::fmod(clip->duration * 1.5f - std::fmod(kPoseAt, clip->duration), clip->duration));
+        skeleton->UpdateNow(
+            std::fmod(clip->duration * 1.5f - std::fmod(kPoseAt, clip->duration), clip->duration));
 
     const bool monster = f.skeleton != kSurvivor;
     const float height = data ? data->height : 1.0f;
@@ -341,7 +346,8 @@ Vec2 ShowcaseDirector::StageSpot(float span, float height, ng::render::Bounds2 v
                 if (r->GetWorldBounds(b)) clutter.push_back(b);
             }
         }
-    const Vec2 mapHalf{static_cast<float>(grid.Width()) * node * 0.5f, static_cast<float>(grid.Depth()) * node * 0.5f};
+    const Vec2 mapHalf{static_cast<float>(grid.Width()) * node * 0.5f,
+                       static_cast<float>(grid.Depth()) * node * 0.5f};
     const ng::render::Bounds2 map{grid.Centre() - mapHalf, grid.Centre() + mapHalf};
     const int half = static_cast<int>(std::ceil(span * 0.5f / node));
     const float viewArea = view.size().x * view.size().y;
@@ -357,7 +363,8 @@ Vec2 ShowcaseDirector::StageSpot(float span, float height, ng::render::Bounds2 v
             for (int x = 0; x < grid.Width(); ++x) {
                 bool clear = true;
                 for (int dy = -1; dy <= rows && clear; ++dy)
-                    for (int dx = -half; dx <= half && clear; ++dx) clear = grid.IsWalkable(ng::nav::Cell{x + dx, y + dy});
+                    for (int dx = -half; dx <= half && clear; ++dx)
+                        clear = grid.IsWalkable(ng::nav::Cell{x + dx, y + dy});
                 if (!clear) continue;
                 const Vec2 feet = grid.CellToWorld({x, y}) - Vec2{0, node * 0.5f};
                 const float w = (static_cast<float>(half) + 0.5f) * node;
@@ -369,15 +376,16 @@ Vec2 ShowcaseDirector::StageSpot(float span, float height, ng::render::Bounds2 v
                     viewClutter += OverlapArea(seen, b);
                 }
                 const float voidArea = viewArea - OverlapArea(seen, map);
-                const float score = stripClutter * 100 + viewClutter + voidArea + Vec2::Distance(feet, start) * 0.05f;
+                const float score =
+                    stripClutter * 100 + viewClutter + voidArea + Vec2::Distance(feet, start) * 0.05f;
                 if (score >= best) continue;
                 best = score;
                 bestCell = {x, y};
                 found = true;
             }
         if (found) {
-            ng::log::Debug("showcase: line-up " + std::to_string(span) + " wide, clear " + std::to_string(rows) +
-                           " rows up, score " + std::to_string(best));
+            ng::log::Debug("showcase: line-up " + std::to_string(span) + " wide, clear " +
+                           std::to_string(rows) + " rows up, score " + std::to_string(best));
             return grid.CellToWorld(bestCell) - Vec2{0, node * 0.5f};
         }
     }
@@ -391,7 +399,8 @@ void ShowcaseDirector::BuildStage(const ShowcaseShot& shot) {
     float height = 1;
     for (const ShowcaseFigure& f : shot.figures) {
         monsters |= f.skeleton != kSurvivor;
-        if (auto data = ng::anim::AnimAssets::Shared().Skeleton(f.skeleton)) height = std::max(height, data->height);
+        if (auto data = ng::anim::AnimAssets::Shared().Skeleton(f.skeleton))
+            height = std::max(height, data->height);
     }
     const float maxSpacing = monsters ? kMonsterSpacing : n > 4 ? kCrowdSpacing : kSurvivorSpacing;
     ng::render::Camera* cam = camera_.Get();
@@ -419,7 +428,8 @@ namespace {
 // Where a monster waits near a point of the runner's way: walkable, with room around it for its
 // arms and its height (walls cutting across a tall figure cut its light too), off the way itself,
 // away from the other monsters, and near the point.
-Vec2 MonsterSpot(const ng::nav::PathGrid& grid, const std::vector<Vec2>& path, Vec2 near, const std::vector<Vec2>& taken) {
+Vec2 MonsterSpot(const ng::nav::PathGrid& grid, const std::vector<Vec2>& path, Vec2 near,
+                 const std::vector<Vec2>& taken) {
     const ng::nav::Cell centre = grid.WorldToCell(near);
     float best = 1e30f;
     Vec2 spot = near;
@@ -429,7 +439,8 @@ Vec2 MonsterSpot(const ng::nav::PathGrid& grid, const std::vector<Vec2>& path, V
             if (!grid.IsWalkable(ng::nav::Cell{x, y})) continue;
             int blocked = 0;
             for (int dy = -1; dy <= 4; ++dy)
-                for (int dx = -2; dx <= 2; ++dx) blocked += grid.IsWalkable(ng::nav::Cell{x + dx, y + dy}) ? 0 : 1;
+                for (int dx = -2; dx <= 2; ++dx)
+                    blocked += grid.IsWalkable(ng::nav::Cell{x + dx, y + dy}) ? 0 : 1;
             const Vec2 p = grid.CellToWorld({x, y});
             // In the way: the runner would pass through it, or behind its tall figure.
             bool inTheWay = false;
@@ -479,7 +490,9 @@ void ShowcaseDirector::BuildTour(const ShowcaseShot& shot) {
     std::vector<Vec2> taken;
     for (size_t i = 1; i < shot.figures.size(); ++i) {
         Vec2 dir{1, 0};
-        const Vec2 on = AlongPath(path_, reach * (0.2f + 0.8f * static_cast<float>(i) / static_cast<float>(shot.figures.size())), &dir);
+        const Vec2 on = AlongPath(
+            path_, reach * (0.2f + 0.8f * static_cast<float>(i) / static_cast<float>(shot.figures.size())),
+            &dir);
         const Vec2 at = lc ? MonsterSpot(lc->pathGrid, path_, on, taken) : on;
         taken.push_back(at);
         MakeFigure(shot.figures[i], at, on.x < at.x, true);
@@ -496,8 +509,11 @@ Vec2 ShowcaseDirector::ClampToLevel(Vec2 at) const {
     const Vec2 mapHalf{static_cast<float>(grid.Width()) * grid.NodeSize() * 0.5f,
                        static_cast<float>(grid.Depth()) * grid.NodeSize() * 0.5f};
     const Vec2 viewHalf{cam->orthographicSize * cam->aspect(), cam->orthographicSize};
-    auto clamp = [](float v, float centre, float room) { return room <= 0 ? centre : std::clamp(v, centre - room, centre + room); };
-    return {clamp(at.x, grid.Centre().x, mapHalf.x - viewHalf.x), clamp(at.y, grid.Centre().y, mapHalf.y - viewHalf.y)};
+    auto clamp = [](float v, float centre, float room) {
+        return room <= 0 ? centre : std::clamp(v, centre - room, centre + room);
+    };
+    return {clamp(at.x, grid.Centre().x, mapHalf.x - viewHalf.x),
+            clamp(at.y, grid.Centre().y, mapHalf.y - viewHalf.y)};
 }
 
 void ShowcaseDirector::UpdateTour() {
@@ -528,7 +544,8 @@ void ShowcaseDirector::UpdateCaption() {
     std::string sub = shot.title;
     if (shot.kind == ShowcaseShot::Kind::Tour) {
         std::vector<std::string> who;
-        for (const ShowcaseFigure& f : shot.figures) who.push_back(f.skeleton == kSurvivor ? f.label : f.label + " " + f.animation);
+        for (const ShowcaseFigure& f : shot.figures)
+            who.push_back(f.skeleton == kSurvivor ? f.label : f.label + " " + f.animation);
         sub += ":  " + Join(who, ",  ");
     }
     if (ng::ui::Text* t = subtitle_.Get()) t->text = sub;

@@ -47,12 +47,12 @@ struct ShowcaseFigure {
 struct ShowcaseShot {
     enum class Kind { Tour, Stage };
     Kind kind = Kind::Stage;
-    int level = 1;          // "Levels/Level_<level>"
-    std::string place;      // first caption line: the level and where it is
-    std::string title;      // second caption line: what the shot shows
-    std::string id;         // short name, used for screenshots ("level1_tour")
-    float zoom = 2.4f;      // the camera's orthographicSize (a line-up steps back on narrow screens)
-    float seconds = 3.0f;   // until the next shot comes by itself
+    int level = 1;         // "Levels/Level_<level>"
+    std::string place;     // first caption line: the level and where it is
+    std::string title;     // second caption line: what the shot shows
+    std::string id;        // short name, used for screenshots ("level1_tour")
+    float zoom = 2.4f;     // the camera's orthographicSize (a line-up steps back on narrow screens)
+    float seconds = 3.0f;  // until the next shot comes by itself
     // Stage: the line-up, left to right. Tour: the runner first, then the monsters along the way.
     std::vector<ShowcaseFigure> figures;
 };
@@ -65,7 +65,7 @@ std::vector<ShowcaseShot> BuildShowcasePlan();
 // figures, lights and labels, and moves the camera. Lives on the scene's director object; needs
 // the scene's camera and canvas (Bind) and a PhysicsWorld for the level's walls.
 class ShowcaseDirector : public ng::Component {
-public:
+  public:
     void Bind(ng::render::Camera* camera, ng::ui::Canvas* canvas);
     // Replaces the plan (before start-up, or at any time: it restarts at the first shot).
     void SetPlan(std::vector<ShowcaseShot> plan);
@@ -85,7 +85,7 @@ public:
     void OnUpdate() override;
     void OnLateUpdate() override;
 
-private:
+  private:
     struct Figure {
         ng::Handle<ng::GameObject> object;
         ng::Handle<ng::ui::Text> label;

@@ -14,7 +14,8 @@ struct MonsterLook {
     const char* name;
     const char* tourAnimation;
 };
-constexpr MonsterLook kMonsters[] = {{"grabbo", "Grabbo", "scan"}, {"stilta", "Stilta", "idle"}, {"clanko", "Clanko", "open_idle"}};
+constexpr MonsterLook kMonsters[] = {
+    {"grabbo", "Grabbo", "scan"}, {"stilta", "Stilta", "idle"}, {"clanko", "Clanko", "open_idle"}};
 constexpr const char* kSurvivor = kShowcaseSurvivor;
 
 constexpr int kSurvivorsPerAnimationShot = 4;
@@ -25,8 +26,9 @@ constexpr float kStageSeconds = 3.0f, kTourSeconds = 6.0f;
 
 std::string PlaceName(const std::string& wallStyle) {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"office_carpet", "Office"},       {"school_lino", "School"},      {"hospital_tiles", "Hospital"},
-        {"warehouse_concrete", "Warehouse"}, {"train_platform", "Train station"}, {"train_carriage", "Train"},
+        {"office_carpet", "Office"},         {"school_lino", "School"},
+        {"hospital_tiles", "Hospital"},      {"warehouse_concrete", "Warehouse"},
+        {"train_platform", "Train station"}, {"train_carriage", "Train"},
     };
     for (const auto& [style, name] : kNames)
         if (wallStyle == style) return name;
@@ -39,7 +41,9 @@ std::string Join(const std::vector<std::string>& parts, const char* separator) {
     return out;
 }
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 // The survivor's skins by family, in the data's order.
 std::vector<std::string> SkinsStartingWith(const ng::anim::SkeletonData& data, const char* prefix) {
@@ -78,7 +82,8 @@ std::vector<ShowcaseShot> StageShots() {
     auto survivor = ng::anim::AnimAssets::Shared().Skeleton(kSurvivor);
     if (survivor) {
         const std::vector<std::string> bodies = [&] {
-            std::vector<std::string> b = SkinsStartingWith(*survivor, "Char/B"), a = SkinsStartingWith(*survivor, "Char/A");
+            std::vector<std::string> b = SkinsStartingWith(*survivor, "Char/B"),
+                                     a = SkinsStartingWith(*survivor, "Char/A");
             b.insert(b.end(), a.begin(), a.end());
             return b;
         }();
@@ -98,7 +103,8 @@ std::vector<ShowcaseShot> StageShots() {
                 std::vector<std::string> look;
                 if (!bodies.empty()) look.push_back(bodies[body++ % bodies.size()]);
                 // Carrying animations hold a carried object.
-                if (name.find("_item") != std::string::npos && !items.empty()) look.push_back(items[item++ % items.size()]);
+                if (name.find("_item") != std::string::npos && !items.empty())
+                    look.push_back(items[item++ % items.size()]);
                 s.figures.push_back(Survivor(look, name, name + "\n" + Join(look, " + ")));
             }
             shots.push_back(std::move(s));
@@ -132,7 +138,8 @@ std::vector<ShowcaseShot> StageShots() {
     for (const MonsterLook& m : kMonsters)
         if (auto data = ng::anim::AnimAssets::Shared().Skeleton(m.skeleton))
             for (const auto& a : data->animations)
-                if (std::find(monsterAnimations.begin(), monsterAnimations.end(), a.name) == monsterAnimations.end())
+                if (std::find(monsterAnimations.begin(), monsterAnimations.end(), a.name) ==
+                    monsterAnimations.end())
                     monsterAnimations.push_back(a.name);
     for (size_t i = 0; i < monsterAnimations.size(); ++i) {
         const std::string& name = monsterAnimations[i];
@@ -183,7 +190,8 @@ std::vector<ShowcaseShot> BuildShowcasePlan() {
         tour.seconds = kTourSeconds;
         const std::string runnerSkin = "Char/B" + std::to_string((l * 5) % 24);
         tour.figures.push_back(Survivor({runnerSkin}, "run", runnerSkin));
-        for (const MonsterLook& m : kMonsters) tour.figures.push_back({m.skeleton, {}, m.tourAnimation, m.name, ""});
+        for (const MonsterLook& m : kMonsters)
+            tour.figures.push_back({m.skeleton, {}, m.tourAnimation, m.name, ""});
         plan.push_back(std::move(tour));
         // This level's share of the line-ups, spread evenly.
         const size_t share = (stage.size() - next + (levels.size() - l) - 1) / (levels.size() - l);

@@ -30,7 +30,8 @@ struct Target {
 
 int Replay(const Target& t) {
     const fs::path source = fs::path(NG_SOURCE_DIR);
-    std::vector<fs::path> dirs = {source / "tests/fuzz/regressions" / t.name, source / "tests/fuzz/seeds" / t.name};
+    std::vector<fs::path> dirs = {source / "tests/fuzz/regressions" / t.name,
+                                  source / "tests/fuzz/seeds" / t.name};
     for (const std::string& d : t.seedDirs) dirs.push_back(source / d);
     int replayed = 0;
     for (const fs::path& dir : dirs) {

@@ -9,7 +9,7 @@
 namespace ngtest {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventDispatcher::ClearAllListener();
         SetGameEngine(&engine);

@@ -9,7 +9,7 @@
 namespace ngtest {
 
 class LogCapture {
-public:
+  public:
     LogCapture() {
         previousLevel_ = ng::log::GetLevel();
         ng::log::SetLevel(ng::log::Level::Debug);
@@ -43,7 +43,7 @@ public:
     }
     void Clear() { lines.clear(); }
 
-private:
+  private:
     ng::log::Sink previous_;
     ng::log::Level previousLevel_;
 };

@@ -6,8 +6,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_fixture.h"
-#include "game/foundation/canvas_manager.h"
 #include "game/feedback/popup_animator_controller.h"
+#include "game/foundation/canvas_manager.h"
 
 namespace ngtest {
 

@@ -11,7 +11,7 @@
 namespace ngtest {
 
 class SaveFolder {
-public:
+  public:
     explicit SaveFolder(const std::string& deviceId = "test-device-0001") {
         std::random_device rd;
         path = (std::filesystem::temp_directory_path() / ("nightgrab-test-" + std::to_string(rd()))).string();

@@ -14,12 +14,12 @@
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/skeleton_controller.h"
 #include "game/characters/survivors/character_manager.h"
+#include "game/feedback/character_audio_controller.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/door_object.h"
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
 #include "game/match/level_support.h"
-#include "game/feedback/character_audio_controller.h"
 
 const char* ToString(BossType type) {
     switch (type) {
@@ -151,7 +151,8 @@ CharacterManager* BossManager::SurvivorOf(const ng::Handle<ng::GameObject>& obje
 
 // --- senses ------------------------------------------------------------------------------------
 
-std::vector<ng::GameObject*> BossManager::SurvivorsInBox(ng::Vec2 size, std::vector<ng::Handle<ng::Collider>>& found) {
+std::vector<ng::GameObject*> BossManager::SurvivorsInBox(ng::Vec2 size,
+                                                         std::vector<ng::Handle<ng::Collider>>& found) {
     found.clear();
     std::vector<ng::GameObject*> out;
     auto* physics = engine().GetSystem<ng::PhysicsWorld>();
@@ -170,7 +171,8 @@ std::vector<ng::GameObject*> BossManager::SurvivorsInBox(ng::Vec2 size, std::vec
 bool BossManager::InSight(const ng::GameObject& survivor) {
     auto* physics = engine().GetSystem<ng::PhysicsWorld>();
     if (!physics) return true;
-    return !physics->Linecast(transform().position().xy(), survivor.transform().position().xy(), layerWall, false);
+    return !physics->Linecast(transform().position().xy(), survivor.transform().position().xy(), layerWall,
+                              false);
 }
 
 // --- animation -----------------------------------------------------------------------------------

@@ -26,13 +26,13 @@
 #include "engine/physics/physics_layers.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/light2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/characters/character_animation_controller.h"
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/boss_manager.h"
 #include "game/characters/survivors/pulse_marker.h"
 #include "game/feedback/character_audio_controller.h"
-#include "engine/render/sprite_renderer.h"
 
 using ng::GameObject;
 using ng::Vec2;

@@ -14,6 +14,8 @@
 #include "game/characters/skeleton_controller.h"
 #include "game/characters/survivors/name_label.h"
 #include "game/data/game_data.h"
+#include "game/feedback/character_audio_controller.h"
+#include "game/feedback/vibration_manager.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/control_button_player.h"
 #include "game/match/game_controller.h"
@@ -23,8 +25,6 @@
 #include "game/match/level_support.h"
 #include "game/match/match_hud.h"
 #include "game/match/task_slot.h"
-#include "game/feedback/character_audio_controller.h"
-#include "game/feedback/vibration_manager.h"
 
 const char* ToString(STATE_ANIM_CHARACTER state) {
     switch (state) {
@@ -266,7 +266,8 @@ void CharacterManager::DeadState(BossType type, ng::Transform* catchPoint) {
     // The player feels every catch: a hard hit when caught, a lighter one when the monster they
     // play catches a bot.
     if (VibrationManager::Exists() && (id_Player == 0 || level::PlayerIsMonster()))
-        VibrationManager::Instance()->Vibrate(id_Player == 0 ? HapticType::HeavyImpact : HapticType::MediumImpact);
+        VibrationManager::Instance()->Vibrate(id_Player == 0 ? HapticType::HeavyImpact
+                                                             : HapticType::MediumImpact);
     if (id_Player == 0)
         if (GameController* gc = level::Referee()) gc->CheckLose(false);
     if (MatchHud* hud = CurrentMatchHud()) {

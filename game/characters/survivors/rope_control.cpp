@@ -9,11 +9,11 @@
 #include "engine/tween/tweens.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/characters/survivors/rope_wrap_controller.h"
+#include "game/feedback/audio_manager.h"
 #include "game/match/door_object.h"
 #include "game/match/key_level.h"
 #include "game/match/level_controller.h"
 #include "game/match/machine_controller.h"
-#include "game/feedback/audio_manager.h"
 
 using ng::Vec2;
 using ng::Vec3;

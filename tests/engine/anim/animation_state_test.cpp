@@ -61,7 +61,9 @@ TEST_F(StateTest, EventsArriveInOrderAcrossTheLoopWrapIncludingTimeZero) {
     std::vector<std::string> order;
     TrackEntry* walk = state.SetAnimation(0, "walk", true);
     walk->onComplete = [&](TrackEntry&) { order.push_back("complete"); };
-    walk->onEvent = [&](TrackEntry&, const Event& ev) { order.push_back(ev.name() + std::to_string(ev.intValue)); };
+    walk->onEvent = [&](TrackEntry&, const Event& ev) {
+        order.push_back(ev.name() + std::to_string(ev.intValue));
+    };
     state.Update(0.05f);  // the key at 0
     state.Update(0.5f);   // the key at 0.5 (its own int overrides the event's default)
     state.Update(0.5f);   // across the loop end: complete, then the key at 0 again
@@ -141,7 +143,8 @@ TEST_F(StateTest, TimeScalesMultiplyAndAMixBlendsFromTheOldPose) {
     state.Update(0.25f);  // 0.25 animation seconds: halfway from 20 to -20
     EXPECT_NEAR(ArmRotation(), 0, 1e-3f);
 
-    // idle -> walk has a 0.2 s mix; idle does not key the arm, so the arm turns from setup (0) to walk's pose.
+    // idle -> walk has a 0.2 s mix; idle does not key the arm, so the arm turns from setup (0) to walk's
+    // pose.
     state.timeScale = 1;
     Watch(state.SetAnimation(0, "idle", true));
     state.Update(0.1f);

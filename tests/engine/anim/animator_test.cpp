@@ -162,10 +162,11 @@ TEST(StateGraphTest, BrokenGraphsFailOrSkipWithTheFieldNamed) {
         {R"({"states": [{"name": "A", "value": 0}], "transitions": [{"from": "any", "to": "B"}]})", false,
          "transitions[0].to"},
         {R"({"states": [{"name": "A", "value": 0}, {"name": "B", "value": 1}],
-             "transitions": [{"from": "A", "to": "B"}]})", true, "neither conditions nor an exit time"},
+             "transitions": [{"from": "A", "to": "B"}]})",
+         true, "neither conditions nor an exit time"},
         {R"({"states": [{"name": "A", "value": 0}, {"name": "B", "value": 1}],
-             "transitions": [{"from": "A", "to": "B", "when": [{"trigger": "Ghost"}]}]})", true,
-         "no parameter \"Ghost\""},
+             "transitions": [{"from": "A", "to": "B", "when": [{"trigger": "Ghost"}]}]})",
+         true, "no parameter \"Ghost\""},
     };
     for (const Case& c : cases) {
         ngtest::LogCapture log;

@@ -37,8 +37,9 @@ struct RendererTest : ::testing::Test {
     void SetUp() override {
         artDir = std::filesystem::temp_directory_path() / ("anim-art-" + std::to_string(::getpid()));
         std::filesystem::create_directories(artDir);
-        std::ofstream(artDir / "red.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" )"
-                                             R"(viewBox="0 0 64 64"><rect width="64" height="64" fill="#ff0000"/></svg>)";
+        std::ofstream(artDir / "red.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" )"
+               R"(viewBox="0 0 64 64"><rect width="64" height="64" fill="#ff0000"/></svg>)";
         ng::render::RenderSettings settings;
         settings.width = 200;
         settings.height = 200;
@@ -79,7 +80,8 @@ TEST_F(RendererTest, AnimatesOnGameTimeAndFollowersRideTheBones) {
     auto* follower = engine.CreateObject("hand point")->AddComponent<ng::anim::BoneFollower>();
     follower->SetTarget(figure, "hand");
     int ticks = 0;
-    figure->state().AddEventListener([&](ng::anim::TrackEntry&, const ng::anim::Event& e) { ticks += e.name() == "tick"; });
+    figure->state().AddEventListener(
+        [&](ng::anim::TrackEntry&, const ng::anim::Event& e) { ticks += e.name() == "tick"; });
     figure->state().SetAnimation(0, "lift", true);
     figure->transform().SetLocalPosition({-1, 0, 0});
     for (int i = 0; i < 32; ++i) engine.Tick(1.0f / 60);  // just over half a second

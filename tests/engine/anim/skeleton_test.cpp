@@ -123,7 +123,7 @@ TEST(SkeletonTest, AimOutOfReachStretchesTowardsTheTargetAndMixBlends) {
     s.SetAimTarget("reach", {10, 1});
     s.UpdateWorldTransform();
     ExpectNear(s.FindBone("hand")->worldPosition(), {2.5f, 1}, 1e-3f);  // arm straight along the line
-    s.SetBonesToSetupPose();  // mix back to 0
+    s.SetBonesToSetupPose();                                            // mix back to 0
     s.UpdateWorldTransform();
     ExpectNear(s.FindBone("hand")->worldPosition(), {0.5f, -1});
     // One-bone aim: the arm's hanging axis (-90) points at the target.
@@ -177,7 +177,8 @@ TEST(SkeletonJsonTest, BrokenStructureFailsWithTheFieldNamed) {
         {R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "nope"}]})", "slots[0].bone"},
         {R"({"bones": [{"name": "root"}], "skins": [{"name": "a"}, {"name": "a"}]})", "skins[1].name"},
         {R"({"bones": [{"name": "root"}, {"name": "a", "parent": "root"}],
-             "aims": [{"name": "x", "bones": ["root", "a"]}]})", "aims[0].tip"},
+             "aims": [{"name": "x", "bones": ["root", "a"]}]})",
+         "aims[0].tip"},
     };
     for (const Case& c : cases) {
         ngtest::LogCapture log;
@@ -219,8 +220,9 @@ TEST(SkeletonJsonTest, BrokenDetailsAreSkippedAndTheRestLoads) {
     EXPECT_EQ(ok->events.size(), 1u);
     EXPECT_FLOAT_EQ(ok->duration, 0.5f);
     EXPECT_TRUE(d->FindAnimation("curvy"));
-    for (const char* field : {"bones[1].x", "slots[0].color", "attachments.s.broken", "attachments.ghost",
-                              "rotate[1].time", "bones.ghost", "events[1].name", "curvy.bones.a.rotate[0].curve"})
+    for (const char* field :
+         {"bones[1].x", "slots[0].color", "attachments.s.broken", "attachments.ghost", "rotate[1].time",
+          "bones.ghost", "events[1].name", "curvy.bones.a.rotate[0].curve"})
         EXPECT_TRUE(log.ContainsSubstring(field)) << field;
 }
 

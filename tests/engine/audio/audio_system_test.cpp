@@ -91,14 +91,10 @@ TEST_F(AudioSystemTest, LevelsFollowSourceMuteGroupAndMaster) {
         bool mute;
         float gain;
     } cases[] = {
-        {0, 0, 1, false, 1},
-        {0, 0, 0.5f, false, 0.5f},
-        {-6.0206f, 0, 1, false, 0.5f},
-        {0, -6.0206f, 0.5f, false, 0.25f},
-        {0, -80, 1, false, 0},
-        {-80, 0, 1, false, 0},
-        {-100, 0, 1, false, 0},
-        {0, 0, 1, true, 0},
+        {0, 0, 1, false, 1},           {0, 0, 0.5f, false, 0.5f},
+        {-6.0206f, 0, 1, false, 0.5f}, {0, -6.0206f, 0.5f, false, 0.25f},
+        {0, -80, 1, false, 0},         {-80, 0, 1, false, 0},
+        {-100, 0, 1, false, 0},        {0, 0, 1, true, 0},
     };
     for (const Case& c : cases) {
         AudioSystem audio(DeviceDef::Silent());
@@ -113,7 +109,8 @@ TEST_F(AudioSystemTest, LevelsFollowSourceMuteGroupAndMaster) {
         fx->SetMute(c.mute);
         auto v = audio.Voices();
         ASSERT_EQ(v.size(), 2u);
-        EXPECT_NEAR(v[1].gain, c.gain, 1e-4) << c.masterDb << " " << c.groupDb << " " << c.volume << " " << c.mute;
+        EXPECT_NEAR(v[1].gain, c.gain, 1e-4)
+            << c.masterDb << " " << c.groupDb << " " << c.volume << " " << c.mute;
         // The other group only follows the master.
         EXPECT_NEAR(v[0].gain, Mixer::DecibelsToGain(c.masterDb), 1e-4);
         float db = 1;
@@ -180,7 +177,8 @@ TEST_F(AudioSystemTest, BanksAreReadOncePerFile) {
     SoundBank& b = audio.LoadBank("/nonexistent/bank.json");
     EXPECT_EQ(&a, &b);
     size_t warnings = 0;
-    for (const auto& line : log.lines) warnings += line.text.find("/nonexistent/bank.json") != std::string::npos;
+    for (const auto& line : log.lines)
+        warnings += line.text.find("/nonexistent/bank.json") != std::string::npos;
     EXPECT_EQ(warnings, 1u);
     EXPECT_TRUE(a.entries().empty());
 }

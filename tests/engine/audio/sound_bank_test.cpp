@@ -68,34 +68,43 @@ TEST(SoundBank, ClipsRenderOnFirstUseOrOnTheWorker) {
     EXPECT_FALSE(bank->AllRendered());
 
     bank->RenderInBackground();
-    for (int i = 0; i < 500 && !bank->AllRendered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !bank->AllRendered(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(bank->AllRendered());
 }
 
 TEST(SoundBank, BadContentIsReportedByFileAndFieldAndTheRestStillLoads) {
     struct Case {
         const char* doc;
-        const char* problem;    // part of the message
-        const char* survivor;   // a sound that must still be there ("" for none)
+        const char* problem;   // part of the message
+        const char* survivor;  // a sound that must still be there ("" for none)
     } cases[] = {
         {R"([1, 2])", "bank.json: (document): expected an object", ""},
         {R"({"sounds": {"name": "x"}})", "(document).sounds: expected an array", ""},
-        {R"({"sounds": [{"voices": [{}]}, {"name": "Ok", "voices": [{}]}]})", "sounds[0].name: missing", "Ok"},
+        {R"({"sounds": [{"voices": [{}]}, {"name": "Ok", "voices": [{}]}]})", "sounds[0].name: missing",
+         "Ok"},
         {R"({"sounds": [{"name": "Mute"}]})", "sounds[0].voices: missing or empty", ""},
-        {R"({"sounds": [{"name": "W", "voices": [{"wave": "sinx"}]}]})", "sounds[0].voices[0].wave: unknown waveform \"sinx\"", "W"},
-        {R"({"sounds": [{"name": "F", "voices": [{"freq": 90000}]}]})", "voices[0].freq: 90000 is outside 1 to 20000; using 20000", "F"},
-        {R"({"sounds": [{"name": "T", "voices": [{"gain": "loud"}]}]})", "voices[0].gain: expected a number", "T"},
-        {R"({"sounds": [{"name": "N", "voices": [{"notes": [[0, 1]]}]}]})", "voices[0].notes[0]: expected [time, length, semitones]", "N"},
-        {R"({"sounds": [{"name": "Y", "voices": [{"lenght": 1}]}]})", "voices[0].lenght: unknown member", "Y"},
-        {R"({"sounds": [{"name": "D", "voices": [{}]}, {"name": "D", "voices": [{"freq": 100}]}]})", "\"D\" is already defined", "D"},
+        {R"({"sounds": [{"name": "W", "voices": [{"wave": "sinx"}]}]})",
+         "sounds[0].voices[0].wave: unknown waveform \"sinx\"", "W"},
+        {R"({"sounds": [{"name": "F", "voices": [{"freq": 90000}]}]})",
+         "voices[0].freq: 90000 is outside 1 to 20000; using 20000", "F"},
+        {R"({"sounds": [{"name": "T", "voices": [{"gain": "loud"}]}]})", "voices[0].gain: expected a number",
+         "T"},
+        {R"({"sounds": [{"name": "N", "voices": [{"notes": [[0, 1]]}]}]})",
+         "voices[0].notes[0]: expected [time, length, semitones]", "N"},
+        {R"({"sounds": [{"name": "Y", "voices": [{"lenght": 1}]}]})", "voices[0].lenght: unknown member",
+         "Y"},
+        {R"({"sounds": [{"name": "D", "voices": [{}]}, {"name": "D", "voices": [{"freq": 100}]}]})",
+         "\"D\" is already defined", "D"},
         {R"({"sounds": [{"name": "L", "voices": [{"length": 70}]}]})", "\"L\" lasts", ""},
-        {R"({"sounds": [{"name": "R", "voices": [{"repeat": 2.5}]}]})", "voices[0].repeat: expected a whole number", "R"},
+        {R"({"sounds": [{"name": "R", "voices": [{"repeat": 2.5}]}]})",
+         "voices[0].repeat: expected a whole number", "R"},
     };
     for (const Case& c : cases) {
         ngtest::LogCapture log;
         auto bank = Read(c.doc);
-        EXPECT_TRUE(HasProblem(*bank, c.problem)) << c.doc << "\n first problem: "
-                                                   << (bank->problems().empty() ? "none" : bank->problems()[0]);
+        EXPECT_TRUE(HasProblem(*bank, c.problem))
+            << c.doc << "\n first problem: " << (bank->problems().empty() ? "none" : bank->problems()[0]);
         EXPECT_TRUE(log.ContainsSubstring(c.problem)) << c.doc;
         if (*c.survivor) {
             ASSERT_TRUE(bank->Find(c.survivor)) << c.doc;
@@ -103,7 +112,8 @@ TEST(SoundBank, BadContentIsReportedByFileAndFieldAndTheRestStillLoads) {
         }
     }
     // The first of two equal names is the one kept.
-    auto dup = Read(R"({"sounds": [{"name": "D", "voices": [{}]}, {"name": "D", "voices": [{"freq": 100}]}]})");
+    auto dup =
+        Read(R"({"sounds": [{"name": "D", "voices": [{}]}, {"name": "D", "voices": [{"freq": 100}]}]})");
     EXPECT_FLOAT_EQ(dup->Find("D")->presets[0].voices[0].freq, 440);
 }
 

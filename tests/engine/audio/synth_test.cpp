@@ -48,7 +48,8 @@ TEST(Synth, EveryPitchedWaveformSoundsAtItsFrequency) {
     struct Case {
         Waveform wave;
         float freq;
-    } cases[] = {{Waveform::Sine, 440}, {Waveform::Square, 220}, {Waveform::Saw, 330}, {Waveform::Triangle, 550}};
+    } cases[] = {
+        {Waveform::Sine, 440}, {Waveform::Square, 220}, {Waveform::Saw, 330}, {Waveform::Triangle, 550}};
     for (const Case& c : cases) {
         std::vector<float> s;
         RenderMono(OneVoice(Tone(c.wave, c.freq, 1.0f)), kRate, s);
@@ -87,7 +88,7 @@ TEST(Synth, EnvelopeShapesTheLevelAndEndsInSilence) {
     RenderMono(p, kRate, s);
     ASSERT_EQ(s.size(), static_cast<size_t>(0.7 * kRate + 0.5));
     const double full = 0.5 / std::sqrt(2.0);
-    EXPECT_LT(Rms(s, 0.0, 0.02), full * 0.3);                 // attack starts quiet
+    EXPECT_LT(Rms(s, 0.0, 0.02), full * 0.3);                  // attack starts quiet
     EXPECT_NEAR(Rms(s, 0.09, 0.11), full, full * 0.15);        // peak at the end of the attack
     EXPECT_NEAR(Rms(s, 0.3, 0.45), full * 0.25, full * 0.05);  // sustain
     EXPECT_LT(Rms(s, 0.68, 0.7), full * 0.02);                 // released
@@ -108,7 +109,7 @@ TEST(Synth, NotesRepeatsAndBeatsSetTheTimeline) {
     std::vector<float> s;
     RenderMono(p, kRate, s);
     EXPECT_GT(Rms(s, 0.02, 0.2), 0.1);
-    EXPECT_LT(Rms(s, 0.37, 0.48), 0.001);            // the gap between the notes
+    EXPECT_LT(Rms(s, 0.37, 0.48), 0.001);             // the gap between the notes
     EXPECT_NEAR(EstimateHz(s, 0.02, 0.23), 440, 30);  // repeat 0, note 0
     EXPECT_NEAR(EstimateHz(s, 1.02, 1.23), 880, 45);  // repeat 1 is transposed an octave
 }

@@ -47,7 +47,8 @@ TEST_F(LifecycleTest, FrameOrderIsStartPhysicsUpdateRoutinesTweensLate) {
     EXPECT_EQ(trace, (std::vector<std::string>{"r.create", "r.enable"}));
     trace.clear();
     engine.Tick(0.02f);  // exactly one physics step
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.start", "r.fixed", "r.update", "routine", "tween", "r.late"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.start", "r.fixed", "r.update", "routine", "tween", "r.late"}));
     trace.clear();
     engine.Tick(1.0f / 60);  // not enough for a physics step yet
     EXPECT_EQ(trace, (std::vector<std::string>{"r.update", "routine", "tween", "r.late"}));

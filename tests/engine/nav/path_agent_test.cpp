@@ -22,7 +22,7 @@ using ng::nav::PathGrid;
 // A 20 x 12 room with a wall across the middle that leaves a gap at the top; the grid is scanned
 // through the physics world, as the level does it.
 class PathAgentTest : public ::testing::Test {
-protected:
+  protected:
     ng::Engine engine;
     ng::PhysicsWorld* world = engine.AddSystem<ng::PhysicsWorld>();
     PathGrid grid{20, 12};
@@ -59,7 +59,8 @@ protected:
             engine.Tick(ng::Time::kFixedDeltaTime);
             Vec2 p = BotAt();
             highest = std::max(highest, p.y);
-            ASSERT_FALSE(std::fabs(p.x) < 0.5f + 0.29f && p.y < 3.0f + 0.29f) << "inside the wall at " << p.x << ", " << p.y;
+            ASSERT_FALSE(std::fabs(p.x) < 0.5f + 0.29f && p.y < 3.0f + 0.29f)
+                << "inside the wall at " << p.x << ", " << p.y;
         }
     }
 };

@@ -21,7 +21,9 @@ PathGrid GridFromRows(const std::vector<std::string>& rows) {
     return grid;
 }
 
-Vec2 At(const PathGrid& g, int x, int y) { return g.CellToWorld({x, y}); }
+Vec2 At(const PathGrid& g, int x, int y) {
+    return g.CellToWorld({x, y});
+}
 
 // Every step of a path moves to a walkable neighbour cell and never cuts a blocked corner.
 void ExpectValidSteps(const PathGrid& g, const std::vector<Vec2>& path) {
@@ -56,7 +58,8 @@ TEST(PathGrid, CellsAreCentredOnTheGridCentre) {
     EXPECT_EQ(g.ClampedCell({-100.0f, 100.0f}), (Cell{0, 27}));
 
     PathGrid shifted(10, 6, 2.0f, {5.0f, -3.0f});
-    for (Cell c : {Cell{0, 0}, Cell{9, 5}, Cell{4, 2}}) EXPECT_EQ(shifted.WorldToCell(shifted.CellToWorld(c)), c);
+    for (Cell c : {Cell{0, 0}, Cell{9, 5}, Cell{4, 2}})
+        EXPECT_EQ(shifted.WorldToCell(shifted.CellToWorld(c)), c);
     EXPECT_EQ(shifted.CellToWorld({0, 0}), Vec2(-4.0f, -8.0f));
 }
 

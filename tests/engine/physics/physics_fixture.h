@@ -25,7 +25,7 @@ struct TriggerLog : ng::Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-public:
+  public:
     ng::Engine engine;
     ng::PhysicsWorld* world = engine.AddSystem<ng::PhysicsWorld>();
 

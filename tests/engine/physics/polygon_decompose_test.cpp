@@ -44,7 +44,9 @@ struct Case {
     std::vector<Vec2> outline;
 };
 // Test names carry the case's name, never its bytes (which hold pointers that change run to run).
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecomposeTest : public ::testing::TestWithParam<Case> {};
 
@@ -71,10 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"LShape", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}},
         Case{"LShapeClockwise", {{0, 4}, {1, 4}, {1, 1}, {4, 1}, {4, 0}, {0, 0}}},
-        Case{"Comb", {{0, 0}, {9, 0}, {9, 3}, {8, 3}, {8, 1}, {7, 1}, {7, 3}, {6, 3}, {6, 1}, {5, 1}, {5, 3},
-                      {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
-        Case{"Star", Star(7, 3, 1)},
-        Case{"RoundWallWith20Points", Circle(20)},
+        Case{"Comb", {{0, 0}, {9, 0}, {9, 3}, {8, 3}, {8, 1}, {7, 1}, {7, 3}, {6, 3}, {6, 1}, {5, 1},
+                      {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}},
+        Case{"Star", Star(7, 3, 1)}, Case{"RoundWallWith20Points", Circle(20)},
         Case{"RepeatedAndCollinearPoints", {{0, 0}, {1, 0}, {2, 0}, {2, 0}, {2, 2}, {1, 1}, {0, 2}, {0, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
 

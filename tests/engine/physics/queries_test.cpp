@@ -6,8 +6,8 @@
 
 #include "engine/core/layers.h"
 #include "engine/physics/physics_layers.h"
-#include "support/log_capture.h"
 #include "physics_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using ng::Vec2;
 using List = std::vector<std::string>;
 
 class QueryTest : public ngtest::PhysicsTest {
-protected:
+  protected:
     const uint32_t kWall = 1u << PhysicsLayers::kWall;
     const uint32_t kPlayer = 1u << PhysicsLayers::kPlayer;
 };
@@ -35,14 +35,16 @@ TEST_F(QueryTest, DefaultLayerNamesAreRegistered) {
 // layer change or a disabled collider counts at once, without a step.
 TEST_F(QueryTest, OverlapsFilterByMaskAndTriggers) {
     StaticBox("wall", {0, 0}, {1, 1}, false, PhysicsLayers::kWall);
-    ng::GameObject* player = Ball("player", {0.5f, 0}, 0.3f, BodyType::Dynamic, false, PhysicsLayers::kPlayer);
+    ng::GameObject* player =
+        Ball("player", {0.5f, 0}, 0.3f, BodyType::Dynamic, false, PhysicsLayers::kPlayer);
     StaticBox("spot", {-0.5f, 0}, {1, 1}, true, PhysicsLayers::kWall);
     StaticBox("hidden", {0, 0}, {1, 1}, false, PhysicsLayers::kIgnoreRaycast);
 
     EXPECT_EQ(Names(world->OverlapCircleAll({0, 0}, 1)), (List{"wall", "player", "spot"}));
     EXPECT_EQ(Names(world->OverlapCircleAll({0, 0}, 1, kWall)), (List{"wall", "spot"}));
     EXPECT_EQ(Names(world->OverlapCircleAll({0, 0}, 1, kWall, false)), (List{"wall"}));
-    EXPECT_EQ(Names(world->OverlapBoxAll({0, 0}, {3, 3}, 0, ng::Layers::kAll)), (List{"wall", "player", "spot", "hidden"}));
+    EXPECT_EQ(Names(world->OverlapBoxAll({0, 0}, {3, 3}, 0, ng::Layers::kAll)),
+              (List{"wall", "player", "spot", "hidden"}));
     EXPECT_EQ(Names(world->OverlapPointAll({0.7f, 0}, kPlayer | kWall)), (List{"player"}));
     EXPECT_EQ(world->OverlapPoint({0.7f, 0}, kWall), nullptr);
 
@@ -78,7 +80,8 @@ TEST_F(QueryTest, RaycastReportsClosestHitAndAllHitsInOrder) {
     EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
     EXPECT_NEAR(hit.fraction, 0.25f, 1e-4f);
 
-    EXPECT_EQ(world->Raycast({0, 0}, {1, 0}, 10, kWall).collider->gameObject().name(), "ghost");  // triggers by default
+    EXPECT_EQ(world->Raycast({0, 0}, {1, 0}, 10, kWall).collider->gameObject().name(),
+              "ghost");  // triggers by default
     EXPECT_FALSE(world->Raycast({0, 0}, {1, 0}, 1.5f, kWall));
     EXPECT_FALSE(world->Raycast({0, 0}, {1, 0}, 10, kPlayer));
     EXPECT_FALSE(world->Raycast({0, 0}, {-1, 0}, 10, kWall));
@@ -103,7 +106,8 @@ TEST_F(QueryTest, CastStartingInsideAShapeHitsItAtDistanceZero) {
     ball->transform().SetPosition({10, 0, 0});
     ball->AddComponent<ng::CircleCollider2D>(1.0f);
     ng::GameObject* poly = engine.CreateObject("poly");
-    poly->AddComponent<ng::PolygonCollider2D>(std::vector<Vec2>{{20, -1}, {22, -1}, {22, 1}, {21, 0}, {20, 1}});
+    poly->AddComponent<ng::PolygonCollider2D>(
+        std::vector<Vec2>{{20, -1}, {22, -1}, {22, 1}, {21, 0}, {20, 1}});
 
     for (Vec2 start : {Vec2{0.2f, 0.1f}, Vec2{10.5f, 0}, Vec2{20.2f, -0.5f}}) {
         SCOPED_TRACE(start.x);
@@ -187,7 +191,8 @@ TEST_F(QueryTest, WorldVerticesAndCentreFollowTheObject) {
 TEST_F(QueryTest, BadShapesAndQueriesWarnAndFindNothing) {
     ngtest::LogCapture logs;
     engine.CreateObject("flat")->AddComponent<ng::BoxCollider2D>(Vec2{0, 1});
-    engine.CreateObject("line")->AddComponent<ng::PolygonCollider2D>(std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}});
+    engine.CreateObject("line")->AddComponent<ng::PolygonCollider2D>(
+        std::vector<Vec2>{{0, 0}, {1, 1}, {2, 2}});
     engine.CreateObject("dot")->AddComponent<ng::EdgeCollider2D>(std::vector<Vec2>{{0, 0}});
     engine.CreateObject("nothing")->AddComponent<ng::CircleCollider2D>(-1.0f);
     EXPECT_EQ(Names(world->OverlapCircleAll({0, 0}, 5)), List{});

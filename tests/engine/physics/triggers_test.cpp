@@ -14,7 +14,7 @@ using ng::Vec2;
 using ngtest::TriggerLog;
 
 class TriggerTest : public ngtest::PhysicsTest {
-public:
+  public:
     std::vector<std::string> log;
 
     // A trigger at the origin and a mover of the given type with a recorder on each.
@@ -30,7 +30,9 @@ public:
         zone->AddComponent<TriggerLog>(log);
         mover->AddComponent<TriggerLog>(log);
     }
-    size_t Count(const std::string& line) const { return static_cast<size_t>(std::count(log.begin(), log.end(), line)); }
+    size_t Count(const std::string& line) const {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), line));
+    }
 };
 
 struct MoverCase {
@@ -39,7 +41,9 @@ struct MoverCase {
     BodyType zone;
 };
 // Test names carry the case's name, never its bytes (which hold pointers that change run to run).
-void PrintTo(const MoverCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerOrderTest : public TriggerTest, public ::testing::WithParamInterface<MoverCase> {};
 
@@ -62,12 +66,13 @@ TEST_P(TriggerOrderTest, CrossingGivesEnterStaysExitOnBothSides) {
     EXPECT_GE(Count("zone stay mover"), 15u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, TriggerOrderTest,
-                         ::testing::Values(MoverCase{"DynamicVsStatic", BodyType::Dynamic, BodyType::Static},
-                                           MoverCase{"KinematicVsStatic", BodyType::Kinematic, BodyType::Static},
-                                           MoverCase{"KinematicVsKinematic", BodyType::Kinematic, BodyType::Kinematic},
-                                           MoverCase{"DynamicVsKinematic", BodyType::Dynamic, BodyType::Kinematic}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, TriggerOrderTest,
+    ::testing::Values(MoverCase{"DynamicVsStatic", BodyType::Dynamic, BodyType::Static},
+                      MoverCase{"KinematicVsStatic", BodyType::Kinematic, BodyType::Static},
+                      MoverCase{"KinematicVsKinematic", BodyType::Kinematic, BodyType::Kinematic},
+                      MoverCase{"DynamicVsKinematic", BodyType::Dynamic, BodyType::Kinematic}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, TwoStaticCollidersNeverSenseEachOther) {
     StaticBox("a", {0, 0}, {2, 2}, true)->AddComponent<TriggerLog>(log);
@@ -81,7 +86,9 @@ struct EndCase {
     const char* name;
     void (*end)(TriggerTest&);
 };
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TriggerEndTest : public TriggerTest, public ::testing::WithParamInterface<EndCase> {};
 
@@ -120,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                     t.engine.Destroy(t.mover);
                     t.engine.Tick(0.001f);  // gone at this flush, before the step that would send the exit
                 }},
-        EndCase{"MoverMovedAway", [](TriggerTest& t) { t.mover->transform().SetPosition({10, 0, 0}); }}),
+        EndCase{"MoverMovedAway",
+                [](TriggerTest& t) {
+                    t.mover->transform().SetPosition({10, 0, 0});
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TriggerTest, DestroyedSideExitsAtTheFlushWhileItCanStillBeRead) {

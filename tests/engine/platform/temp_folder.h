@@ -9,7 +9,7 @@
 namespace ngtest {
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "ng-platform-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path = pattern;

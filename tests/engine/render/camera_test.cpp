@@ -18,10 +18,10 @@ TEST_F(CameraTest, WorldAndScreenConvertBothWaysWithYDown) {
         Vec3 world;
         Vec2 screen;
     } cases[] = {
-        {{10, -4, 0}, {640, 360}},      // centre
-        {{11, -4, 0}, {730, 360}},      // right
-        {{10, -3, 0}, {640, 270}},      // up is smaller y on screen
-        {{10, 0, 0}, {640, 0}},         // top edge
+        {{10, -4, 0}, {640, 360}},            // centre
+        {{11, -4, 0}, {730, 360}},            // right
+        {{10, -3, 0}, {640, 270}},            // up is smaller y on screen
+        {{10, 0, 0}, {640, 0}},               // top edge
         {{10 - 64.0f / 9, -8, 0}, {0, 720}},  // bottom-left corner
     };
     for (const Case& c : cases) {

@@ -53,7 +53,8 @@ TEST_F(EffectsTest, ContinuousEmissionFollowsTheRateAndTheCap) {
 
 TEST_F(EffectsTest, ColourAndSizeChangeOverLife) {
     ParticleEmitter* e = MakeEmitter();
-    e->settings.colorOverLife = {{0, ng::Color::Hex(0xff0000)}, {0.5f, ng::Color::Hex(0x00ff00)}, {1, ng::Color::Hex(0x0000ff, 0)}};
+    e->settings.colorOverLife = {
+        {0, ng::Color::Hex(0xff0000)}, {0.5f, ng::Color::Hex(0x00ff00)}, {1, ng::Color::Hex(0x0000ff, 0)}};
     EXPECT_EQ(e->ColorAt(0), ng::Color::Hex(0xff0000));
     ng::Color mid = e->ColorAt(0.25f);
     EXPECT_NEAR(mid.r, 0.5f, 1e-5);

@@ -80,8 +80,8 @@ TEST_F(LightingTest, LightReachesIntoAWallFaceButNeverOutThroughAThinWall) {
     // A ray at a grazing angle crosses the wall; a little past its far side it is dark, though
     // the depth light reaches into walls is longer than the wall is thick along that ray.
     Vec2 dir = Vec2{0.3f, 0.954f}.Normalized();
-    float entry = 0.9f / dir.x;          // where the ray meets x = -1.1
-    float through = 0.2f / dir.x;        // the wall's thickness along the ray
+    float entry = 0.9f / dir.x;    // where the ray meets x = -1.1
+    float through = 0.2f / dir.x;  // the wall's thickness along the ray
     Vec2 past = Vec2{-2, -1.5f} + dir * (entry + through + 0.15f);
     EXPECT_LT(PixelAt(img, past).Luma(), 25);
 }

@@ -10,7 +10,7 @@
 namespace ngtest {
 
 class RenderFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         ng::render::RenderSettings s;

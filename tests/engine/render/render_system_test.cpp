@@ -64,15 +64,17 @@ TEST_F(RenderSystemTest, DrawsByLayerThenOrderThenYThenAge) {
     Make("flat", "Characters", 0, {0, -3});  // not y-sorted: before the y-sorted ones
     Make("lower", "Characters", 0, {0, -2}, true);
     Make("front", "Characters", 1, {0, 3}, true);  // a higher order wins over y
-    Make("floor2", "Floor", 0, {0, 0});           // same keys: the older first
+    Make("floor2", "Floor", 0, {0, 0});            // same keys: the older first
     Draw();
-    EXPECT_EQ(drawn, (std::vector<std::string>{"bg", "floor", "floor2", "flat", "upper", "lower", "front", "fx"}));
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"bg", "floor", "floor2", "flat", "upper", "lower", "front", "fx"}));
 
     // Y sort follows movement.
     drawn.clear();
     engine.Find("lower")->transform().SetPosition({0, 5, 0});
     Draw();
-    EXPECT_EQ(drawn, (std::vector<std::string>{"bg", "floor", "floor2", "flat", "lower", "upper", "front", "fx"}));
+    EXPECT_EQ(drawn,
+              (std::vector<std::string>{"bg", "floor", "floor2", "flat", "lower", "upper", "front", "fx"}));
 }
 
 TEST_F(RenderSystemTest, UnknownSortingLayerFallsBackToDefaultWithOneWarning) {

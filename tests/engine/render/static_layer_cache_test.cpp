@@ -115,8 +115,8 @@ TEST_F(StaticCacheTest, CachedRenderersInFrontOfAMovingOneStillCoverIt) {
         Image img = Draw();
         Vec2 m = mover->transform().position().xy();
         EXPECT_EQ(PixelAt(img, {m.x - 0.45f, 0}).g, 255) << frame;  // over the back square
-        EXPECT_EQ(PixelAt(img, {1.2f, 0}).r, 255) << frame;        // under the front one
-        EXPECT_EQ(PixelAt(img, {-1.2f, 0}).b, 255) << frame;       // the back one elsewhere
+        EXPECT_EQ(PixelAt(img, {1.2f, 0}).r, 255) << frame;         // under the front one
+        EXPECT_EQ(PixelAt(img, {-1.2f, 0}).b, 255) << frame;        // the back one elsewhere
     }
     EXPECT_TRUE(rs->lastFrameStats().staticCacheUsed);
     EXPECT_EQ(rs->lastFrameStats().renderersCached, 2);

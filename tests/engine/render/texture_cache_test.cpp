@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/render/graphics.h"
 #include "engine/render/texture_cache.h"
@@ -73,8 +73,9 @@ TEST_F(TextureCacheTest, MissingBrokenAndEscapingNamesGiveThePlaceholderWithOneW
 }
 
 TEST_F(TextureCacheTest, FramesShareAnAtlasPageWithEmptyPaddingAndLookLikeTheirTexture) {
-    Write("green.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)"
-                       R"(<rect x="0" y="0" width="32" height="32" fill="#00ff00"/></svg>)");
+    Write("green.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">)"
+          R"(<rect x="0" y="0" width="32" height="32" fill="#00ff00"/></svg>)");
     ng::render::SpriteFrame a = cache->GetFrame("sub/box", 100, 50);
     ng::render::SpriteFrame b = cache->GetFrame("green", 30, 30);
     ng::render::SpriteFrame again = cache->GetFrame("sub/box", 110, 55);

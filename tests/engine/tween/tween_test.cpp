@@ -18,7 +18,9 @@ struct TweenTest : ::testing::Test {
 
 TEST_F(TweenTest, MoveReachesTargetAndCallsCompletionOnce) {
     int completed = 0;
-    ng::tween::Move(obj->transform(), {4, 0, 0}, 1.0f).SetEase(ng::Ease::InOutQuad).OnComplete([&] { ++completed; });
+    ng::tween::Move(obj->transform(), {4, 0, 0}, 1.0f).SetEase(ng::Ease::InOutQuad).OnComplete([&] {
+        ++completed;
+    });
     Run(0.5);
     EXPECT_NEAR(obj->transform().position().x, 2.0f, 0.3f);
     Run(0.6);
@@ -29,7 +31,10 @@ TEST_F(TweenTest, MoveReachesTargetAndCallsCompletionOnce) {
 
 TEST_F(TweenTest, SpeedBasedDelayAndUnscaled) {
     // 10 units at 10 units/s after a 0.5 s delay: done at 1.5 s.
-    ng::tween::Move(obj->transform(), {10, 0, 0}, 10.0f).SetSpeedBased().SetDelay(0.5f).SetEase(ng::Ease::Linear);
+    ng::tween::Move(obj->transform(), {10, 0, 0}, 10.0f)
+        .SetSpeedBased()
+        .SetDelay(0.5f)
+        .SetEase(ng::Ease::Linear);
     Run(0.5);
     EXPECT_NEAR(obj->transform().position().x, 0.0f, 0.01f);
     Run(0.5);
@@ -46,7 +51,9 @@ TEST_F(TweenTest, SpeedBasedDelayAndUnscaled) {
 
 TEST_F(TweenTest, YoyoLoopsEndWhereTheyStartAndKillByTarget) {
     int steps = 0;
-    ng::tween::Scale(obj->transform(), 2.0f, 0.25f).SetLoops(2, ng::LoopType::Yoyo).OnStepComplete([&] { ++steps; });
+    ng::tween::Scale(obj->transform(), 2.0f, 0.25f).SetLoops(2, ng::LoopType::Yoyo).OnStepComplete([&] {
+        ++steps;
+    });
     Run(0.6);
     EXPECT_FLOAT_EQ(obj->transform().localScale().x, 1.0f);
     EXPECT_EQ(steps, 2);

@@ -105,8 +105,9 @@ Box BoxOf(SDL_Surface* s, Pred keep) {
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             Uint8 r, g, bl, a;
-            SDL_GetRGBA(static_cast<Uint32*>(static_cast<void*>(static_cast<Uint8*>(s->pixels) + y * s->pitch))[x],
-                        s->format, &r, &g, &bl, &a);
+            SDL_GetRGBA(
+                static_cast<Uint32*>(static_cast<void*>(static_cast<Uint8*>(s->pixels) + y * s->pitch))[x],
+                s->format, &r, &g, &bl, &a);
             if (!keep(r, a)) continue;
             b.x0 = std::min(b.x0, x);
             b.y0 = std::min(b.y0, y);
@@ -125,7 +126,8 @@ TEST_F(TextTest, AnOutlineSitsEvenlyAroundItsLetters) {
             const auto layout = fonts->Layout(text, style, 0);
             // White letters in a black outline: the outline's box is the letters' grown by the
             // outline on every side.
-            SDL_Surface* s = fonts->Render(layout, style, ng::Color::White(), outline, {}, ng::Color::Black(), 0);
+            SDL_Surface* s =
+                fonts->Render(layout, style, ng::Color::White(), outline, {}, ng::Color::Black(), 0);
             ASSERT_NE(s, nullptr);
             const Box all = BoxOf(s, [](Uint8, Uint8 a) { return a > 128; });
             const Box fill = BoxOf(s, [](Uint8 r, Uint8 a) { return a > 128 && r > 200; });

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "engine/render/render_system.h"
-#include "game/match/single_joystick.h"
 #include "game/automation/dump.h"
 #include "game/automation/script_driver.h"
-#include "support/meta_ui_fixture.h"
+#include "game/match/single_joystick.h"
 #include "support/log_capture.h"
+#include "support/meta_ui_fixture.h"
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
 }
 
 TEST(ScriptParse, ReadsHoldDragBetweenWidgetsAndWalk) {
-    auto r = ParseScript("hold btnPower 3.5\ndrag handle0 mark0 0.4\nwalk -14.5 2.5\nwalk 1 2 8\nclick key${task.id}\n", "s");
+    auto r = ParseScript(
+        "hold btnPower 3.5\ndrag handle0 mark0 0.4\nwalk -14.5 2.5\nwalk 1 2 8\nclick key${task.id}\n", "s");
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.commands.size(), 5u);
     EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Hold);
@@ -134,7 +135,8 @@ TEST_F(ScriptRunTest, NamesTakeValuesFromTheDumpAndAMissingValueFails) {
         d["pick"] = "btnSetting";
         return d;
     };
-    driver->BeginSource("click ${pick}\nwait 0.5\nexpect ui.Popup.0 Popup/SettingPopup\nclick ${nothing}\n", "run.script");
+    driver->BeginSource("click ${pick}\nwait 0.5\nexpect ui.Popup.0 Popup/SettingPopup\nclick ${nothing}\n",
+                        "run.script");
     int code = -1;
     for (int i = 0; i < 2000 && code < 0; ++i) {
         if (auto step = driver->OnFrame(); step.quit) code = step.exitCode;

@@ -118,7 +118,8 @@ TEST_F(ControllerTest, ClearingForgetsTheNameOnlyWhenEverythingIsCleared) {
 TEST_F(ControllerTest, EventSubscriptionIsReplacedNotDoubled) {
     int heard = 0, old = 0;
     control->SetAnimationStateEvent([&](ng::anim::TrackEntry&, const ng::anim::Event&) { ++old; });
-    control->SetAnimationStateEvent([&](ng::anim::TrackEntry&, const ng::anim::Event& e) { heard += e.name() == "footstep"; });
+    control->SetAnimationStateEvent(
+        [&](ng::anim::TrackEntry&, const ng::anim::Event& e) { heard += e.name() == "footstep"; });
     control->SetAnimation("walk", true);
     Run(0.85);  // steps at 0 and 0.4, then 0.8
     EXPECT_EQ(heard, 3);

@@ -18,17 +18,33 @@ using ng::anim::AnimAssets;
 
 // Names the in-level survivors and monsters play (their own tables), plus the screens' tables.
 std::vector<std::string> SurvivorNames() {
-    std::vector<std::string> n = {"idle_item", "run_grabhand", "run_grabhand2", "run_item", "run_item2", "fx",
-                                  "dance_6", "lose", "caught_idle", "caught_run", "grab", "hide", "revive"};
-    for (const std::string* s : {&CharacterState::Idle, &CharacterState::Die, &CharacterState::Hit,
-                                 &CharacterState::Attack, &CharacterState::Walk, &CharacterState::Box,
-                                 &CharacterState::BoxRevert, &CharacterState::IdleBox, &CharacterState::RunBox,
-                                 &CharacterState::JumpUp, &CharacterState::JumpDown, &CharacterState::JumpUpParkure,
-                                 &CharacterState::JumpDownParkure, &CharacterState::SlideIn, &CharacterState::SlideLoop,
-                                 &CharacterState::SlideOut, &CharacterState::Caught, &CharacterState::BattleAttack1,
-                                 &CharacterState::BattleAttack2, &CharacterState::BattleAttack3,
-                                 &CharacterState::BattleIdle, &CharacterState::Somersaults,
-                                 &CharacterState::HulkShockware, &CharacterState::BattleDieBlue})
+    std::vector<std::string> n = {"idle_item", "run_grabhand", "run_grabhand2", "run_item",    "run_item2",
+                                  "fx",        "dance_6",      "lose",          "caught_idle", "caught_run",
+                                  "grab",      "hide",         "revive"};
+    for (const std::string* s : {&CharacterState::Idle,
+                                 &CharacterState::Die,
+                                 &CharacterState::Hit,
+                                 &CharacterState::Attack,
+                                 &CharacterState::Walk,
+                                 &CharacterState::Box,
+                                 &CharacterState::BoxRevert,
+                                 &CharacterState::IdleBox,
+                                 &CharacterState::RunBox,
+                                 &CharacterState::JumpUp,
+                                 &CharacterState::JumpDown,
+                                 &CharacterState::JumpUpParkure,
+                                 &CharacterState::JumpDownParkure,
+                                 &CharacterState::SlideIn,
+                                 &CharacterState::SlideLoop,
+                                 &CharacterState::SlideOut,
+                                 &CharacterState::Caught,
+                                 &CharacterState::BattleAttack1,
+                                 &CharacterState::BattleAttack2,
+                                 &CharacterState::BattleAttack3,
+                                 &CharacterState::BattleIdle,
+                                 &CharacterState::Somersaults,
+                                 &CharacterState::HulkShockware,
+                                 &CharacterState::BattleDieBlue})
         n.push_back(*s);
     for (const auto* list : {&CharacterState::Run, &CharacterState::Dance, &CharacterState::BattleDance,
                              &CharacterState::BattleRun})
@@ -37,14 +53,27 @@ std::vector<std::string> SurvivorNames() {
 }
 
 std::vector<std::string> MonsterNames() {
-    std::vector<std::string> n = {"idle", "run", "idle_carry", "run_carry", "walk", "attack_miss", "attack", "scan",
-                                  "dance", "lose", "fear", BossAnimState::Run_X, BossAnimState::Jump};
+    std::vector<std::string> n = {"idle",
+                                  "run",
+                                  "idle_carry",
+                                  "run_carry",
+                                  "walk",
+                                  "attack_miss",
+                                  "attack",
+                                  "scan",
+                                  "dance",
+                                  "lose",
+                                  "fear",
+                                  BossAnimState::Run_X,
+                                  BossAnimState::Jump};
     n.insert(n.end(), BossAnimState::IdlePurple.begin(), BossAnimState::IdlePurple.end());
     n.insert(n.end(), BossAnimState::AttackGreen.begin(), BossAnimState::AttackGreen.end());
     return n;
 }
 
-bool ArtExists(const std::string& art) { return std::filesystem::exists(ng::content::Path("art/" + art + ".svg")); }
+bool ArtExists(const std::string& art) {
+    return std::filesystem::exists(ng::content::Path("art/" + art + ".svg"));
+}
 
 TEST(CharacterContentTest, SkeletonsLoadCleanlyWithEveryAnimationTheGamePlays) {
     AnimAssets::Shared().Clear();
@@ -57,12 +86,14 @@ TEST(CharacterContentTest, SkeletonsLoadCleanlyWithEveryAnimationTheGamePlays) {
                             Figure{"stilta", MonsterNames()}, Figure{"clanko", MonsterNames()}}) {
         auto d = AnimAssets::Shared().Skeleton(f.name);
         ASSERT_TRUE(d) << f.name;
-        for (const std::string& a : f.animations) EXPECT_TRUE(d->FindAnimation(a)) << f.name << " lacks " << a;
+        for (const std::string& a : f.animations)
+            EXPECT_TRUE(d->FindAnimation(a)) << f.name << " lacks " << a;
         EXPECT_FALSE(d->FindAnimation(""));  // the empty "Win" name plays nothing
         ASSERT_TRUE(d->defaultSkin()) << f.name;
         for (const auto& skin : d->skins)
             for (const auto& slot : skin->entries())
-                for (const auto& e : slot) EXPECT_TRUE(ArtExists(e.attachment->art)) << skin->name() << ": " << e.attachment->art;
+                for (const auto& e : slot)
+                    EXPECT_TRUE(ArtExists(e.attachment->art)) << skin->name() << ": " << e.attachment->art;
         for (const auto& a : d->animations) EXPECT_GT(a.duration, 0) << f.name << " " << a.name;
     }
     EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
@@ -98,7 +129,8 @@ TEST(CharacterContentTest, SurvivorCarriesEverySkinTheGameBuildsEachADistinctLoo
             ASSERT_TRUE(s) << name;
             const auto* a = s->GetAttachment(carry, "carry");
             ASSERT_TRUE(a) << name;
-            EXPECT_EQ(a->art, "collectables/set" + std::to_string(set - 1) + "_piece" + std::to_string(piece));
+            EXPECT_EQ(a->art,
+                      "collectables/set" + std::to_string(set - 1) + "_piece" + std::to_string(piece));
         }
     }
 }
@@ -133,15 +165,23 @@ TEST(CharacterContentTest, GraphsHaveTheStatesTheirValuesAndTheTriggers) {
         std::vector<std::string> triggers;
     };
     const std::vector<std::pair<std::string, int>> monsterStates = {
-        {"IDLE", 0}, {"RUN", 1}, {"WALK", 2}, {"ATTACKSLIP", 3}, {"ATTACKEXACTLY", 4},
-        {"SCAN", 5}, {"IDLECARRY", 6}, {"RUNCARRY", 7}, {"LOSE", 8}, {"WIN", 9}};
+        {"IDLE", 0}, {"RUN", 1},       {"WALK", 2},     {"ATTACKSLIP", 3}, {"ATTACKEXACTLY", 4},
+        {"SCAN", 5}, {"IDLECARRY", 6}, {"RUNCARRY", 7}, {"LOSE", 8},       {"WIN", 9}};
     // In the order of the states they lead to.
-    const std::vector<std::string> monsterTriggers = {"Idle", "Run", "Walk", "Attack_Slip", "Attack_Exactly",
-                                                      "Scan", "Idle_Carry", "Run_Carry", "Lose", "Win"};
+    const std::vector<std::string> monsterTriggers = {"Idle",           "Run",  "Walk",       "Attack_Slip",
+                                                      "Attack_Exactly", "Scan", "Idle_Carry", "Run_Carry",
+                                                      "Lose",           "Win"};
     const Graph graphs[] = {
         {"survivor",
-         {{"IDLE", 0}, {"RUN", 1}, {"IDLECARRY", 2}, {"RUNCARRY", 3}, {"DEAD", 4}, {"WIN", 5}, {"LOSE", 6},
-          {"CAUGHTIDLE", 7}, {"CAUGHTRUN", 8}},
+         {{"IDLE", 0},
+          {"RUN", 1},
+          {"IDLECARRY", 2},
+          {"RUNCARRY", 3},
+          {"DEAD", 4},
+          {"WIN", 5},
+          {"LOSE", 6},
+          {"CAUGHTIDLE", 7},
+          {"CAUGHTRUN", 8}},
          {"Idle", "Run", "Idle_carry", "Run_carry", "Dead", "Win", "Lose", "Caught_idle", "Caught_run"}},
         {"grabbo", monsterStates, monsterTriggers},
         {"stilta", monsterStates, monsterTriggers},

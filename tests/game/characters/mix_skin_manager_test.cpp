@@ -110,9 +110,8 @@ TEST_F(MixTest, TracksPlayQueueAndClear) {
 
 TEST_F(MixTest, EventsReachSubscribersAndNullSkeletonsAreIgnored) {
     int steps = 0;
-    int id = MixSkinManager::SetAnimationStateEvent(world, [&](ng::anim::TrackEntry&, const ng::anim::Event& e) {
-        steps += e.name() == "footstep";
-    });
+    int id = MixSkinManager::SetAnimationStateEvent(
+        world, [&](ng::anim::TrackEntry&, const ng::anim::Event& e) { steps += e.name() == "footstep"; });
     EXPECT_NE(id, 0);
     MixSkinManager::SetAnimation(world, "run", true);
     Run(0.35);
@@ -125,7 +124,9 @@ TEST_F(MixTest, EventsReachSubscribersAndNullSkeletonsAreIgnored) {
     SkeletonRenderer* none = nullptr;
     SkeletonController::PlayAnim(none, 0, "idle", true);
     MixSkinManager::SetSkinMixSkeleton(none, {"Char/B0"});
-    EXPECT_EQ(MixSkinManager::SetAnimationStateEvent(none, [](ng::anim::TrackEntry&, const ng::anim::Event&) {}), 0);
+    EXPECT_EQ(
+        MixSkinManager::SetAnimationStateEvent(none, [](ng::anim::TrackEntry&, const ng::anim::Event&) {}),
+        0);
     EXPECT_FALSE(MixSkinManager::HasAnimation(none, "idle"));
     EXPECT_EQ(log.lines.size(), 3u);
 }

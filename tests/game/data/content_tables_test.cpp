@@ -25,7 +25,8 @@ std::vector<std::string> Parse(bool (*parse)(const json&, const std::string&, Sk
 
 json SkinRows(int count) {
     json rows = json::array();
-    for (int i = 0; i < count; ++i) rows.push_back({{"id", i}, {"icon", "portraits/skin_" + std::to_string(i)}});
+    for (int i = 0; i < count; ++i)
+        rows.push_back({{"id", i}, {"icon", "portraits/skin_" + std::to_string(i)}});
     return rows;
 }
 
@@ -38,19 +39,21 @@ bool AnyContains(const std::vector<std::string>& lines, const std::string& text)
 
 // Points the content folder somewhere else for one test.
 class ContentDirScope {
-public:
-    explicit ContentDirScope(const std::string& dir) : previous_(ng::content::Dir()) { ng::content::SetDir(dir); }
+  public:
+    explicit ContentDirScope(const std::string& dir) : previous_(ng::content::Dir()) {
+        ng::content::SetDir(dir);
+    }
     ~ContentDirScope() { ng::content::SetDir(previous_); }
 
-private:
+  private:
     std::string previous_;
 };
 
 }  // namespace
 
 TEST(ContentTables, LookupsReturnTheFirstOfDuplicateKeys) {
-    ItemResourceData items{{{ItemResourceType::Coin, "a"}, {ItemResourceType::Diamond, "b"},
-                            {ItemResourceType::Coin, "c"}}};
+    ItemResourceData items{
+        {{ItemResourceType::Coin, "a"}, {ItemResourceType::Diamond, "b"}, {ItemResourceType::Coin, "c"}}};
     EXPECT_EQ(items.GetItemResourceInfo(ItemResourceType::Coin)->icon, "a");
     EXPECT_EQ(items.GetIndexItemByType(ItemResourceType::Coin), 0);
     EXPECT_EQ(items.GetIndexItemByType(ItemResourceType::Diamond), 1);
@@ -101,8 +104,8 @@ TEST(ContentTablesValidation, MisorderedSkinListIsReportedAndItsRowsKept) {
     std::swap(rows[5], rows[6]);
     SkinResourceData out;
     std::vector<std::string> errors;
-    EXPECT_FALSE(ParseSkinResourceData({{"listSkinResource", rows}, {"listSkinBot", SkinRows(9)}}, "skins.json",
-                                       out, errors));
+    EXPECT_FALSE(ParseSkinResourceData({{"listSkinResource", rows}, {"listSkinBot", SkinRows(9)}},
+                                       "skins.json", out, errors));
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], "skins.json: listSkinResource[5].id: expected 5, found 6 (row i must have id i)");
     EXPECT_EQ(errors[1], "skins.json: listSkinResource[6].id: expected 6, found 5 (row i must have id i)");
@@ -119,14 +122,30 @@ TEST(ContentTablesValidation, BrokenTablesNameTheFileAndField) {
         const char* expected;
     };
     const Case skinCases[] = {
-        {"too few bot skins", {{"listSkinResource", SkinRows(24)}, {"listSkinBot", SkinRows(8)}},
+        {"too few bot skins",
+         {{"listSkinResource", SkinRows(24)}, {"listSkinBot", SkinRows(8)}},
          "skins.json: listSkinBot: has 8 rows, at least 9 are needed"},
         {"list missing", {{"listSkinBot", SkinRows(9)}}, "skins.json: listSkinResource: missing"},
-        {"id as text", [&] { json d = goodSkins; d["listSkinResource"][2]["id"] = "2"; return d; }(),
+        {"id as text",
+         [&] {
+             json d = goodSkins;
+             d["listSkinResource"][2]["id"] = "2";
+             return d;
+         }(),
          "skins.json: listSkinResource[2].id: expected a 32-bit integer"},
-        {"row not an object", [&] { json d = goodSkins; d["listSkinBot"][1] = 1; return d; }(),
+        {"row not an object",
+         [&] {
+             json d = goodSkins;
+             d["listSkinBot"][1] = 1;
+             return d;
+         }(),
          "skins.json: listSkinBot[1]: expected an object"},
-        {"typo in a member", [&] { json d = goodSkins; d["listSkinBot"][0]["icn"] = "x"; return d; }(),
+        {"typo in a member",
+         [&] {
+             json d = goodSkins;
+             d["listSkinBot"][0]["icn"] = "x";
+             return d;
+         }(),
          "skins.json: listSkinBot[0].icn: unknown member"},
         {"document not an object", json::array(), "skins.json: (document): expected an object"},
     };
@@ -139,31 +158,35 @@ TEST(ContentTablesValidation, BrokenTablesNameTheFileAndField) {
     // Other tables' rules.
     std::vector<std::string> errors;
     MissionIngameData missions;
-    ParseMissionIngameData({{"missionIngameInfo",
-                             {{{"missionIngameName", "None"}}, {{"missionIngameName", "RebootWifi"}}}}},
-                           "missions.json", missions, errors);
-    EXPECT_TRUE(AnyContains(errors, "missions.json: missionIngameInfo[1].missionIngameName: expected Wiring, "
-                                    "found RebootWifi"));
+    ParseMissionIngameData(
+        {{"missionIngameInfo", {{{"missionIngameName", "None"}}, {{"missionIngameName", "RebootWifi"}}}}},
+        "missions.json", missions, errors);
+    EXPECT_TRUE(AnyContains(errors,
+                            "missions.json: missionIngameInfo[1].missionIngameName: expected Wiring, "
+                            "found RebootWifi"));
     EXPECT_TRUE(AnyContains(errors, "missions.json: missionIngameInfo: has 2 rows, expected 20"));
 
     errors.clear();
     MapModeResourceData nights;
-    ParseMapModeResourceData({{"ListInfoMap", {{{"modeGameType", "Night11"}}}}}, "nights.json", nights, errors);
-    EXPECT_TRUE(AnyContains(errors, "nights.json: ListInfoMap[0].modeGameType: unknown ModeGameType \"Night11\""));
+    ParseMapModeResourceData({{"ListInfoMap", {{{"modeGameType", "Night11"}}}}}, "nights.json", nights,
+                             errors);
+    EXPECT_TRUE(
+        AnyContains(errors, "nights.json: ListInfoMap[0].modeGameType: unknown ModeGameType \"Night11\""));
     EXPECT_TRUE(AnyContains(errors, "nights.json: ListInfoMap: has 1 rows, expected 10"));
 
     errors.clear();
     ItemsIngameData sets;
-    ParseItemsIngameData({{"listItemIngame", {{{"items", {"a", "b"}}, {"iconWin", "w"}}}}}, "collectables.json",
-                         sets, errors);
+    ParseItemsIngameData({{"listItemIngame", {{{"items", {"a", "b"}}, {"iconWin", "w"}}}}},
+                         "collectables.json", sets, errors);
     EXPECT_TRUE(AnyContains(errors, "collectables.json: listItemIngame[0].items: has 2 pieces, at least 6"));
     EXPECT_TRUE(AnyContains(errors, "collectables.json: listItemIngame: has 1 sets, at least 4"));
 
     errors.clear();
     SkillInfoData skills;
-    ParseSkillInfoData({{"listSkillInfo", {{{"skillName", "Flying"}, {"levelMax", 0}}}}}, "skills.json", skills,
-                       errors);
-    EXPECT_TRUE(AnyContains(errors, "skills.json: listSkillInfo[0].skillName: unknown SkillNameType \"Flying\""));
+    ParseSkillInfoData({{"listSkillInfo", {{{"skillName", "Flying"}, {"levelMax", 0}}}}}, "skills.json",
+                       skills, errors);
+    EXPECT_TRUE(
+        AnyContains(errors, "skills.json: listSkillInfo[0].skillName: unknown SkillNameType \"Flying\""));
     EXPECT_TRUE(AnyContains(errors, "skills.json: listSkillInfo[0].levelMax: must be at least 1"));
     ASSERT_EQ(skills.listSkillInfo.size(), 1u);
     EXPECT_EQ(skills.listSkillInfo[0].skillName, SkillNameType::None);
@@ -174,8 +197,8 @@ TEST(ContentTablesValidation, MissingAndDamagedFilesAreLoggedAndTheRestLoads) {
     const fs::path dir = fs::temp_directory_path() / ("ng_tables_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "tables");
-    for (const char* f : {kItemsTableFile, kNightsTableFile, kMissionsTableFile, kSkillsTableFile,
-                          kCollectablesTableFile}) {
+    for (const char* f :
+         {kItemsTableFile, kNightsTableFile, kMissionsTableFile, kSkillsTableFile, kCollectablesTableFile}) {
         fs::copy_file(ng::content::Path(f), dir / f);
     }
     std::ofstream(dir / kStatsTableFile) << "{ \"skillplayer\": ";  // cut short
@@ -193,7 +216,8 @@ TEST(ContentTablesValidation, MissingAndDamagedFilesAreLoggedAndTheRestLoads) {
     fs::remove_all(dir);
 
     EXPECT_FALSE(ok);
-    EXPECT_NE(error.find((dir / kSkinsTableFile).string() + ": cannot open file"), std::string::npos) << error;
+    EXPECT_NE(error.find((dir / kSkinsTableFile).string() + ": cannot open file"), std::string::npos)
+        << error;
     EXPECT_NE(error.find((dir / kStatsTableFile).string() + ": "), std::string::npos) << error;
     EXPECT_TRUE(log.ContainsSubstring("cannot open file"));
     EXPECT_TRUE(tables.skinResourceData.listSkinResource.empty());

@@ -15,14 +15,13 @@ namespace fs = std::filesystem;
 namespace {
 
 class FirebaseRemoteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetGameEngine(&engine);
         FirebaseRemote::ResetInstanceForTests();
         FirebaseRemote::SetService(&service);
-        dir = fs::temp_directory_path() /
-              ("ng_firebase_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("ng_firebase_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
     }
     void TearDown() override {
@@ -107,7 +106,8 @@ TEST_F(FirebaseRemoteTest, RemoteValuesReplaceLiveRecordsKeyByKey) {
     ASSERT_TRUE(RunUntilDataRead(remote));
     EXPECT_TRUE(remote->IsFirebaseFetchCompleted());
     EXPECT_EQ(calls, (std::vector<std::string>{"defaults:9", "completed"}));
-    EXPECT_EQ(service.GetString("api_infor"), R"({"IsUseBanner":true})") << "other modules' defaults reach the service";
+    EXPECT_EQ(service.GetString("api_infor"), R"({"IsUseBanner":true})")
+        << "other modules' defaults reach the service";
 
     // Other member order and extra members; a shorter array replaces the default one.
     const GameRemote& game = remote->GetGameRemote();
@@ -116,7 +116,8 @@ TEST_F(FirebaseRemoteTest, RemoteValuesReplaceLiveRecordsKeyByKey) {
     EXPECT_EQ(game.CoinGetInReward, 7);
     EXPECT_EQ(game.CoinWinMode, std::vector<int32_t>{40});
     EXPECT_EQ(remote->gameRemoteDF->CoinWinMode.size(), 3u) << "defaults never change";
-    EXPECT_EQ(game.DiamondGetInGift, remote->gameRemoteDF->DiamondGetInGift) << "absent members keep the default";
+    EXPECT_EQ(game.DiamondGetInGift, remote->gameRemoteDF->DiamondGetInGift)
+        << "absent members keep the default";
 
     // An empty value empties the live record, and readers use the default.
     EXPECT_EQ(remote->skinConfig, nullptr);
@@ -169,7 +170,8 @@ TEST_F(FirebaseRemoteTest, AFailedFetchStillReadsTheDefaults) {
         EXPECT_TRUE(log.Contains("Tag Vexlo log Fetch encountered an error.")) << c.url;
         EXPECT_TRUE(log.ContainsSubstring(c.reason)) << c.url;
         EXPECT_EQ(remote->GetGameRemote().MoreTimeLoseNormal, 15) << c.url;
-        EXPECT_EQ(remote->GetSelectModeConfig().DiamondUnlockNight, remote->selectModeConfigDF->DiamondUnlockNight);
+        EXPECT_EQ(remote->GetSelectModeConfig().DiamondUnlockNight,
+                  remote->selectModeConfigDF->DiamondUnlockNight);
         engine.Destroy(&remote->gameObject());
         engine.Tick(1.0f / 60);
         FirebaseRemote::ResetInstanceForTests();

@@ -105,7 +105,8 @@ TEST_F(GameDataTest, SkillsUpgradeUpToTheirMaximum) {
 TEST_F(GameDataTest, StoredRecordsWithMissingUnknownOrBadKeysKeepDefaults) {
     ngtest::LogCapture logs;
     GameData* g = Make();
-    g->SetData(R"({"Coin":50,"Music":false,"FutureKey":[1,2],"Diamond":"lots","ListNightGamePlayData":[{"modeGameType":2,"CountWinNights":1}]})");
+    g->SetData(
+        R"({"Coin":50,"Music":false,"FutureKey":[1,2],"Diamond":"lots","ListNightGamePlayData":[{"modeGameType":2,"CountWinNights":1}]})");
     EXPECT_EQ(g->Coin(), 50);
     EXPECT_FALSE(g->Music());
     EXPECT_EQ(g->Diamond(), 0);

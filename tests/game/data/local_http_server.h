@@ -18,7 +18,7 @@
 namespace ngtest {
 
 class LocalHttpServer {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string headers;  // "Name: value\r\n" lines
@@ -56,7 +56,7 @@ public:
     }
     int requests() const { return requests_; }
 
-private:
+  private:
     bool Readable(int fd) {
         pollfd p{fd, POLLIN, 0};
         return ::poll(&p, 1, 50) > 0;
@@ -93,9 +93,9 @@ private:
                 while (!stop_ && Send(c, chunk)) {
                 }
             } else {
-                Send(c, "HTTP/1.1 " + std::to_string(r.status) + " X\r\nContent-Length: " +
-                            std::to_string(r.body.size()) + "\r\nConnection: close\r\n" + r.headers + "\r\n" +
-                            r.body);
+                Send(c, "HTTP/1.1 " + std::to_string(r.status) +
+                            " X\r\nContent-Length: " + std::to_string(r.body.size()) +
+                            "\r\nConnection: close\r\n" + r.headers + "\r\n" + r.body);
             }
             ::close(c);
         }

@@ -25,8 +25,9 @@ struct Outcome {
 Outcome Fetch(Service& service, std::chrono::seconds cacheLifetime = std::chrono::seconds(0)) {
     std::promise<Outcome> done;
     auto future = done.get_future();
-    service.FetchAsync(cacheLifetime,
-                       [&done](Task task) { done.set_value({task, std::this_thread::get_id()}); });
+    service.FetchAsync(cacheLifetime, [&done](Task task) {
+        done.set_value({task, std::this_thread::get_id()});
+    });
     if (future.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "fetch never completed";
         return {Task::Canceled, {}};
@@ -35,11 +36,10 @@ Outcome Fetch(Service& service, std::chrono::seconds cacheLifetime = std::chrono
 }
 
 class RemoteConfigServiceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ng_remote_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("ng_remote_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
         service.SetDefaults({{"GameRemote", R"({"MoreTimeLoseNormal":15})"}, {"DataConfig", "{}"}});
     }
@@ -82,7 +82,8 @@ TEST_F(RemoteConfigServiceTest, FileDocumentIsFetchedAndOnlyActivationMakesItVis
     EXPECT_TRUE(service.Activate());
     EXPECT_FALSE(service.Activate()) << "nothing new";
     EXPECT_EQ(service.GetString("GameRemote"), R"({"MoreTimeLoseNormal":30})");
-    EXPECT_EQ(service.GetString("SkinConfig"), R"({"DiamondUnlockSkin":9})") << "an object stands for its text";
+    EXPECT_EQ(service.GetString("SkinConfig"), R"({"DiamondUnlockSkin":9})")
+        << "an object stands for its text";
     EXPECT_EQ(service.GetString("DataConfig"), "") << "an empty remote value is a value";
     EXPECT_NE(service.Info().fetchTime, Service::Clock::time_point{});
 }
@@ -132,8 +133,10 @@ TEST_F(RemoteConfigServiceTest, CacheLifetimeKeepsARecentFetch) {
 TEST_F(RemoteConfigServiceTest, OverHttpTheSizeCapHoldsWhileReceiving) {
     ngtest::LocalHttpServer server([](const std::string& request) {
         ngtest::LocalHttpServer::Reply r;
-        if (request.find("GET /stream") == 0) r.stream = true;
-        else r.body = R"({"GameRemote": {"MoreTimeLoseNormal": 45}})";
+        if (request.find("GET /stream") == 0)
+            r.stream = true;
+        else
+            r.body = R"({"GameRemote": {"MoreTimeLoseNormal": 45}})";
         return r;
     });
     service.SetOverrideUrl(server.Url());

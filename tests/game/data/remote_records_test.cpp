@@ -146,7 +146,8 @@ TEST(RemoteRecords, AuthoredDefaultsFitTheGame) {
     ASSERT_TRUE(LoadContentTables(tables, error)) << error;
     const auto skins = Authored<SkinConfig>(doc);
     std::vector<int32_t> ids = skins.ListTotalSkin;
-    for (const auto* page : {&skins.ListSkinRandompage1, &skins.ListSkinRandompage2, &skins.ListSkinRandompage3}) {
+    for (const auto* page :
+         {&skins.ListSkinRandompage1, &skins.ListSkinRandompage2, &skins.ListSkinRandompage3}) {
         ids.insert(ids.end(), page->begin(), page->end());
     }
     const auto daily = Authored<DailyRewardConfig>(doc);

@@ -7,12 +7,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/data/game_data.h"
-#include "game/foundation/event_dispatcher.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/button_click_sound.h"
 #include "game/feedback/character_audio_controller.h"
 #include "game/feedback/toggle_sound_controller.h"
 #include "game/feedback/vibration_manager.h"
+#include "game/foundation/event_dispatcher.h"
 #include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "support/save_folder.h"
@@ -53,10 +53,10 @@ TEST_F(AudioManagerTest, EverySoundTheGamePlaysIsInTheBank) {
         "button", "ButtonClick", "PlayerLaugh", "NeatCollect", "SuccessMarbles", "YeahMarbles", "Wee",
         "CharacterDance", "RewardSuccess", "UnlockAchievement", "Victory", "Lose", "FearBoss", "CollectCoin",
         "CollectDiamond", "PopCollect", "WarningTime", "OpenCabinet", "CloseCabinet", "DoorOpen", "DoorClose",
-        "CharacterFootStep", "CharacterTalk", "Helpme", "MonsterFootStep_L", "MonsterFootStep_R", "CollectedItem",
-        "CollectItem", "Achievement", "Pop", "Success", "CompleteTask", "ClickMiniTaskBtn", "ClickRemember",
-        "ShowRemember", "SliderCardComplete", "SliderCardFail", "SwitchLevelButton", "TurnOnCamera", "Upload",
-        "FillWater", "MusicPlayer", "OpenMinitaskCabinet", "WifiProgress",
+        "CharacterFootStep", "CharacterTalk", "Helpme", "MonsterFootStep_L", "MonsterFootStep_R",
+        "CollectedItem", "CollectItem", "Achievement", "Pop", "Success", "CompleteTask", "ClickMiniTaskBtn",
+        "ClickRemember", "ShowRemember", "SliderCardComplete", "SliderCardFail", "SwitchLevelButton",
+        "TurnOnCamera", "Upload", "FillWater", "MusicPlayer", "OpenMinitaskCabinet", "WifiProgress",
         // piano keys: "piano" followed by the key index
         "piano0", "piano1", "piano2", "piano3", "piano4", "piano5", "piano6", "piano7", "piano8", "piano9",
         "piano10", "piano11",
@@ -68,7 +68,9 @@ TEST_F(AudioManagerTest, EverySoundTheGamePlaysIsInTheBank) {
         EXPECT_FALSE(s->clips.empty()) << n;
         EXPECT_TRUE(am->GetAudioClip(n)) << n;
     }
-    ASSERT_EQ(std::count_if(am->tracks.begin(), am->tracks.end(), [](auto& t) { return t.name == "BGGameplay"; }), 1);
+    ASSERT_EQ(
+        std::count_if(am->tracks.begin(), am->tracks.end(), [](auto& t) { return t.name == "BGGameplay"; }),
+        1);
     EXPECT_FALSE(am->GetSoundByName("BGGameplay"));  // music is not an effect
     ngtest::LogCapture log;
     EXPECT_FALSE(am->GetAudioClip("Nope"));
@@ -142,7 +144,8 @@ TEST_F(AudioManagerTest, VolumeGroupsFollowTheSavedSettings) {
         am->SetMusicVolume(c.volume);
         am->SetSoundFXVolume(c.volume);
         am->SetMasterWithVolume(c.volume);
-        for (const char* g : {"Music", "SoundFX", "Master"}) EXPECT_NEAR(Db(g), c.db, 1e-3) << g << " " << c.volume;
+        for (const char* g : {"Music", "SoundFX", "Master"})
+            EXPECT_NEAR(Db(g), c.db, 1e-3) << g << " " << c.volume;
         EXPECT_FLOAT_EQ(data->MusicVolume(), std::clamp(c.volume, 0.0f, 1.0f));
     }
 
@@ -344,8 +347,8 @@ TEST_F(AudioManagerTest, HapticsPlayTheirPatternOnlyWhenVibrationIsOn) {
     const auto& pattern = HapticPattern(HapticType::Failure);
     ASSERT_EQ(pulses.size(), pattern.size());
     EXPECT_NEAR(pulses[1].at - pulses[0].at, (pattern[0].ms + pattern[0].pauseMs) / 1000.0, 1.0 / 30);
-    for (HapticType t : {HapticType::Selection, HapticType::Success, HapticType::Warning, HapticType::LightImpact,
-                         HapticType::RigidImpact, HapticType::SoftImpact})
+    for (HapticType t : {HapticType::Selection, HapticType::Success, HapticType::Warning,
+                         HapticType::LightImpact, HapticType::RigidImpact, HapticType::SoftImpact})
         EXPECT_FALSE(HapticPattern(t).empty()) << ToString(t);
 
     ngtest::LogCapture log;

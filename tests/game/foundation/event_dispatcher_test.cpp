@@ -103,11 +103,12 @@ TEST_F(EventDispatcherTest, RemovalAndRegistrationDuringAPostAreSafe) {
     EventDispatcher::RegisterListener(EventID::Lose, EventListener(a, &Listener::RemoveSelf));
     // b removes c (after it) and registers a new listener, which this post does not call.
     Listener* late = Make("late");
-    EventDispatcher::RegisterListener(EventID::Lose, EventListener(b, 1, [&](ng::Component*, const std::any&) {
-        trace.push_back("b");
-        EventDispatcher::RemoveListener(EventID::Lose, c->On());
-        EventDispatcher::RegisterListener(EventID::Lose, late->On());
-    }));
+    EventDispatcher::RegisterListener(EventID::Lose,
+                                      EventListener(b, 1, [&](ng::Component*, const std::any&) {
+                                          trace.push_back("b");
+                                          EventDispatcher::RemoveListener(EventID::Lose, c->On());
+                                          EventDispatcher::RegisterListener(EventID::Lose, late->On());
+                                      }));
     EventDispatcher::RegisterListener(EventID::Lose, c->On());
     EventDispatcher::PostEvent(EventID::Lose, nullptr, {});
     EXPECT_EQ(trace, (std::vector<std::string>{"a-", "b"}));
@@ -121,11 +122,13 @@ TEST_F(EventDispatcherTest, NestedPostsRunToCompletionAndParametersArriveBoxed) 
     Listener* inner = Make("inner");
     EventDispatcher::RegisterListener(EventID::MissionCompleled, inner->On());
     Listener* outer = Make("outer");
-    EventDispatcher::RegisterListener(EventID::PlayerRevive, EventListener(outer, 7, [&](ng::Component* s, const std::any& p) {
-        trace.push_back("outer");
-        EventDispatcherExtension::PostEvent(s, EventID::MissionCompleled, std::any(std::any_cast<int32_t>(p) + 1));
-        trace.push_back("outer-end");
-    }));
+    EventDispatcher::RegisterListener(
+        EventID::PlayerRevive, EventListener(outer, 7, [&](ng::Component* s, const std::any& p) {
+            trace.push_back("outer");
+            EventDispatcherExtension::PostEvent(s, EventID::MissionCompleled,
+                                                std::any(std::any_cast<int32_t>(p) + 1));
+            trace.push_back("outer-end");
+        }));
     EventDispatcherExtension::PostEvent(outer, EventID::PlayerRevive, std::any(int32_t{41}));
     EXPECT_EQ(trace, (std::vector<std::string>{"outer", "inner", "outer-end"}));
     EXPECT_EQ(std::any_cast<int32_t>(inner->last), 42);

@@ -59,13 +59,15 @@ TEST_F(PoolingManagerTest, TakesInactiveObjectsThenGrowsAndUnknownKindsAreEmpty)
     ng::GameObject* parent = engine.CreateObject("parent");
     parent->transform().SetPosition({5, 0, 0});
     std::vector<ng::GameObject*> taken;
-    for (int i = 0; i < 6; ++i) taken.push_back(pool->GetObject(NamePrefabPool::KeyLevel, &parent->transform()));
+    for (int i = 0; i < 6; ++i)
+        taken.push_back(pool->GetObject(NamePrefabPool::KeyLevel, &parent->transform()));
     for (auto* o : taken) {
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE(o->activeSelf());
         EXPECT_EQ(o->parent(), parent);
     }
-    ng::GameObject* extra = pool->GetObject(NamePrefabPool::KeyLevel, ng::Vec3{1, 2, 0}, &parent->transform());
+    ng::GameObject* extra =
+        pool->GetObject(NamePrefabPool::KeyLevel, ng::Vec3{1, 2, 0}, &parent->transform());
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(Count(NamePrefabPool::KeyLevel), 7u);
     EXPECT_EQ(extra->transform().position(), (ng::Vec3{1, 2, 0}));

@@ -28,7 +28,7 @@ const std::string kDeviceId = "test-device-7f3a";
 
 // A record that remembers what the store handed it. `journal` (shared) records the order of calls.
 class FakeRecord : public ISaveData {
-public:
+  public:
     explicit FakeRecord(const std::string& json, std::vector<std::string>* journal = nullptr)
         : data(nlohmann::ordered_json::parse(json)), journal(journal) {}
 
@@ -69,8 +69,8 @@ std::string ReadRaw(const std::string& path) {
 }
 
 void WriteRaw(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The plain text of a stored file.
@@ -80,7 +80,7 @@ std::string Decode(const std::string& path, const std::string& key = kDeviceId) 
 }
 
 class SaveGameManagerTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "ng-save-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -175,9 +175,10 @@ TEST_F(SaveGameManagerTest, FileIsCompactJsonXoredWithTheDeviceId) {
 }
 
 TEST_F(SaveGameManagerTest, AnyLayoutOfTheFormatLoads) {
-    const std::string handMade = "\n{ \"extra\" : {\"x\": [1]},\n"
-                                 "  \"_values\" : [ \"{\\\"coins\\\":5}\" , null, \"{}\" ],\n"
-                                 "  \"_keys\"   : [ \"GameDataSave\", \"Nulled\", \"Unknown\" ]\n}\n";
+    const std::string handMade =
+        "\n{ \"extra\" : {\"x\": [1]},\n"
+        "  \"_values\" : [ \"{\\\"coins\\\":5}\" , null, \"{}\" ],\n"
+        "  \"_keys\"   : [ \"GameDataSave\", \"Nulled\", \"Unknown\" ]\n}\n";
     WriteRaw(Path(kMain), Xor(handMade, kDeviceId));
 
     FakeRecord progress("{}"), nulled("{}"), absent("{}");
@@ -221,8 +222,8 @@ TEST_F(SaveGameManagerTest, NotificationFollowsEveryRecordsData) {
     EXPECT_TRUE(Exists(SaveGameManager::OPTIONAL_SAVE_NAME));
 
     store.Load(true, true, true);
-    const std::vector<std::string> expected = {
-        R"(set {"a":1})", R"(set {"b":1})", R"(set {"o":1})", "loaded", "loaded", "loaded"};
+    const std::vector<std::string> expected = {R"(set {"a":1})", R"(set {"b":1})", R"(set {"o":1})",
+                                               "loaded",         "loaded",         "loaded"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -239,7 +240,9 @@ struct Damage {
     std::function<void(const std::string& path)> apply;
 };
 
-void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.name; }
+void PrintTo(const Damage& damage, std::ostream* os) {
+    *os << damage.name;
+}
 
 class DamagedMainTest : public SaveGameManagerTest, public testing::WithParamInterface<Damage> {};
 
@@ -259,14 +262,15 @@ TEST_P(DamagedMainTest, LoadFallsBackToBackupAndNextSaveKeepsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedMainTest,
-    testing::Values(
-        Damage{"CutShort", [](const std::string& p) { std::filesystem::resize_file(p, 20); }},
-        Damage{"Empty", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
-        Damage{"OtherDevice",
-               [](const std::string& p) {
-                   WriteRaw(p, Xor(R"({"_keys":["GameDataSave"],"_values":["{\"coins\":7}"]})", "other-device"));
-               }},
-        Damage{"WrongShape", [](const std::string& p) { WriteRaw(p, Xor(R"({"_keys":["a"]})", kDeviceId)); }}),
+    testing::Values(Damage{"CutShort", [](const std::string& p) { std::filesystem::resize_file(p, 20); }},
+                    Damage{"Empty", [](const std::string& p) { std::filesystem::resize_file(p, 0); }},
+                    Damage{"OtherDevice",
+                           [](const std::string& p) {
+                               WriteRaw(p, Xor(R"({"_keys":["GameDataSave"],"_values":["{\"coins\":7}"]})",
+                                               "other-device"));
+                           }},
+                    Damage{"WrongShape",
+                           [](const std::string& p) { WriteRaw(p, Xor(R"({"_keys":["a"]})", kDeviceId)); }}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
 TEST_F(SaveGameManagerTest, DamagedMainWithoutBackupGivesEmptyTextAndSaysSo) {
@@ -389,14 +393,21 @@ TEST_F(SaveGameManagerTest, Base64MatchesTheStandardAndRoundTrips) {
     ng::platform::SetDeviceIdOverride(std::string(1, '\0'));
     store.ResetCachedPlatformValues();
     const std::pair<std::string, std::string> vectors[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xFB\xFF", "+/8="},
     };
     for (const auto& [plain, encoded] : vectors) EXPECT_EQ(store.StringToEncryptBase64(plain), encoded);
 
     ng::platform::SetDeviceIdOverride(kDeviceId);
     store.ResetCachedPlatformValues();
-    for (const std::string& text : std::vector<std::string>{"", "a", "ab", "abc", "玩家 0 成功!!!", std::string(1000, 'x')}) {
+    for (const std::string& text :
+         std::vector<std::string>{"", "a", "ab", "abc", "玩家 0 成功!!!", std::string(1000, 'x')}) {
         const std::string encoded = store.StringToEncryptBase64(text);
         EXPECT_EQ(store.EncryptBase64ToString(encoded), text);
         if (!text.empty()) {

@@ -63,7 +63,8 @@ TEST(BuilderRules, WallsAndCabinetsKeepRoamingPositionsAwayButOtherObjectsDoNot)
     l.vents.push_back(vent);
     LevelController* lc = w.StartFixture(ModeGameType::Night1, TypeCharacter::Pipkin, l);
     auto has = [&](float x, float y) {
-        return std::find(lc->listPosGrid.begin(), lc->listPosGrid.end(), ng::Vec3(x, y, 0)) != lc->listPosGrid.end();
+        return std::find(lc->listPosGrid.begin(), lc->listPosGrid.end(), ng::Vec3(x, y, 0)) !=
+               lc->listPosGrid.end();
     };
     for (float y = -10; y < 10; y += 2) {
         EXPECT_FALSE(has(4, y)) << y;  // 0.5 from the wall
@@ -163,11 +164,14 @@ TEST(BuilderRules, MiniTaskKindsAreDealtToFlaggedSpotsByListPosition) {
     // The shuffle moves every kind off its place and keeps the set.
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_NE(after[i], before[i]) << i;
-    EXPECT_EQ(std::multiset<int32_t>(after.begin(), after.end()), std::multiset<int32_t>(before.begin(), before.end()));
+    EXPECT_EQ(std::multiset<int32_t>(after.begin(), after.end()),
+              std::multiset<int32_t>(before.begin(), before.end()));
     for (size_t i = 0; i < 4; ++i) {
         MissionInGameController* spot = lc->listMissionIngame[i].Get();
-        if (i == 2) EXPECT_EQ(spot->missionIngameName, MissionIngameName::PutBox);
-        else EXPECT_EQ(static_cast<int32_t>(spot->missionIngameName), after[i]) << i;
+        if (i == 2)
+            EXPECT_EQ(spot->missionIngameName, MissionIngameName::PutBox);
+        else
+            EXPECT_EQ(static_cast<int32_t>(spot->missionIngameName), after[i]) << i;
         ASSERT_TRUE(spot->info.has_value()) << i;
         EXPECT_TRUE(spot->myBox->enabled());
     }

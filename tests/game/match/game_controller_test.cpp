@@ -35,7 +35,9 @@ struct FakeEnvironment : MatchEnvironment {
     }
     void PushMenu(const std::string& id) override { pushed.push_back(id); }
     void CloseAllOnLayer(MatchUiLayer layer) override {
-        calls.push_back(layer == MatchUiLayer::Menu ? "CloseMenu" : layer == MatchUiLayer::Popup ? "ClosePopup" : "Close?");
+        calls.push_back(layer == MatchUiLayer::Menu    ? "CloseMenu"
+                        : layer == MatchUiLayer::Popup ? "ClosePopup"
+                                                       : "Close?");
     }
     ng::GameObject* CreateLevel(const std::string& name) override {
         createdLevel = name;
@@ -59,9 +61,10 @@ struct FakeEnvironment : MatchEnvironment {
     ng::Vec3 StartPointPosition() override { return {3, 4, 0}; }
     void PlayStartPointVictoryEffect() override { calls.push_back("StartPointVictory"); }
     void ClearFollow() override { calls.push_back("ClearFollow"); }
-    void MoveCameraToPos(ng::Vec3, float speed, float delay, ng::Ease ease, std::function<void()> done) override {
-        calls.push_back("MoveCamera speed=" + std::to_string(static_cast<int>(speed)) + " delay=" +
-                        std::to_string(static_cast<int>(delay)) + " " + ng::EaseName(ease));
+    void MoveCameraToPos(ng::Vec3, float speed, float delay, ng::Ease ease,
+                         std::function<void()> done) override {
+        calls.push_back("MoveCamera speed=" + std::to_string(static_cast<int>(speed)) +
+                        " delay=" + std::to_string(static_cast<int>(delay)) + " " + ng::EaseName(ease));
         cameraArrived = std::move(done);
     }
     void ShakeCamera(int preset) override { calls.push_back("Shake " + std::to_string(preset)); }
@@ -71,7 +74,9 @@ struct FakeEnvironment : MatchEnvironment {
     void AddMoreTimeBooster() override { calls.push_back("AddMoreTimeBooster"); }
     void ReloadMatchScene() override { calls.push_back("Reload"); }
 
-    bool Called(const std::string& c) const { return std::find(calls.begin(), calls.end(), c) != calls.end(); }
+    bool Called(const std::string& c) const {
+        return std::find(calls.begin(), calls.end(), c) != calls.end();
+    }
 };
 
 struct GameControllerTest : ngtest::EngineFixture {
@@ -257,7 +262,8 @@ TEST_F(GameControllerTest, MissionPopupsBoostersAndReplay) {
     gc->activeMission = MissionIngameName::RebootWifi;
     gc->ShowMission();
     EXPECT_EQ(env->pushed, (std::vector<std::string>{"MiniTask/PutBox", "MiniTask/RebootWifiPopup"}));
-    EXPECT_STREQ(GameController::MissionPopupIdentifier(MissionIngameName::Memory2Button), "MiniTask/MemoButtonPopup2");
+    EXPECT_STREQ(GameController::MissionPopupIdentifier(MissionIngameName::Memory2Button),
+                 "MiniTask/MemoButtonPopup2");
 
     gc->CheckSkillAdded(SkillNameType::BoostSpeed);
     gc->CheckSkillAdded(SkillNameType::MoreTime);

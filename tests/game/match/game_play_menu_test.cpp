@@ -6,13 +6,13 @@
 #include <map>
 #include <set>
 
-#include "engine/ui/button.h"
 #include "engine/anim/skeleton_graphic.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/feedback/vibration_manager.h"
 #include "game/match/hud_builder.h"
 #include "game/match/match_dev_options.h"
 #include "game/match/task_slot.h"
-#include "game/feedback/vibration_manager.h"
 #include "hud_fixture.h"
 #include "support/log_capture.h"
 
@@ -53,7 +53,8 @@ TEST_F(GamePlayMenuTest, TheClockShowsEverySecondDownToZeroAndTimesOutOnTheTickA
     const auto seen = Watch(47);
     ASSERT_EQ(seen.size(), 47u);  // 00:45 ... 00:00 and TIME UP!!!
     EXPECT_EQ(seen.front().first, "00:45");
-    for (int i = 0; i <= 45; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)].first, GamePlayMenu::FormatTime(45 - i));
+    for (int i = 0; i <= 45; ++i)
+        EXPECT_EQ(seen[static_cast<size_t>(i)].first, GamePlayMenu::FormatTime(45 - i));
     EXPECT_EQ(seen[45].first, "00:00");
     EXPECT_EQ(seen[46].first, "TIME UP!!!");
     EXPECT_EQ(seen[46].second - seen[45].second, 60);  // one second of game time after 00:00
@@ -120,7 +121,8 @@ TEST_F(GamePlayMenuTest, ACatchStopsTheClockAndARevivePicksItUpAgain) {
 }
 
 TEST_F(GamePlayMenuTest, TheTimeBoosterTakenInTheShopMakesTheMatchLonger) {
-    FirebaseRemote::Instance()->boosterNormalConfig = std::make_shared<BoosterNormalConfig>(BoosterNormalConfig{15});
+    FirebaseRemote::Instance()->boosterNormalConfig =
+        std::make_shared<BoosterNormalConfig>(BoosterNormalConfig{15});
     StartScene(ModeGameType::Night1);
     EXPECT_EQ(Clock(), "00:45");
     hud->ChoosePipkin();
@@ -176,9 +178,10 @@ TEST_F(GamePlayMenuTest, NamesAreDistinctAndComeFromTheConfiguredList) {
         ASSERT_EQ(names.size(), 9u) << c;
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 9u) << c;
         const std::vector<std::string>& pool = GameData::ListNamePlayerRandom;
-        const size_t listed = static_cast<size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& n) {
-            return std::find(pool.begin(), pool.end(), n) != pool.end();
-        }));
+        const size_t listed =
+            static_cast<size_t>(std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+                return std::find(pool.begin(), pool.end(), n) != pool.end();
+            }));
         EXPECT_EQ(listed, std::min<size_t>(9, cases[c].fromList)) << c;
         EXPECT_EQ(log.ContainsSubstring("distinct player names configured"), cases[c].fromList < 9) << c;
         EndScene();
@@ -288,7 +291,7 @@ TEST_F(GamePlayMenuTest, TheCompleteMissionShortcutNeedsCheatsAndNeverTheHandKey
         input->InjectKey(key, false);
         Frame();
     };
-    press("Space");  // the grab hand's key never completes anything
+    press("Space");                               // the grab hand's key never completes anything
     press(MatchDevOptions::kCompleteMissionKey);  // no --cheats: no shortcut
     EXPECT_TRUE(got.empty());
     MatchDevOptions::cheats = true;

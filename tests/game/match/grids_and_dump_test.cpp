@@ -2,8 +2,8 @@
 // compute from the level file; and the dump shows what the level placed.
 #include <gtest/gtest.h>
 
-#include "game/match/level_validation.h"
 #include "game/automation/game_dump.h"
+#include "game/match/level_validation.h"
 #include "match_fixture.h"
 #include "support/save_folder.h"
 
@@ -26,7 +26,8 @@ TEST(Grids, TheRuntimeGridsAgreeWithTheContentOnEveryLevel) {
         std::string error;
         ASSERT_TRUE(LoadLevelData(name, data, error)) << error;
         MatchWorld w;
-        LevelController* lc = w.Start(n == 3 || n == 6 ? ModeGameType::Night3 : ModeGameType::Night1, TypeCharacter::Pipkin, name);
+        LevelController* lc = w.Start(n == 3 || n == 6 ? ModeGameType::Night3 : ModeGameType::Night1,
+                                      TypeCharacter::Pipkin, name);
         ASSERT_NE(lc, nullptr);
 
         // Path grid: walls, cabinets and the closed doors.
@@ -36,7 +37,8 @@ TEST(Grids, TheRuntimeGridsAgreeWithTheContentOnEveryLevel) {
         int differ = 0;
         for (int y = 0; y < expected.Depth(); ++y)
             for (int x = 0; x < expected.Width(); ++x)
-                differ += lc->pathGrid.IsWalkable(ng::nav::Cell{x, y}) != expected.IsWalkable(ng::nav::Cell{x, y});
+                differ +=
+                    lc->pathGrid.IsWalkable(ng::nav::Cell{x, y}) != expected.IsWalkable(ng::nav::Cell{x, y});
         EXPECT_EQ(differ, 0);
 
         // Roaming grid: the same lattice points, less those near a cabinet's hiding trigger (tagged
@@ -44,12 +46,13 @@ TEST(Grids, TheRuntimeGridsAgreeWithTheContentOnEveryLevel) {
         const std::vector<ng::Vec2> roaming = LevelRoamingGrid(data);
         std::vector<ng::Vec2> got;
         for (ng::Vec3 p : lc->listPosGrid) got.push_back(p.xy());
-        for (ng::Vec2 p : got) EXPECT_NE(std::find(roaming.begin(), roaming.end(), p), roaming.end()) << p.x << "," << p.y;
+        for (ng::Vec2 p : got)
+            EXPECT_NE(std::find(roaming.begin(), roaming.end(), p), roaming.end()) << p.x << "," << p.y;
         for (ng::Vec2 p : roaming) {
             if (std::find(got.begin(), got.end(), p) != got.end()) continue;
-            const bool nearTrigger = std::any_of(data.cabinets.begin(), data.cabinets.end(), [&](const LevelCabinet& c) {
-                return BoxDistance(p, c.trigger) < data.viewRadius;
-            });
+            const bool nearTrigger = std::any_of(
+                data.cabinets.begin(), data.cabinets.end(),
+                [&](const LevelCabinet& c) { return BoxDistance(p, c.trigger) < data.viewRadius; });
             EXPECT_TRUE(nearTrigger) << p.x << "," << p.y;
         }
         // And the target objects still find their fifteen positions.

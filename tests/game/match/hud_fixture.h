@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -19,13 +19,13 @@
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/data/remote_config_service.h"
+#include "game/feedback/audio_manager.h"
+#include "game/feedback/toast_mgr.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_play_menu.h"
 #include "game/match/match_environment.h"
-#include "game/feedback/audio_manager.h"
 #include "game/meta/match_screens.h"
-#include "game/feedback/toast_mgr.h"
 #include "game/services/api.h"
 #include "support/engine_fixture.h"
 #include "support/save_folder.h"
@@ -81,7 +81,7 @@ struct NoLevelEnvironment : MatchEnvironment {
 };
 
 class HudFixture : public ngtest::EngineFixture {
-protected:
+  protected:
     ngtest::SaveFolder folder;
     RemoteConfigService service;
     ng::InputSystem* input = nullptr;
@@ -114,7 +114,8 @@ protected:
         // The (empty) fetch ends on a worker thread; tests change remote values after it.
         for (int i = 0; i < 600 && !remote->IsFirebaseGetDataCompleted(); ++i) {
             Frame();
-            if (!remote->IsFirebaseFetchCompleted()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!remote->IsFirebaseFetchCompleted())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         ASSERT_TRUE(remote->IsFirebaseGetDataCompleted());
         engine.CreateObject("AudioManager")->AddComponent<AudioManager>();
@@ -185,9 +186,10 @@ protected:
     }
     size_t Played(const std::string& clip) const {
         const auto& h = audio->History();
-        return static_cast<size_t>(std::count_if(h.begin(), h.end(), [&](const ng::audio::AudioSystem::PlayRecord& r) {
-            return r.clip == clip || r.clip.rfind(clip + "#", 0) == 0;
-        }));
+        return static_cast<size_t>(
+            std::count_if(h.begin(), h.end(), [&](const ng::audio::AudioSystem::PlayRecord& r) {
+                return r.clip == clip || r.clip.rfind(clip + "#", 0) == 0;
+            }));
     }
     std::string Clock() const { return hud->txtTimeGame->text; }
 };

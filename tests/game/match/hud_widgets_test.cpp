@@ -110,7 +110,9 @@ TEST_F(HudWidgetsTest, AvatarsShowTheRightPortraitTheCarriedCountAndTheCatch) {
         bool botHasSkin;
         const char* portrait;
     };
-    const Case cases[] = {{0, 3, false, "portraits/skin_3"}, {2, 4, false, "portraits/bot_4"}, {3, 7, true, "portraits/skin_7"}};
+    const Case cases[] = {{0, 3, false, "portraits/skin_3"},
+                          {2, 4, false, "portraits/bot_4"},
+                          {3, 7, true, "portraits/skin_7"}};
     for (const Case& c : cases) hud->LoadAlivePanel(c.id, c.skin, c.botHasSkin);
     ASSERT_EQ(hud->avatarSloList.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
@@ -133,7 +135,7 @@ TEST_F(HudWidgetsTest, AvatarsShowTheRightPortraitTheCarriedCountAndTheCatch) {
     EXPECT_FALSE(caught->txtItemCollectValue->gameObject().activeSelf());
     EXPECT_NEAR(caught->avatar->color.r, 0.45f, 0.01f);
     EXPECT_NEAR(caught->transform().localScale().x, 1, 0.01f);  // the catch animation is over
-    hud->CheckStateAlive(false, 3, 0);  // free again
+    hud->CheckStateAlive(false, 3, 0);                          // free again
     Run(0.55);
     EXPECT_EQ(caught->border->sprite, caught->alive);
     EXPECT_NEAR(caught->avatar->color.r, 1, 0.01f);
@@ -203,8 +205,9 @@ TEST_F(HudWidgetsTest, TheTaskListSlidesOutAndBackOneSlideAtATime) {
 }
 
 TEST(GamePlayMenuClock, FormatsMinutesAndSecondsAndHoursAboveAnHour) {
-    const std::pair<int, const char*> cases[] = {{45, "00:45"}, {60, "01:00"}, {0, "00:00"},     {754, "12:34"},
-                                                 {3600, "60:00"}, {3601, "01:00:01"}, {-3, "00:00"}};
+    const std::pair<int, const char*> cases[] = {{45, "00:45"},  {60, "01:00"},   {0, "00:00"},
+                                                 {754, "12:34"}, {3600, "60:00"}, {3601, "01:00:01"},
+                                                 {-3, "00:00"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(GamePlayMenu::FormatTime(seconds), text) << seconds;
 }
 
@@ -238,7 +241,9 @@ struct Screen {
     ng::ui::Insets safe;
 };
 // Test names carry the screen's name, never its bytes (which hold a pointer that changes run to run).
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.name;
+}
 
 struct HudLayoutTest : hudtest::HudFixture, ::testing::WithParamInterface<Screen> {
     ng::render::RenderSystem* rs = nullptr;
@@ -266,7 +271,8 @@ struct HudLayoutTest : hudtest::HudFixture, ::testing::WithParamInterface<Screen
         const char* dir = std::getenv("NG_SCREENSHOT_DIR");
         if (!dir || !*dir || !rs->ok()) return;
         std::filesystem::create_directories(dir);
-        EXPECT_TRUE(rs->SaveScreenshotNow(engine, std::string(dir) + "/hud_" + GetParam().name + "_" + what + ".png"));
+        EXPECT_TRUE(rs->SaveScreenshotNow(
+            engine, std::string(dir) + "/hud_" + GetParam().name + "_" + what + ".png"));
     }
 };
 
@@ -294,8 +300,8 @@ TEST_P(HudLayoutTest, EveryControlSitsInsideTheSafeAreaWithoutCoveringAnother) {
     const float x0 = s.safe.left, x1 = static_cast<float>(s.width) - s.safe.right;
     const float y0 = s.safe.bottom, y1 = static_cast<float>(s.height) - s.safe.top;
     std::vector<std::pair<std::string, ng::ui::Rect>> boxes;
-    for (const char* name : {"TimerPanel", "ItemCollectPanel", "alivePanel", "settingButton", "btnTaskClick", "taskView",
-                             "joystick", "attackHandBtn", "cabinetHideBtn", "missionButton"}) {
+    for (const char* name : {"TimerPanel", "ItemCollectPanel", "alivePanel", "settingButton", "btnTaskClick",
+                             "taskView", "joystick", "attackHandBtn", "cabinetHideBtn", "missionButton"}) {
         ng::GameObject* o = FindDeep(hud->gameObject(), name);
         ASSERT_NE(o, nullptr) << name;
         ASSERT_TRUE(o->activeInHierarchy()) << name;
@@ -308,14 +314,17 @@ TEST_P(HudLayoutTest, EveryControlSitsInsideTheSafeAreaWithoutCoveringAnother) {
     }
     for (size_t i = 0; i < boxes.size(); ++i)
         for (size_t j = i + 1; j < boxes.size(); ++j)
-            EXPECT_FALSE(Overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " covers " << boxes[j].first;
-    for (ng::ui::Button* b : {hud->settingButton, hud->attackHandBtn, hud->cabinetHideBtn, hud->missionButton, hud->btnTaskClick})
+            EXPECT_FALSE(Overlap(boxes[i].second, boxes[j].second))
+                << boxes[i].first << " covers " << boxes[j].first;
+    for (ng::ui::Button* b :
+         {hud->settingButton, hud->attackHandBtn, hud->cabinetHideBtn, hud->missionButton, hud->btnTaskClick})
         EXPECT_TRUE(ui->IsReachable(b->gameObject())) << b->gameObject().name();
     EXPECT_TRUE(ui->IsReachable(hud->joystick->gameObject()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
-                         ::testing::Values(Screen{"16x9", 1280, 720, {}}, Screen{"19_5x9", 1560, 720, {66, 66, 0, 30}},
+                         ::testing::Values(Screen{"16x9", 1280, 720, {}},
+                                           Screen{"19_5x9", 1560, 720, {66, 66, 0, 30}},
                                            Screen{"4x3", 1024, 768, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,8 +11,8 @@
 
 #include "support/log_capture.h"
 
-using nlohmann::json;
 using ng::Vec2;
+using nlohmann::json;
 
 namespace {
 
@@ -52,7 +52,9 @@ json Layer(const std::string& name, std::initializer_list<json> objects) {
 // A 10 x 8 tile map with one of every object; world x runs -5..5 and y -4..4 (y up).
 json SmallMap() {
     json wallPolygon = Rect(2, 0, 0, 0, 0);
-    wallPolygon["polygon"] = json::array({{{"x", 0}, {"y", 0}}, {{"x", 320}, {"y", 0}}, {{"x", 320}, {"y", 32}},
+    wallPolygon["polygon"] = json::array({{{"x", 0}, {"y", 0}},
+                                          {{"x", 320}, {"y", 0}},
+                                          {{"x", 320}, {"y", 32}},
                                           {{"x", 0}, {"y", 32}}});  // clockwise on screen
     return {
         {"type", "map"},
@@ -61,22 +63,26 @@ json SmallMap() {
         {"height", 8},
         {"tilewidth", 32},
         {"tileheight", 32},
-        {"properties", json::array({Prop("levelKind", "string", "normal"), Prop("pathGridWidth", "int", 10),
-                                    Prop("pathGridDepth", "int", 8), Prop("cellSize", "int", 2),
-                                    Prop("viewRadius", "float", 1.2), Prop("wallStyle", "string", "office_carpet")})},
+        {"properties",
+         json::array({Prop("levelKind", "string", "normal"), Prop("pathGridWidth", "int", 10),
+                      Prop("pathGridDepth", "int", 8), Prop("cellSize", "int", 2),
+                      Prop("viewRadius", "float", 1.2), Prop("wallStyle", "string", "office_carpet")})},
         {"layers",
          json::array({
              Layer("Floors", {Rect(1, 0, 0, 320, 256, {Prop("floorStyle", "string", "office_carpet")})}),
              Layer("Walls", {wallPolygon, Rect(3, 0, 224, 320, 32, {Prop("drawn", "bool", false)})}),
              Layer("Props", {Rect(4, 64, 64, 64, 32, {Prop("picture", "string", "props/desk")})}),
              Layer("Cabinets", {Rect(5, 256, 32, 32, 32, {Prop("side", "string", "down")})}),
-             Layer("Vents", {Rect(6, 32, 32, 32, 32, {Prop("group", "string", "1"), Prop("exit", "object", 20)})}),
-             Layer("MissionSpots", {Rect(7, 160, 96, 48, 48,
-                                         {Prop("randomMission", "bool", false), Prop("missionKind", "string", "RebootWifi"),
-                                          Prop("moveToTarget", "object", 21)})}),
+             Layer("Vents",
+                   {Rect(6, 32, 32, 32, 32, {Prop("group", "string", "1"), Prop("exit", "object", 20)})}),
+             Layer("MissionSpots",
+                   {Rect(7, 160, 96, 48, 48,
+                         {Prop("randomMission", "bool", false), Prop("missionKind", "string", "RebootWifi"),
+                          Prop("moveToTarget", "object", 21)})}),
              Layer("Targets", {Point(20, 48, 80), Point(21, 184, 120)}),
-             Layer("Doors", {Rect(8, 128, 0, 64, 32,
-                                  {Prop("doorKind", "string", "sliding"), Prop("openTowards", "string", "right")})}),
+             Layer("Doors",
+                   {Rect(8, 128, 0, 64, 32,
+                         {Prop("doorKind", "string", "sliding"), Prop("openTowards", "string", "right")})}),
              Layer("DoorSwitches", {Point(9, 208, 32, {Prop("door", "object", 8)})}),
              Layer("Start", {Rect(10, 32, 160, 64, 32)}),
              Layer("MonsterSpawns", {Point(11, 272, 176)}),
@@ -85,7 +91,7 @@ json SmallMap() {
 }
 
 class LevelFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::random_device rd;
         dir_ = std::filesystem::temp_directory_path() / ("nightgrab-level-" + std::to_string(rd()));
@@ -139,7 +145,8 @@ TEST(LevelData, EveryRealLevelLoads) {
 
 TEST(LevelData, TemplateNamesMapToLevelFiles) {
     EXPECT_EQ(LevelFilePath("Levels/Level_3"), "levels/Level_3.tmj");
-    for (const char* bad : {"Level_3", "Levels/", "Levels/../secret", "Levels/a b", ""}) EXPECT_EQ(LevelFilePath(bad), "") << bad;
+    for (const char* bad : {"Level_3", "Levels/", "Levels/../secret", "Levels/a b", ""})
+        EXPECT_EQ(LevelFilePath(bad), "") << bad;
     LevelData level;
     std::string error;
     EXPECT_FALSE(LoadLevelData("Levels/../x", level, error));
@@ -224,42 +231,53 @@ TEST_F(LevelFile, BrokenFilesNameTheFaultyPlace) {
     const Case cases[] = {
         {"missing layer", [](json& m) { m["layers"].erase(1); }, "missing layer \"Walls\""},
         {"map property of the wrong type",
-         [](json& m) { m["properties"][3] = Prop("cellSize", "string", "2"); }, "map: property \"cellSize\" must be an int"},
-        {"unknown level kind", [](json& m) { m["properties"][0]["value"] = "boat"; }, "property \"levelKind\" has unknown value \"boat\""},
+         [](json& m) { m["properties"][3] = Prop("cellSize", "string", "2"); },
+         "map: property \"cellSize\" must be an int"},
+        {"unknown level kind", [](json& m) { m["properties"][0]["value"] = "boat"; },
+         "property \"levelKind\" has unknown value \"boat\""},
         {"huge map", [](json& m) { m["width"] = 1e300; }, "field \"width\" is out of range"},
         {"not orthogonal", [](json& m) { m["orientation"] = "isometric"; }, "the map must be orthogonal"},
         {"layers not an array", [](json& m) { m["layers"] = 5; }, "missing field \"layers\""},
-        {"objects not an array", [](json& m) { LayerOf(m, "Props")["objects"] = "x"; }, "layer \"Props\": missing field \"objects\""},
+        {"objects not an array", [](json& m) { LayerOf(m, "Props")["objects"] = "x"; },
+         "layer \"Props\": missing field \"objects\""},
         {"concave wall",
          [](json& m) {
-             LayerOf(m, "Walls")["objects"][0]["polygon"] =
-                 json::array({{{"x", 0}, {"y", 0}}, {{"x", 64}, {"y", 0}}, {{"x", 32}, {"y", 16}}, {{"x", 64}, {"y", 32}},
-                              {{"x", 0}, {"y", 32}}});
+             LayerOf(m, "Walls")["objects"][0]["polygon"] = json::array({{{"x", 0}, {"y", 0}},
+                                                                         {{"x", 64}, {"y", 0}},
+                                                                         {{"x", 32}, {"y", 16}},
+                                                                         {{"x", 64}, {"y", 32}},
+                                                                         {{"x", 0}, {"y", 32}}});
          },
          "layer \"Walls\" object 2: wall polygon must be convex"},
         {"reference to the wrong layer",
          [](json& m) { LayerOf(m, "MissionSpots")["objects"][0]["properties"][2]["value"] = 11; },
-         "layer \"MissionSpots\" object 7: property \"moveToTarget\" must refer to a point in layer \"Targets\""},
+         "layer \"MissionSpots\" object 7: property \"moveToTarget\" must refer to a point in layer "
+         "\"Targets\""},
         {"unknown mission kind",
          [](json& m) { LayerOf(m, "MissionSpots")["objects"][0]["properties"][1]["value"] = "Juggling"; },
          "object 7: property \"missionKind\" has unknown value \"Juggling\""},
-        {"switch of no door", [](json& m) { LayerOf(m, "DoorSwitches")["objects"][0]["properties"][0]["value"] = 5; },
+        {"switch of no door",
+         [](json& m) { LayerOf(m, "DoorSwitches")["objects"][0]["properties"][0]["value"] = 5; },
          "layer \"DoorSwitches\" object 9: property \"door\" must refer to an object in layer \"Doors\""},
         {"flat rectangle", [](json& m) { LayerOf(m, "Cabinets")["objects"][0]["width"] = 0; },
          "layer \"Cabinets\" object 5: rectangle has no area"},
-        {"unknown cabinet side", [](json& m) { LayerOf(m, "Cabinets")["objects"][0]["properties"][0]["value"] = "north"; },
+        {"unknown cabinet side",
+         [](json& m) { LayerOf(m, "Cabinets")["objects"][0]["properties"][0]["value"] = "north"; },
          "object 5: property \"side\" has unknown value \"north\""},
         {"coordinate not a number", [](json& m) { LayerOf(m, "Vents")["objects"][0]["x"] = "left"; },
          "layer \"Vents\" object 6: field \"x\" must be a number"},
         {"door opening across itself",
          [](json& m) { LayerOf(m, "Doors")["objects"][0]["properties"][1]["value"] = "up"; },
          "object 8: property \"openTowards\" \"up\" does not run along the door"},
-        {"id used twice", [](json& m) { LayerOf(m, "MonsterSpawns")["objects"][0]["id"] = 4; }, "object 4: object id is used twice"},
-        {"two start points", [](json& m) { LayerOf(m, "Start")["objects"].push_back(Rect(30, 0, 0, 32, 32)); },
+        {"id used twice", [](json& m) { LayerOf(m, "MonsterSpawns")["objects"][0]["id"] = 4; },
+         "object 4: object id is used twice"},
+        {"two start points",
+         [](json& m) { LayerOf(m, "Start")["objects"].push_back(Rect(30, 0, 0, 32, 32)); },
          "layer \"Start\": must hold exactly one rectangle"},
         {"spawn not a point", [](json& m) { LayerOf(m, "MonsterSpawns")["objects"][0].erase("point"); },
          "layer \"MonsterSpawns\" object 11: must be a point"},
-        {"prop picture outside props", [](json& m) { LayerOf(m, "Props")["objects"][0]["properties"][0]["value"] = "ui/icon_coin"; },
+        {"prop picture outside props",
+         [](json& m) { LayerOf(m, "Props")["objects"][0]["properties"][0]["value"] = "ui/icon_coin"; },
          "object 4: property \"picture\" must name an art file under \"props/\""},
     };
     for (const Case& c : cases) {
@@ -296,7 +314,8 @@ TEST_F(LevelFile, NoFieldOfTheWrongTypeCrashesTheReader) {
     const json replacements[] = {nullptr, "text", -1, 1e300, json::object()};
     json map = SmallMap();
     std::vector<json::json_pointer> fields;
-    std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& j, const json::json_pointer& at) {
+    std::function<void(const json&, const json::json_pointer&)> walk = [&](const json& j,
+                                                                           const json::json_pointer& at) {
         if (!at.empty()) fields.push_back(at);
         if (j.is_object())
             for (auto it = j.begin(); it != j.end(); ++it) walk(*it, at / it.key());
@@ -314,7 +333,8 @@ TEST_F(LevelFile, NoFieldOfTheWrongTypeCrashesTheReader) {
             std::string error;
             if (!Load(broken, level, error)) {
                 ++failures;
-                EXPECT_EQ(error.rfind((dir_ / "Level_9.tmj").string() + ": ", 0), 0u) << field.to_string() << error;
+                EXPECT_EQ(error.rfind((dir_ / "Level_9.tmj").string() + ": ", 0), 0u)
+                    << field.to_string() << error;
             }
         }
     EXPECT_GT(failures, 0);

@@ -10,10 +10,13 @@ using ng::Vec2;
 
 namespace {
 
-LevelBox Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y1}}; }
+LevelBox Box(float x0, float y0, float x1, float y1) {
+    return {{x0, y0}, {x1, y1}};
+}
 
 void AddWall(LevelData& l, float x0, float y0, float x1, float y1, bool drawn = true) {
-    l.walls.push_back({static_cast<int>(l.walls.size()) + 100, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, drawn});
+    l.walls.push_back(
+        {static_cast<int>(l.walls.size()) + 100, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, drawn});
 }
 
 LevelMissionSpot Spot(int id, Vec2 at) {
@@ -43,7 +46,8 @@ LevelData TwoRooms() {
     AddWall(l, 0, 2, 1, 11);
     l.startPoint = {1, Box(-16, 6, -14, 8), {-15, 7}};
     int id = 1;
-    for (Vec2 at : {Vec2{10.5f, 5.5f}, Vec2{10.5f, -5.5f}, Vec2{15.5f, 0.5f}, Vec2{-10.5f, -5.5f}, Vec2{-5.5f, 5.5f}})
+    for (Vec2 at :
+         {Vec2{10.5f, 5.5f}, Vec2{10.5f, -5.5f}, Vec2{15.5f, 0.5f}, Vec2{-10.5f, -5.5f}, Vec2{-5.5f, 5.5f}})
         l.missionSpots.push_back(Spot(10 + id++, at));
     l.vents.push_back({20, "1", Box(-18, -10, -17, -9), {-17.5f, -9.5f}, {-16.5f, -9.5f}});
     l.vents.push_back({21, "1", Box(17, 9, 18, 10), {17.5f, 9.5f}, {16.5f, 9.5f}});
@@ -60,7 +64,8 @@ LevelData TwoRooms() {
 }
 
 bool Has(const std::vector<std::string>& messages, const std::string& text) {
-    return std::any_of(messages.begin(), messages.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const std::string& m) { return m.find(text) != std::string::npos; });
 }
 
 std::string Join(const std::vector<std::string>& messages) {
@@ -110,9 +115,15 @@ TEST(LevelValidation, EachBrokenRuleGivesItsMessage) {
              AddWall(l, 11, 4, 12, 9);
          },
          "Level_T: the walkable area around (6.5, 4.5) (25 cells) cannot be reached from the start point"},
-        {"moveToTarget in a wall", [](LevelData& l) { l.missionSpots[4].moveToTarget = {0.5f, 5.0f}; },
+        {"moveToTarget in a wall",
+         [](LevelData& l) {
+             l.missionSpots[4].moveToTarget = {0.5f, 5.0f};
+         },
          "Level_T: mission spot 15 moveToTarget (0.5, 5.0) is inside a wall"},
-        {"moveToTarget away from its spot", [](LevelData& l) { l.missionSpots[4].moveToTarget = {-8.5f, 5.5f}; },
+        {"moveToTarget away from its spot",
+         [](LevelData& l) {
+             l.missionSpots[4].moveToTarget = {-8.5f, 5.5f};
+         },
          "mission spot 15 moveToTarget (-8.5, 5.5) lies outside its trigger"},
         {"too many dealt spots",
          [](LevelData& l) {
@@ -125,7 +136,8 @@ TEST(LevelValidation, EachBrokenRuleGivesItsMessage) {
              l.missionSpots[0].missionIngameName = MissionIngameName::Wiring;
              for (int i = 0; i < 3; ++i) l.missionSpots.push_back(Spot(50 + i, {-10.5f + 3 * i, 1.5f}));
          },
-         "mission spot 52 has randomMission but is entry 8 of the list; only the first 7 can be dealt a kind"},
+         "mission spot 52 has randomMission but is entry 8 of the list; only the first 7 can be dealt a "
+         "kind"},
         {"too few spots for the second night", [](LevelData& l) { l.missionSpots.pop_back(); },
          "Level_T: has 4 mission spots; the second night needs 5"},
         {"too few target positions",
@@ -138,14 +150,19 @@ TEST(LevelValidation, EachBrokenRuleGivesItsMessage) {
              l.doors.clear();
              l.monsterSpawns = {{40, {-5.5f, 9.5f}}};
          },
-         "Level_T: only 6 roaming positions more than 8.0 units from the start point can be chosen 2.0 units apart; "
+         "Level_T: only 6 roaming positions more than 8.0 units from the start point can be chosen 2.0 units "
+         "apart; "
          "the target objects need 15"},
         {"roaming grid empty", [](LevelData& l) { l.viewRadius = 30; }, "Level_T: the roaming grid is empty"},
         {"no vent", [](LevelData& l) { l.vents.clear(); }, "Level_T: has no vent"},
         {"lonely vent", [](LevelData& l) { l.vents[1].group = "2"; }, "vent group \"2\" has only one vent"},
-        {"vent exit in a wall", [](LevelData& l) { l.vents[0].exit = {-19.5f, -9.5f}; },
+        {"vent exit in a wall",
+         [](LevelData& l) {
+             l.vents[0].exit = {-19.5f, -9.5f};
+         },
          "vent 20 exit (-19.5, -9.5) is inside a wall"},
-        {"cabinet facing a wall", [](LevelData& l) {
+        {"cabinet facing a wall",
+         [](LevelData& l) {
              l.cabinets[0].side = LevelSide::Right;
              l.cabinets[0].trigger = Box(19, -10, 19.75f, -9);
          },
@@ -157,20 +174,38 @@ TEST(LevelValidation, EachBrokenRuleGivesItsMessage) {
              l.doors[0].switches = {{31, {-8.0f, -3.0f}}};
          },
          "door 30 at (-9.5, -5.0) does not close a gap in a wall"},
-        {"switch off the wall", [](LevelData& l) { l.doors[0].switches[0].position = {-3.0f, -3.0f}; },
+        {"switch off the wall",
+         [](LevelData& l) {
+             l.doors[0].switches[0].position = {-3.0f, -3.0f};
+         },
          "door switch 31 (-3.0, -3.0) is not on a wall"},
         {"room only behind the door", [](LevelData& l) { AddWall(l, 0, -2, 1, 2); },
          "the area around (1.5, -10.5) (395 cells) can be reached only through door 30"},
-        {"spawn next to the start", [](LevelData& l) { l.monsterSpawns[0].position = {-13.5f, 6.5f}; },
+        {"spawn next to the start",
+         [](LevelData& l) {
+             l.monsterSpawns[0].position = {-13.5f, 6.5f};
+         },
          "monster spawn 40 (-13.5, 6.5) is 1.6 units from the start point"},
         {"no spawn", [](LevelData& l) { l.monsterSpawns.clear(); }, "Level_T: has no monster spawn point"},
-        {"spawn in a wall", [](LevelData& l) { l.monsterSpawns[0].position = {0.5f, 8.0f}; },
+        {"spawn in a wall",
+         [](LevelData& l) {
+             l.monsterSpawns[0].position = {0.5f, 8.0f};
+         },
          "monster spawn 40 (0.5, 8.0) is inside a wall"},
-        {"outer wall open", [](LevelData& l) { l.walls[3].points = {{19, -11}, {20, -11}, {20, 5}, {19, 5}}; },
+        {"outer wall open",
+         [](LevelData& l) {
+             l.walls[3].points = {{19, -11}, {20, -11}, {20, 5}, {19, 5}};
+         },
          "Level_T: the outer wall is open at (19.5, 5.5)"},
-        {"start in a wall", [](LevelData& l) { l.startPoint.position = {0.5f, 6.0f}; },
+        {"start in a wall",
+         [](LevelData& l) {
+             l.startPoint.position = {0.5f, 6.0f};
+         },
          "Level_T: start point (0.5, 6.0) is inside a wall"},
-        {"no room below the start", [](LevelData& l) { l.startPoint.position = {-15.0f, -9.0f}; },
+        {"no room below the start",
+         [](LevelData& l) {
+             l.startPoint.position = {-15.0f, -9.0f};
+         },
          "the player's place (-15.0, -12.0) below the start point is inside a wall"},
         {"train level without its pieces", [](LevelData& l) { l.kind = LevelKind::Train; },
          "Level_T: has 0 machine positions; a train level needs 3"},
@@ -228,12 +263,12 @@ TEST(LevelValidation, RoamingGridIsTheCentredLatticeClearOfWallsAndCabinets) {
 
 TEST(LevelValidation, CircleOverlapIsStrict) {
     const std::vector<Vec2> square{{0, 0}, {2, 0}, {2, 2}, {0, 2}};
-    EXPECT_TRUE(CircleOverlapsPolygon({1, 1}, 0.0f, square));      // centre inside
-    EXPECT_TRUE(CircleOverlapsPolygon({2.5f, 1}, 0.6f, square));    // reaches over an edge
-    EXPECT_FALSE(CircleOverlapsPolygon({2.5f, 1}, 0.5f, square));   // only touches it
+    EXPECT_TRUE(CircleOverlapsPolygon({1, 1}, 0.0f, square));         // centre inside
+    EXPECT_TRUE(CircleOverlapsPolygon({2.5f, 1}, 0.6f, square));      // reaches over an edge
+    EXPECT_FALSE(CircleOverlapsPolygon({2.5f, 1}, 0.5f, square));     // only touches it
     EXPECT_FALSE(CircleOverlapsPolygon({2.5f, 2.5f}, 0.7f, square));  // short of the corner (0.707)
     EXPECT_TRUE(CircleOverlapsPolygon({2.5f, 2.5f}, 0.71f, square));
-    EXPECT_FALSE(CircleOverlapsPolygon({2, 1}, 0.0f, square));      // a point on the edge touches only
+    EXPECT_FALSE(CircleOverlapsPolygon({2, 1}, 0.0f, square));  // a point on the edge touches only
     EXPECT_TRUE(CircleOverlapsBox({2.5f, 1}, 0.6f, Box(0, 0, 2, 2)));
     EXPECT_FALSE(CircleOverlapsBox({2.5f, 2.5f}, 0.7f, Box(0, 0, 2, 2)));
 }

@@ -18,6 +18,7 @@
 #include "game/characters/monsters/boss_manager.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/data/game_data.h"
+#include "game/feedback/audio_manager.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/pooling_manager.h"
 #include "game/foundation/runtime.h"
@@ -27,7 +28,6 @@
 #include "game/match/level_template.h"
 #include "game/match/match_hud.h"
 #include "game/match/target_key_level.h"
-#include "game/feedback/audio_manager.h"
 
 namespace ngtest {
 
@@ -53,24 +53,31 @@ struct FakeHud : MatchHud {
         calls.push_back("SetItemDisplayIngame " + std::to_string(c) + " " + std::to_string(t));
     }
     void LoadAlivePanel(int32_t id, int32_t skin, bool bot) override {
-        calls.push_back("LoadAlivePanel " + std::to_string(id) + " " + std::to_string(skin) + " " + (bot ? "true" : "false"));
+        calls.push_back("LoadAlivePanel " + std::to_string(id) + " " + std::to_string(skin) + " " +
+                        (bot ? "true" : "false"));
     }
     void CheckStateAlive(bool alive, int32_t id, int32_t v) override {
-        calls.push_back(std::string("CheckStateAlive ") + (alive ? "true" : "false") + " " + std::to_string(id) + " " +
-                        std::to_string(v));
+        calls.push_back(std::string("CheckStateAlive ") + (alive ? "true" : "false") + " " +
+                        std::to_string(id) + " " + std::to_string(v));
     }
     int32_t SlotCount() const override { return static_cast<int32_t>(slots.size()); }
     int32_t SlotId(int32_t i) const override { return slots[static_cast<size_t>(i)]; }
-    void UpdateStateItemCollect(int32_t i) override { calls.push_back("UpdateStateItemCollect " + std::to_string(i)); }
-    void UpdateStateMission(int32_t i) override { calls.push_back("UpdateStateMission " + std::to_string(i)); }
+    void UpdateStateItemCollect(int32_t i) override {
+        calls.push_back("UpdateStateItemCollect " + std::to_string(i));
+    }
+    void UpdateStateMission(int32_t i) override {
+        calls.push_back("UpdateStateMission " + std::to_string(i));
+    }
     bool HasTaskSlot() const override { return taskSlot; }
     void UpdateTaskMachine() override { calls.push_back("UpdateTaskMachine"); }
 
     size_t Count(const std::string& prefix) const {
-        return static_cast<size_t>(std::count_if(calls.begin(), calls.end(),
-                                                 [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+        return static_cast<size_t>(std::count_if(
+            calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
     }
-    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Called(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
 };
 
 // The live environment, with the level template forced when a test names one.
@@ -133,7 +140,7 @@ inline LevelWall Block(int id, ng::Vec2 min, ng::Vec2 max) {
 }
 
 class MatchWorld {
-public:
+  public:
     explicit MatchWorld(uint64_t seed = 1) : engine_(std::make_unique<ng::Engine>()) {
         EventDispatcher::ClearAllListener();
         SetGameEngine(engine_.get());
@@ -197,13 +204,15 @@ public:
     size_t Played(const std::string& sound) const {
         if (!audio) return 0;
         const auto& h = audio->History();
-        return static_cast<size_t>(std::count_if(h.begin(), h.end(), [&](const ng::audio::AudioSystem::PlayRecord& r) {
-            return r.clip == sound || r.clip.rfind(sound + "#", 0) == 0;
-        }));
+        return static_cast<size_t>(
+            std::count_if(h.begin(), h.end(), [&](const ng::audio::AudioSystem::PlayRecord& r) {
+                return r.clip == sound || r.clip.rfind(sound + "#", 0) == 0;
+            }));
     }
     // A level made in the test, as template "Levels/Fixture".
     LevelController* StartFixture(ModeGameType night, TypeCharacter player, const LevelData& level) {
-        engine_->RegisterTemplate("Levels/Fixture", [level](ng::Engine& e) { return BuildLevelObject(e, level); });
+        engine_->RegisterTemplate("Levels/Fixture",
+                                  [level](ng::Engine& e) { return BuildLevelObject(e, level); });
         return Start(night, player, "Levels/Fixture");
     }
     // The match start the HUD runs once the player has chosen.
@@ -220,7 +229,7 @@ public:
     ng::audio::AudioSystem* audio = nullptr;
     std::shared_ptr<ForcedLevelEnvironment> env;
 
-private:
+  private:
     std::unique_ptr<ng::Engine> engine_;
 };
 

@@ -29,7 +29,9 @@ LevelData SpotsLevel() {
     return l;
 }
 
-void Post(MissionIngameName kind) { EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr, std::any(kind)); }
+void Post(MissionIngameName kind) {
+    EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr, std::any(kind));
+}
 
 struct MissionSpotsTest : ::testing::Test {
     ngtest::SaveFolder folder;
@@ -69,9 +71,11 @@ TEST_F(MissionSpotsTest, OneEventCompletesEverySpotOfItsKindAndEachCountsOnce) {
 
     Post(MissionIngameName::RebootWifi);  // already done
     Post(MissionIngameName::PutBox);      // no spot of that kind
-    EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr, std::any(std::string("Wiring")));  // not a kind
+    EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr,
+                               std::any(std::string("Wiring")));  // not a kind
     EXPECT_EQ(w.referee->currentCollectObject, 2);
-    EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr, std::any(int32_t{1}));  // Wiring, boxed as a number
+    EventDispatcher::PostEvent(EventID::MissionCompleled, nullptr,
+                               std::any(int32_t{1}));  // Wiring, boxed as a number
     EXPECT_TRUE(Spot(1)->completed);
     EXPECT_EQ(w.referee->currentCollectObject, 3);
 }
@@ -122,7 +126,8 @@ TEST_F(MissionSpotsTest, MarkersShowForOpenSpotsInTheLastThirtySeconds) {
 
 TEST_F(MissionSpotsTest, WithoutAReferee_TheTutorialSpotIsOpenButStill) {
     w.data->SetCurrentNight(ModeGameType::Night1);
-    w.engine().RegisterTemplate("Levels/Fixture", [](ng::Engine& e) { return BuildLevelObject(e, SpotsLevel()); });
+    w.engine().RegisterTemplate("Levels/Fixture",
+                                [](ng::Engine& e) { return BuildLevelObject(e, SpotsLevel()); });
     ng::GameObject* level = w.engine().Instantiate("Levels/Fixture");
     w.Frame();
     LevelController* l = level->GetComponent<LevelController>();

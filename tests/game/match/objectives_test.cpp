@@ -169,7 +169,8 @@ TEST(Markers, ShowInTheLastThirtySecondsAndHideOnceTheMatchIsDecided) {
         SCOPED_TRACE(ToString(night));
         MatchWorld w;
         LevelData l = MachineLevel();
-        LevelController* lc = w.StartFixture(night, TypeCharacter::Pipkin, night == ModeGameType::Night1 ? OpenLevel(40, 30) : l);
+        LevelController* lc = w.StartFixture(night, TypeCharacter::Pipkin,
+                                             night == ModeGameType::Night1 ? OpenLevel(40, 30) : l);
         w.Place();
         ng::Handle<ng::GameObject> marker;
         std::function<void()> refresh;
@@ -213,7 +214,8 @@ TEST(Markers, AFinishedMachineAndAMonsterPlayerGetNoMarker) {
     }
     {
         MatchWorld w;
-        LevelController* lc = w.StartFixture(ModeGameType::Night3, TypeCharacter::StiltaMonster, MachineLevel());
+        LevelController* lc =
+            w.StartFixture(ModeGameType::Night3, TypeCharacter::StiltaMonster, MachineLevel());
         w.Place();
         MachineController* m = lc->listMachineIngame.empty() ? nullptr : lc->listMachineIngame[0].Get();
         ASSERT_NE(m, nullptr);

@@ -157,10 +157,10 @@ TEST_F(ObjectsTest, CabinetInitTogglesOnlyOnChangeButAlwaysSetsItsState) {
         const char* picture;
         size_t opens, closes;
     } steps[] = {
-        {true, true, "objects/cabinet_closed", 0, 0},     // already free: no sound
-        {false, false, "objects/cabinet_occupied", 0, 1}, // someone hides
-        {false, false, "objects/cabinet_occupied", 0, 1}, // again: nothing but the state
-        {true, true, "objects/cabinet_closed", 1, 1},     // leaves
+        {true, true, "objects/cabinet_closed", 0, 0},      // already free: no sound
+        {false, false, "objects/cabinet_occupied", 0, 1},  // someone hides
+        {false, false, "objects/cabinet_occupied", 0, 1},  // again: nothing but the state
+        {true, true, "objects/cabinet_closed", 1, 1},      // leaves
     };
     for (const Step& s : steps) {
         cabinet->Init(s.free);

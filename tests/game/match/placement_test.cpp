@@ -14,7 +14,9 @@ namespace {
 using ngtest::CountingSurvivor;
 using ngtest::MatchWorld;
 
-float Distance(ng::Vec3 a, ng::Vec3 b) { return ng::Vec2::Distance(a.xy(), b.xy()); }
+float Distance(ng::Vec3 a, ng::Vec3 b) {
+    return ng::Vec2::Distance(a.xy(), b.xy());
+}
 // Bodies placed against a wall may be nudged by a hair on the first physics step.
 constexpr float kNudge = 0.01f;
 
@@ -25,7 +27,8 @@ TEST(Placement, SurvivorMatchOnTheFirstNightOverManySeeds) {
         const int number = GameData::LevelNormal[seed % GameData::LevelNormal.size()];
         SCOPED_TRACE("seed " + std::to_string(seed) + ", Level_" + std::to_string(number));
         MatchWorld w(seed);
-        LevelController* lc = w.Start(ModeGameType::Night1, TypeCharacter::Pipkin, "Levels/Level_" + std::to_string(number));
+        LevelController* lc =
+            w.Start(ModeGameType::Night1, TypeCharacter::Pipkin, "Levels/Level_" + std::to_string(number));
         ASSERT_NE(lc, nullptr);
         w.Place();
 
@@ -57,8 +60,8 @@ TEST(Placement, SurvivorMatchOnTheFirstNightOverManySeeds) {
             EXPECT_LE(std::fabs(p.x - start.x), 1.5f + 1e-4f);
             EXPECT_LE(bot->boosts, 1);
             boosted += bot->boosts;
-            EXPECT_TRUE(w.hud.Called("LoadAlivePanel " + std::to_string(a) + " " + std::to_string(bot->id_Skin) + " " +
-                                     (a >= 3 ? "true" : "false")));
+            EXPECT_TRUE(w.hud.Called("LoadAlivePanel " + std::to_string(a) + " " +
+                                     std::to_string(bot->id_Skin) + " " + (a >= 3 ? "true" : "false")));
         }
         EXPECT_LE(boosted, 2);
         boostedBots += boosted;
@@ -142,7 +145,8 @@ TEST(Placement, TheMachineNightCountsNineStagesOnThreeMachines) {
     ASSERT_EQ(lc->listMachineIngame.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(lc->listMachineIngame[i]->numberActive, 3);
-        EXPECT_EQ(lc->listMachineIngame[i]->transform().position(), lc->posInstanceMachine[i]->transform().position());
+        EXPECT_EQ(lc->listMachineIngame[i]->transform().position(),
+                  lc->posInstanceMachine[i]->transform().position());
     }
 }
 

@@ -218,8 +218,8 @@ TEST_F(SceneFlowTest, AtMostOnePopupOpensByItself) {
         {false, 50, 99, 0, 0, GlobalUIInfo::DailyRewardPopup},
         {false, 50, 99, 6, 0, GlobalUIInfo::DailyRewardPopup},
         {false, 50, 99, 7, 0, GlobalUIInfo::DailyRewardPopup},  // a finished week starts again on a new day
-        {false, 50, 100, 0, 0, ""},  // today's reward claimed
-        {false, 100, 99, 0, 0, ""},  // the first day, before the first victory
+        {false, 50, 100, 0, 0, ""},                             // today's reward claimed
+        {false, 100, 99, 0, 0, ""},                             // the first day, before the first victory
         {false, 100, 99, 0, 1, GlobalUIInfo::DailyRewardPopup},
         {false, 100, 99, 0, 2, ""},
     };

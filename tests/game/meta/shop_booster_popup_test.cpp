@@ -3,9 +3,9 @@
 
 #include "engine/ui/image.h"
 #include "game/match/hud_builder.h"
+#include "game/match/hud_fixture.h"
 #include "game/meta/booster_item_shop_controller.h"
 #include "game/meta/shop_booster_popup.h"
-#include "game/match/hud_fixture.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -26,8 +26,10 @@ struct ShopBoosterPopupTest : hudtest::HudFixture {
 
     void OpenShop(TypeCharacter role = TypeCharacter::Pipkin) {
         StartScene(ModeGameType::Night1);
-        if (role == TypeCharacter::Pipkin) hud->ChoosePipkin();
-        else hud->ChooseMonster();
+        if (role == TypeCharacter::Pipkin)
+            hud->ChoosePipkin();
+        else
+            hud->ChooseMonster();
         shop = dynamic_cast<ShopBoosterPopup*>(CanvasManager::GetCurrentMenuByLayer(eUILayer::Popup));
         ASSERT_NE(shop, nullptr);
         Run(0.4);
@@ -62,9 +64,10 @@ TEST_F(ShopBoosterPopupTest, OffersShowTheirSkillAndOnlyTheTimeBoosterShowsSecon
 
 TEST_F(ShopBoosterPopupTest, AMonsterPlayerSeesItsOwnSpeedBoost) {
     OpenShop(TypeCharacter::GrabboMonster);
-    const std::string expected = gc->typeCharacter == TypeCharacter::GrabboMonster   ? "ui/icon_attack_grabbo"
-                                 : gc->typeCharacter == TypeCharacter::StiltaMonster ? "ui/icon_attack_stilta"
-                                                                                     : "ui/icon_attack_clanko";
+    const std::string expected = gc->typeCharacter == TypeCharacter::GrabboMonster ? "ui/icon_attack_grabbo"
+                                 : gc->typeCharacter == TypeCharacter::StiltaMonster
+                                     ? "ui/icon_attack_stilta"
+                                     : "ui/icon_attack_clanko";
     EXPECT_EQ(Offer(SkillNameType::BoostSpeed)->skillIconImage->sprite, expected);
 }
 
@@ -111,7 +114,8 @@ TEST_F(ShopBoosterPopupTest, EveryOpeningForgetsTheBoostersOfTheVisitBefore) {
     Offer(SkillNameType::ShowMap)->tryButton->Press();
     ASSERT_EQ(GameController::listSkillAdded.size(), 1u);
     shop->Pop();
-    ShopBoosterPopup* again = dynamic_cast<ShopBoosterPopup*>(CanvasManager::Push(ShopBoosterPopup::kIdentifier));
+    ShopBoosterPopup* again =
+        dynamic_cast<ShopBoosterPopup*>(CanvasManager::Push(ShopBoosterPopup::kIdentifier));
     EXPECT_EQ(again, shop);  // the cached screen
     EXPECT_TRUE(GameController::listSkillAdded.empty());
     EXPECT_TRUE(Offer(SkillNameType::ShowMap)->tryButton->gameObject().activeSelf());

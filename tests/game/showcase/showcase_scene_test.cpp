@@ -16,11 +16,11 @@
 #include "engine/platform/input.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
+#include "game/automation/script_driver.h"
 #include "game/data/game_data.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/runtime.h"
 #include "game/match/level_template.h"
-#include "game/automation/script_driver.h"
 #include "game/showcase/showcase_scene.h"
 #include "support/log_capture.h"
 #include "support/save_folder.h"
@@ -51,7 +51,8 @@ TEST(ShowcasePlan, ShowsEveryAnimationSkinAndLevel) {
     for (const char* skeleton : {"survivor", "grabbo", "stilta", "clanko"}) {
         const std::set<std::string> all = AnimationNames(skeleton);
         ASSERT_FALSE(all.empty()) << skeleton;
-        for (const std::string& name : all) EXPECT_TRUE(played[skeleton].count(name)) << skeleton << " never plays " << name;
+        for (const std::string& name : all)
+            EXPECT_TRUE(played[skeleton].count(name)) << skeleton << " never plays " << name;
     }
     auto survivor = ng::anim::AnimAssets::Shared().Skeleton("survivor");
     ASSERT_TRUE(survivor);
@@ -90,7 +91,7 @@ TEST(ShowcasePlan, ContactScriptVisitsEveryShotOnce) {
 }
 
 class ShowcaseSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         EventDispatcher::ClearAllListener();
         SetGameEngine(&engine);
@@ -155,8 +156,7 @@ TEST_F(ShowcaseSceneTest, BuildsAndStepsThroughEveryShotWithoutWarnings) {
     }
     Frames(3);
     EXPECT_EQ(director->currentShot(), 0) << "the show starts again after the last shot";
-    for (const auto& line : log.lines)
-        EXPECT_LT(line.level, ng::log::Level::Warning) << line.text;
+    for (const auto& line : log.lines) EXPECT_LT(line.level, ng::log::Level::Warning) << line.text;
 }
 
 TEST_F(ShowcaseSceneTest, KeysAndTapsStepAndShotsAdvanceByThemselves) {

@@ -22,12 +22,12 @@
 #include "game/characters/monsters/boss_ai.h"
 #include "game/characters/survivors/character_manager.h"
 #include "game/data/game_data.h"
+#include "game/feedback/audio_manager.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/runtime.h"
 #include "game/match/door_object.h"
 #include "game/match/holepipe_control.h"
 #include "game/match/level_controller.h"
-#include "game/feedback/audio_manager.h"
 #include "support/engine_fixture.h"
 #include "support/save_folder.h"
 

@@ -8,8 +8,8 @@
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/nav/path_agent.h"
-#include "game/characters/monsters/boss_ai.h"
 #include "engine/platform/input.h"
+#include "game/characters/monsters/boss_ai.h"
 #include "game/characters/monsters/boss_control.h"
 #include "game/characters/monsters/monster_autopilot.h"
 #include "game/match/control_button_player.h"
@@ -137,7 +137,8 @@ TEST(MonsterMatch, ThePlayerMonsterCatchesEveryBotAndWins) {
             if (i > 0) {
                 // Into the vent with the last catch.
                 m->transform().SetPosition(vent->transform().position());
-                ASSERT_TRUE(ngtest::RunFor(w, [&] { return !m->isCarry; }, 2));
+                ASSERT_TRUE(ngtest::RunFor(
+                    w, [&] { return !m->isCarry; }, 2));
             }
             // The bot stands beside the monster, in the open.
             m->transform().SetPosition(spot);
@@ -147,7 +148,8 @@ TEST(MonsterMatch, ThePlayerMonsterCatchesEveryBotAndWins) {
             ControlButtonPlayer::hooks().monsterSetAttack();
             EXPECT_TRUE(bot->isDead);
             const auto caught = static_cast<int32_t>(i + 1);
-            ASSERT_TRUE(ngtest::RunFor(w, [&] { return w.referee->currentKillEnemy == caught; }, 3));
+            ASSERT_TRUE(ngtest::RunFor(
+                w, [&] { return w.referee->currentKillEnemy == caught; }, 3));
             EXPECT_EQ(m->characterCaught.Get() == bot, i < 4);
             EXPECT_EQ(w.referee->isWin, i == 4);
         }
@@ -158,7 +160,6 @@ TEST(MonsterMatch, ThePlayerMonsterCatchesEveryBotAndWins) {
         EXPECT_EQ(std::count(w.env->pushed.begin(), w.env->pushed.end(), "Popup/WinPopup"), 1);
     }
 }
-
 
 // A night on the fifth level where the monster once stood in its walk for the rest of the match,
 // pressed against the end of a wall on its way west at about (12.4, 1.7): it now walks under the wall's
@@ -172,11 +173,15 @@ TEST(MonsterMatch, TheFifthLevelsMonsterWalksPastTheWallEndWhereItOnceStood) {
     w.Place();
     auto* m = dynamic_cast<BossAI*>(lc->listMonster[0].Get());
     ASSERT_NE(m, nullptr);
-    for (auto& h : lc->listCharacter) h->gameObject().SetLayer(ng::PhysicsLayers::kDefault);  // nobody to chase
+    for (auto& h : lc->listCharacter)
+        h->gameObject().SetLayer(ng::PhysicsLayers::kDefault);  // nobody to chase
     m->transform().SetPosition({14.3f, 2.2f, 0});
     m->target->transform().SetPosition({-7, 2, 0});
     ASSERT_TRUE(ngtest::RunFor(
-        w, [&] { return ng::Vec2::Distance(m->transform().position().xy(), {-7, 2}) < BossAI::kArriveDistance; },
+        w,
+        [&] {
+            return ng::Vec2::Distance(m->transform().position().xy(), {-7, 2}) < BossAI::kArriveDistance;
+        },
         12));
     EXPECT_EQ(m->lostWays, 0);
 
@@ -185,7 +190,8 @@ TEST(MonsterMatch, TheFifthLevelsMonsterWalksPastTheWallEndWhereItOnceStood) {
     for (int frame = 0; frame < 60 * 40; ++frame) {
         w.Frame();
         const ng::Vec2 at = m->transform().position().xy();
-        if (m->state_machine != STATEBOSS_MACHINE::WALK || m->isScan || ng::Vec2::Distance(at, anchor) > 0.5f) {
+        if (m->state_machine != STATEBOSS_MACHINE::WALK || m->isScan ||
+            ng::Vec2::Distance(at, anchor) > 0.5f) {
             anchor = at;
             still = 0;
         } else {
@@ -222,14 +228,17 @@ TEST(MonsterMatch, TheAutopilotHuntsThroughTheStickAndTheHandButton) {
         w.Frame();
         roamed = roamed || pilot->goal() == MonsterAutopilot::Goal::Roam;
         chased = chased || pilot->goal() == MonsterAutopilot::Goal::Chase;
-        ran = ran || (m->isRun && std::fabs(input->GetAxisRaw("Horizontal")) + std::fabs(input->GetAxisRaw("Vertical")) > 0);
+        ran = ran ||
+              (m->isRun &&
+               std::fabs(input->GetAxisRaw("Horizontal")) + std::fabs(input->GetAxisRaw("Vertical")) > 0);
     }
     EXPECT_TRUE(roamed);
     EXPECT_TRUE(chased);
     EXPECT_TRUE(ran);
     EXPECT_GE(w.referee->currentKillEnemy, 2);
     for (auto& h : lc->listCharacter)
-        if (CharacterManager* c = h.Get(); c && c->isDead && c->ske_animation->skeleton()->color.a == 0) ++dropped;
+        if (CharacterManager* c = h.Get(); c && c->isDead && c->ske_animation->skeleton()->color.a == 0)
+            ++dropped;
     EXPECT_GE(dropped, 1);  // the first catch went down a vent before the second
 }
 
