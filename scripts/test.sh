@@ -36,8 +36,7 @@ bash scripts/soak.sh 12
 
 if command -v clang++ >/dev/null; then
   step "fuzz smoke: every parser for 20 s"
-  # Findings are reported, not fatal, until the open art-loader leak and remote-records crash are fixed.
-  bash scripts/fuzz.sh all 20 || echo "fuzz smoke: findings above (build/fuzz/crashes); not failing the run"
+  bash scripts/fuzz.sh all 20
 else
   step "fuzz smoke skipped: no clang"
 fi

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "engine/platform/files.h"
+#include "engine/render/svg_syntax.h"
 
 namespace ng::render {
 namespace {
@@ -27,16 +28,19 @@ bool Fail(std::string& error, const std::string& name, const std::string& why) {
     return false;
 }
 
-// The attributes of a tag, read the way the rasteriser reads them: a name runs to whitespace or '=',
-// the value is whatever sits between the next pair of quotes, and a later attribute of the same
-// name wins. The sizes we judge are then the sizes it will use.
-std::map<std::string, std::string> ReadAttributes(const std::string& tag) {
-    std::map<std::string, std::string> out;
+// The attributes of a tag in order, read the way the rasteriser reads them: a name runs to
+// whitespace or '=', the value is whatever sits between the next pair of quotes. The sizes we judge
+// are then the sizes it will use. `closes` tells whether the tag ends itself ("... />").
+std::vector<std::pair<std::string, std::string>> ReadAttributes(const std::string& tag,
+                                                                bool* closes = nullptr) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (closes) *closes = false;
     size_t i = 0;
     const size_t n = tag.size();
     auto space = [&](size_t k) { return std::isspace(static_cast<unsigned char>(tag[k])) != 0; };
     while (i < n) {
         while (i < n && space(i)) ++i;
+        if (i < n && tag[i] == '/' && closes) *closes = true;
         if (i >= n || tag[i] == '/') break;
         const size_t nameStart = i;
         while (i < n && !space(i) && tag[i] != '=') ++i;
@@ -47,7 +51,7 @@ std::map<std::string, std::string> ReadAttributes(const std::string& tag) {
         const char quote = tag[i++];
         const size_t valueStart = i;
         while (i < n && tag[i] != quote) ++i;
-        out[name] = tag.substr(valueStart, i - valueStart);
+        out.emplace_back(name, tag.substr(valueStart, i - valueStart));
         if (i < n) ++i;
     }
     return out;
@@ -110,18 +114,39 @@ bool ReadViewBox(const std::string& s, double& w, double& h) {
     return true;
 }
 
-// Start tags named svg, counted the way the rasteriser finds elements ('<', optional spaces, the name).
-size_t CountSvgTags(const std::string& text, size_t& first) {
+// The <svg> start elements the rasteriser will act on, found the way its reader splits the text: a
+// tag runs from a '<' met outside a tag to the next '>' (quotes do not protect either), its name
+// runs to the first whitespace ("svg/" is not svg), '?' and '!' tags are skipped, and elements
+// inside <defs> other than gradients are ignored. `tag` gets the first one's text after its name.
+// A file whose only "<svg" is hidden inside another tag is read as having no root at all, and the
+// rasteriser leaks when it finds none, so this must agree with it rather than with a real XML reader.
+size_t CountSvgTags(const std::string& text, std::string& tag, size_t& attributes) {
     size_t count = 0;
-    for (size_t i = text.find('<'); i != std::string::npos; i = text.find('<', i + 1)) {
+    bool inDefs = false;
+    size_t i = text.find('<');
+    while (i != std::string::npos) {
+        const size_t close = text.find('>', i + 1);
+        const size_t stop = close == std::string::npos ? text.size() : close;
         size_t k = i + 1;
-        while (k < text.size() && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
-        if (text.compare(k, 3, "svg") != 0) continue;
-        const size_t after = k + 3;
-        if (after < text.size() && !std::isspace(static_cast<unsigned char>(text[after])) &&
-            text[after] != '>' && text[after] != '/')
-            continue;
-        if (count++ == 0) first = after;
+        while (k < stop && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+        bool closing = false;
+        if (k < stop && text[k] == '/') closing = true, ++k;
+        size_t nameEnd = k;
+        while (nameEnd < stop && !std::isspace(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
+        const std::string name = text.substr(k, nameEnd - k);
+        const std::string rest = text.substr(nameEnd, stop - nameEnd);
+        bool selfClosing = false;
+        if (!closing) ReadAttributes(rest, &selfClosing);
+        if (close == std::string::npos) break;  // never closed: never read as an element
+        if (name == "defs") {
+            inDefs = !closing && !selfClosing;
+        } else if (!closing && name == "svg" && !inDefs) {
+            if (count++ == 0) {
+                tag = rest;
+                attributes = static_cast<size_t>(std::count(rest.begin(), rest.end(), '='));
+            }
+        }
+        i = text.find('<', close + 1);
     }
     return count;
 }
@@ -197,18 +222,32 @@ bool IsUtf8Text(const std::string& s) {
 bool CheckSvgText(const std::string& text, const std::string& name, Vec2& declaredSize, std::string& error) {
     declaredSize = {};
     if (!IsUtf8Text(text)) return Fail(error, name, "not SVG text (binary or not UTF-8)");
+    std::string why;
+    if (!CheckSvgSyntax(text, why)) return Fail(error, name, "not well-formed art SVG: " + why);
     size_t start = 0;
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) start = 3;
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
     if (start >= text.size() || text[start] != '<')
         return Fail(error, name, "not SVG text (does not start with a tag)");
-    size_t tagStart = 0;
-    const size_t svgTags = CountSvgTags(text, tagStart);
+    std::string tag;
+    size_t attributeCount = 0;
+    const size_t svgTags = CountSvgTags(text, tag, attributeCount);
     if (svgTags == 0) return Fail(error, name, "no <svg> root tag");
     if (svgTags > 1) return Fail(error, name, "more than one <svg> tag");
-    const size_t close = text.find('>', tagStart);
-    if (close == std::string::npos) return Fail(error, name, "the <svg> tag is not closed");
-    const auto attributes = ReadAttributes(text.substr(tagStart, close - tagStart));
+    // The rasteriser reads only the first hundred or so attributes of a tag; a size past them is
+    // one it never sees.
+    if (attributeCount > 100) return Fail(error, name, "the <svg> tag has too many attributes");
+    // The rasteriser stops reading the tag at a viewBox short of four numbers and lets a repeated
+    // size attribute override in ways that can end at zero; real art has neither, so refuse both.
+    std::map<std::string, std::string> attributes;
+    for (const auto& [key, value] : ReadAttributes(tag)) {
+        if (key != "width" && key != "height" && key != "viewBox") continue;
+        if (!attributes.emplace(key, value).second)
+            return Fail(error, name, "the <svg> tag declares " + key + " twice");
+        double vw = 0, vh = 0;
+        if (key == "viewBox" && !ReadViewBox(value, vw, vh))
+            return Fail(error, name, "the <svg> viewBox \"" + value + "\" is not four numbers");
+    }
 
     std::string bad;
     if (!NumbersAreModest(text, bad))

@@ -160,7 +160,10 @@ bool ReadValue(const json& v, int32_t& out) {
 }
 bool ReadValue(const json& v, float& out) {
     if (!v.is_number()) return false;
-    out = v.get<float>();
+    // A number past float's range would read as infinity (and write back as null).
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
     return true;
 }
 bool ReadValue(const json& v, bool& out) {

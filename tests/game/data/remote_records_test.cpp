@@ -73,6 +73,7 @@ TEST(RemoteRecords, AWrongTypeFailsTheWholeRecordAndChangesNothing) {
         {R"({"CoinWinMode":5})", "GameRemote.CoinWinMode"},
         {R"({"useAdsIngame":1})", "GameRemote.useAdsIngame"},
         {R"({"SizeCameraGameplay":null})", "GameRemote.SizeCameraGameplay"},
+        {R"({"SizeCameraGameplay":1e39})", "GameRemote.SizeCameraGameplay"},
         {R"([1,2])", "GameRemote"},
         {R"({"MoreTimeLoseNormal":15)", "GameRemote"},
         {R"(not json)", "GameRemote"},
