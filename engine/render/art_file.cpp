@@ -15,6 +15,8 @@
 namespace ng::render {
 namespace {
 
+constexpr size_t kMaxNumberChars = 32;
+
 bool EndsWith(const std::string& s, const char* suffix) {
     const size_t n = std::strlen(suffix);
     if (s.size() < n) return false;
@@ -190,7 +192,8 @@ bool NumbersAreModest(const std::string& text, std::string& bad) {
         }
         const std::string token = text.substr(i, j - i);
         const double v = std::strtod(token.c_str(), nullptr);
-        if (!std::isfinite(v) || std::fabs(v) > kMaxArtNumber) {
+        // The rasteriser copies a number into a 64-byte buffer, so a longer one splits into two.
+        if (!std::isfinite(v) || std::fabs(v) > kMaxArtNumber || token.size() > kMaxNumberChars) {
             bad = token.size() > 40 ? token.substr(0, 40) + "..." : token;
             return false;
         }
@@ -251,7 +254,8 @@ bool CheckSvgText(const std::string& text, const std::string& name, Vec2& declar
 
     std::string bad;
     if (!NumbersAreModest(text, bad))
-        return Fail(error, name, "the number " + bad + " is out of range (art numbers stay within 1e5)");
+        return Fail(error, name,
+                    "the number " + bad + " is out of range (art numbers stay within 1e5 and 32 characters)");
 
     // A size the rasteriser reads as zero or less makes it fail (and leak): every declared length
     // must be a clean positive one, and where width or height says nothing the viewBox must.
@@ -273,6 +277,8 @@ bool CheckSvgText(const std::string& text, const std::string& name, Vec2& declar
         if (w <= 0) w = vw;
         if (h <= 0) h = vh;
     }
+    // Below one pixel the rasteriser's float size can round to zero, where it fails (and leaks).
+    if (w < 1 || h < 1) return Fail(error, name, "declares a size below one pixel");
     if (w > kMaxArtSide || h > kMaxArtSide)
         return Fail(error, name,
                     "declares " + std::to_string(static_cast<long long>(w)) + "x" +
