@@ -42,7 +42,7 @@ class TaskPopup : public BaseUIMenu {
     void ShowTut(bool show);
     void EventEndAnimOpen();
     void EventStartAnimClose();
-    void EventEndAnimClose();
+    virtual void EventEndAnimClose();
     // Leaves without completing (the leave button and the back key).
     void Leave();
     void HandleSafeChoice() override { Leave(); }

@@ -15,7 +15,9 @@
 #include "game/tasks/search_tasks.h"
 #include "game/tasks/temperature_manager.h"
 #include "game/tasks/timer_tasks.h"
+#include "game/tasks/washing_machine_manager.h"
 #include "game/tasks/wifi_manager.h"
+#include "game/tasks/wire_manager.h"
 
 namespace {
 
@@ -48,6 +50,9 @@ const std::vector<TaskScreen>& Screens() {
         {MissionIngameName::PutBox, GlobalUIInfo::PutBox, &PutBoxManager::BuildTemplate},
         {MissionIngameName::CloseBox, GlobalUIInfo::CloseBox, &CloseBoxManager::BuildTemplate},
         {MissionIngameName::Beverage, GlobalUIInfo::BeverageTaskPopup, &BeverageTaskPopup::BuildTemplate},
+        {MissionIngameName::Wiring, GlobalUIInfo::WiringTask, &WireManager::BuildTemplate},
+        {MissionIngameName::WashingMachine, GlobalUIInfo::WashingMachinePopup,
+         &WashingMachineManager::BuildTemplate},
     };
     return screens;
 }

@@ -160,6 +160,18 @@ def solve_closebox(prefix, kind, seed):
     return ["click lidOpen0", "wait 0.1", "drag tape targetPos 0.4"]
 
 
+def solve_wiring(prefix, kind, seed):
+    # Each end onto the socket of its colour; it plugs in on the way, the last one closes.
+    return sum([["drag ${task.wires.%d.end} ${task.wires.%d.socket} 0.4" % (i, i), "wait 0.05"] for i in range(4)],
+               []) + ["wait 0.1"]
+
+
+def solve_washing(prefix, kind, seed):
+    # Open, clothes into the drum, close, then water, timer and start.
+    return ["click ${task.door}", "wait 0.1", "drag clothesRct Zone 0.5", "wait 0.1", "click ${task.door}",
+            "wait 0.1", "click waterBtn", "click timerBtn", "click startBtn", "wait 0.1"]
+
+
 def solve_beverage(prefix, kind, seed):
     task = run(kind, seed, prefix)["open"]["task"]
     return sum([["drag card cardEnd 0.3", "wait 0.7"] for _ in range(task["checkCount"])], []) + ["wait 3"]
@@ -184,6 +196,10 @@ WRONG = {
     "ConveyorBelt": ["drag switch2 switch1 0.2", "wait 0.3"],
     "UploadFile": None,
     "ReplaceWaterJug": None,
+    "Wiring": None,  # a socket of another colour in the end's own row, from the dump
+    # Water before anything, then the door closed with the drum empty, then water again.
+    "WashingMachine": ["click waterBtn", "click ${task.door}", "wait 0.1", "click ${task.door}", "wait 0.1",
+                       "click waterBtn", "wait 0.1", "DUMP:wrongstate"],
 }
 
 KINDS = {
@@ -204,6 +220,8 @@ KINDS = {
     "PutBox": solve_putbox,
     "CloseBox": solve_closebox,
     "Beverage": solve_beverage,
+    "Wiring": solve_wiring,
+    "WashingMachine": solve_washing,
 }
 
 
@@ -247,6 +265,13 @@ def wrong_move(kind):
                 first = run(kind, seed, prefix + body + ["DUMP:second"])["second"]
                 not_lost(first)
                 body = body + ["click key%d" % ((first["task"]["id"] + 1) % 9), "wait 0.1"]
+            elif kind == "Wiring":
+                task = run(kind, seed, prefix)["open"]["task"]
+                pair = [(s["row"], s["name"]) for s in task["sockets"]
+                        if s["group"] != task["wires"][s["row"]]["group"]]
+                if not pair:
+                    continue  # the sockets stand in their ends' rows: no straight wrong drag
+                body = ["drag wire%d %s 0.4" % pair[0], "wait 0.1"]
             elif kind == "FindBear":
                 task = run(kind, seed, prefix)["open"]["task"]
                 empty = task["listButtonHaveBear"].index(False)
@@ -267,6 +292,13 @@ def wrong_move(kind):
             continue
         t = d["wrong"]["task"]
         check(t is not None and not completed(kind, d["wrong"]), "%s: a wrong move does not complete it" % kind)
+        if kind == "Wiring":
+            check(t["completeWire"] == 0 and t["lastWrongSocket"] != "" and not any(w["connected"] for w in t["wires"]),
+                  "Wiring: an end let go on another colour is not connected and that socket blinks")
+        elif kind == "WashingMachine":
+            check(t["notifyText"] == "Don't close the door" and t["waterLevelText"] == "0ML"
+                  and d["wrongstate"]["task"]["listButtonOff"] == [False] * 5,
+                  "WashingMachine: presses out of order do nothing, closing empty warns")
         return
     check(False, "%s: no seed for the wrong move" % kind)
 
@@ -311,19 +343,32 @@ def run_lose(kind, seed, prefix):
     return run(kind, seed, prefix + ["wait 46", "DUMP:lost"])
 
 
-def win_the_night():
-    """The second night won through the UI: five spots walked to and solved, nearest first."""
-    fast = ["Camera", "ChangeTemperature", "MonitorTree", "Memory2Button", "ReplaceWaterJug", "PianoMemory", "UploadFile"]
+FAST = ["Camera", "ChangeTemperature", "MonitorTree", "Memory2Button", "ReplaceWaterJug", "PianoMemory", "UploadFile"]
+
+
+def win_the_night(fast=FAST, must=()):
+    """The second night won through the UI: five spots walked to and solved, the kinds in must first,
+    then the nearest open one. Each leg is planned from a dump of the run so far (runs repeat for a
+    seed), so spots that bots took meanwhile are passed by."""
     deal = ",".join(fast)
     for seed in SEEDS:
         try:
-            probe = run(deal, seed, START + ["DUMP:probe"])["probe"]
-            spots = [m for m in probe["listMissionIngame"] if m["missionIngameName"] in fast]
-            at = (probe["startPoint"]["x"], probe["startPoint"]["y"])
             lines = list(START)
+            at = None
             for n in range(5):
-                spots.sort(key=lambda m: (m["x"] - at[0]) ** 2 + (m["y"] - at[1]) ** 2)
-                spot = spots.pop(0)
+                plan = run(deal, seed, lines + ["DUMP:plan"])["plan"]
+                not_lost(plan)
+                if plan["match"]["isWin"]:
+                    break
+                if at is None:
+                    at = (plan["startPoint"]["x"], plan["startPoint"]["y"])
+                spots = [m for m in plan["listMissionIngame"]
+                         if m["missionIngameName"] in fast and not m["completed"] and not m["waiting"]]
+                if not spots:
+                    raise AssertionError("no open spot left")
+                spots.sort(key=lambda m: (m["missionIngameName"] not in must,
+                                          (m["x"] - at[0]) ** 2 + (m["y"] - at[1]) ** 2))
+                spot = spots[0]
                 at = (spot["x"], spot["y"])
                 kind = spot["missionIngameName"]
                 lines += ["walk %s %s" % at, "wait 0.1", "click missionButton", "wait 0.5", "DUMP:open"]
@@ -331,13 +376,18 @@ def win_the_night():
                 lines += ["wait 0.5", "DUMP:done%d" % n]
             d = run(deal, seed, lines + ["wait 2.5", "DUMP:end"])
             not_lost(d["end"])
+            if not all(completed(kind, d["end"]) for kind in must):
+                continue  # the bots finished the night before the player reached them
         except (Caught, AssertionError):
             continue
-        check(d["end"]["match"]["isWin"] and d["end"]["match"]["currentCollectObject"] == 5,
-              "the second night is won with five tasks solved through the UI (seed %d)" % seed)
+        # Bots may still complete a spot after the win; the count goes on (the result stands).
+        check(d["end"]["match"]["isWin"] and d["end"]["match"]["currentCollectObject"] >= 5,
+              "the second night is won with five tasks solved through the UI (seed %d, deal %s)" % (seed, deal))
         check("Popup/WinPopup" in d["end"]["ui"]["Popup"], "the victory popup opens")
+        for kind in must:
+            check(completed(kind, d["end"]), "%s was among them" % kind)
         return
-    check(False, "no seed let the player solve five tasks before the night ended")
+    check(False, "no seed let the player solve five tasks before the night ended (deal %s)" % deal)
 
 
 def screenshots(kind, seed):
@@ -356,13 +406,17 @@ def main():
     kinds = ONLY or list(KINDS)
     for kind in kinds:
         seed = solved_once(kind)
-        if WRONG.get(kind) is not None or kind in ("MemoryButton", "ChangeTemperature", "MonitorTree", "FindBear"):
+        if WRONG.get(kind) is not None or kind in ("MemoryButton", "ChangeTemperature", "MonitorTree", "FindBear",
+                                                   "Wiring"):
             wrong_move(kind)
         leave_keeps_open(kind)
         screenshots(kind, seed)
     lose_during_task(kinds[0])
     if not ONLY:
         win_the_night()
+    if not ONLY or "Wiring" in ONLY or "WashingMachine" in ONLY:
+        win_the_night(["Wiring", "WashingMachine", "Camera", "MonitorTree", "ReplaceWaterJug", "UploadFile",
+                       "Memory2Button"], must=("Wiring", "WashingMachine"))
     print("all mini-task checks passed")
 
 

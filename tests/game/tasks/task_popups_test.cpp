@@ -70,7 +70,9 @@ TEST_F(TaskPopupTest, EveryKindOfThisSetOpensItsPopupFromTheMissionButton) {
         ASSERT_EQ(Open(eUILayer::Popup), std::vector<std::string>{id}) << ToString(kind);
         const nlohmann::ordered_json task = DumpOpenTask();
         EXPECT_EQ(task["missionIngameName"], ToString(kind));
-        EXPECT_EQ(task["handShown"], kind != MissionIngameName::None) << ToString(kind);
+        // The wiring board and the washing machine have no hand.
+        const bool handless = kind == MissionIngameName::Wiring || kind == MissionIngameName::WashingMachine;
+        EXPECT_EQ(task["handShown"], !handless) << ToString(kind);
         CanvasManager::GetCurrentMenuByLayer(eUILayer::Popup)->HandleSafeChoice();  // the back key leaves
         Frame();
         EXPECT_TRUE(Open(eUILayer::Popup).empty()) << ToString(kind);
