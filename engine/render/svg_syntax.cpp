@@ -43,7 +43,7 @@ class Reader {
         if (!Misc(why)) return false;
         if (at_ >= s_.size() || s_[at_] != '<') return Fail(why, "no root element");
         std::string root;
-        if (!Element(why, 0, root)) return false;
+        if (!Element(why, 0, "", root)) return false;
         if (root != "svg") return Fail(why, "the root element is <" + root + ">, not <svg>");
         if (!Misc(why)) return false;
         if (at_ != s_.size()) return Fail(why, "text after the root element");
@@ -86,12 +86,19 @@ class Reader {
         out = s_.substr(start, at_ - start);
         return true;
     }
-    bool Element(std::string& why, size_t depth, std::string& name) {
+    static bool Gradient(const std::string& name) {
+        return name == "linearGradient" || name == "radialGradient";
+    }
+    bool Element(std::string& why, size_t depth, const std::string& parent, std::string& name) {
         if (depth >= kMaxDepth) return Fail(why, "elements nested too deeply");
         ++at_;  // '<'
         if (!Name(name)) return Fail(why, "a tag without a valid name");
         if (std::find(kElements.begin(), kElements.end(), name) == kElements.end())
             return Fail(why, "the element <" + name + "> is not one art may use");
+        // The rasteriser adds a stray stop to whichever gradient came last, and reads a one-stop
+        // gradient (own or borrowed through href) past its end.
+        if (name == "stop" && !Gradient(parent)) return Fail(why, "a <stop> outside a gradient");
+        size_t stops = 0;
         std::vector<std::string> seen;
         for (;;) {
             const size_t before = at_;
@@ -99,7 +106,7 @@ class Reader {
             if (at_ >= s_.size()) return Fail(why, "the <" + name + "> tag is not closed");
             if (s_.compare(at_, 2, "/>") == 0) {
                 at_ += 2;
-                return true;
+                return true;  // no stops at all is drawn as nothing, which is safe
             }
             if (s_[at_] == '>') {
                 ++at_;
@@ -111,6 +118,8 @@ class Reader {
             if (std::find(seen.begin(), seen.end(), attribute) != seen.end())
                 return Fail(why, "<" + name + "> has " + attribute + " twice");
             if (seen.size() >= kMaxAttributes) return Fail(why, "<" + name + "> has too many attributes");
+            if (Gradient(name) && (attribute == "href" || attribute == "xlink:href"))
+                return Fail(why, "a gradient that borrows another's stops (href)");
             seen.push_back(attribute);
             SkipSpace();
             if (at_ >= s_.size() || s_[at_] != '=') return Fail(why, attribute + " without a value");
@@ -140,6 +149,7 @@ class Reader {
                 std::string closing;
                 if (!Name(closing) || closing != name)
                     return Fail(why, "<" + name + "> closed by another tag");
+                if (stops == 1) return Fail(why, "a gradient with a single stop (give it two)");
                 SkipSpace();
                 if (at_ >= s_.size() || s_[at_] != '>') return Fail(why, "a malformed end tag </" + name);
                 ++at_;
@@ -148,8 +158,9 @@ class Reader {
                 return Fail(why, "DOCTYPE, CDATA and processing instructions are not allowed in art");
             } else {
                 std::string child;
-                if (!Element(why, depth + 1, child)) return false;
+                if (!Element(why, depth + 1, name, child)) return false;
                 if (child == "svg") return Fail(why, "an <svg> inside another");
+                if (child == "stop") ++stops;
             }
         }
     }

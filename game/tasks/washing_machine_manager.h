@@ -23,6 +23,7 @@ class WashingMachineManager;
 class ClothesItem : public ng::Component {
   public:
     WashingMachineManager* manager = nullptr;
+    using ng::Component::OnTriggerEnter;  // the physics overload stays visible
     void OnTriggerEnter(ng::GameObject& other);
 };
 

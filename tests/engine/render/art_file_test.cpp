@@ -56,8 +56,9 @@ TEST_F(ArtFileTest, FilesTheDecodersCannotTakeSafelyAreRefusedWithTheReason) {
     };
     const Case cases[] = {
         {"gradient stop of 1e400%", "stop.svg",
-         kBox + R"(<linearGradient id="g"><stop offset="1e400%" stop-color="#1e4000"/></linearGradient>)"
-                R"x(<rect width="40" height="20" fill="url(#g)"/></svg>)x",
+         kBox +
+             R"(<linearGradient id="g"><stop offset="1e400%" stop-color="#1e4000"/><stop offset="1"/></linearGradient>)"
+             R"x(<rect width="40" height="20" fill="url(#g)"/></svg>)x",
          "the number 1e400 is out of range"},
         {"huge coordinate in a path", "path.svg", kBox + R"(<path d="M0 0L99999999999 0z"/></svg>)",
          "the number 99999999999 is out of range"},
@@ -84,6 +85,11 @@ TEST_F(ArtFileTest, FilesTheDecodersCannotTakeSafelyAreRefusedWithTheReason) {
         {"a viewBox short of four numbers, then the height", "viewbox.svg",
          R"(<svg width="48" viewBox="0 0 440" height="28"></svg>)",
          "viewBox \"0 0 440\" is not four numbers"},
+        {"a gradient of one stop", "onestop.svg",
+         kBox + R"(<linearGradient id="g"><stop offset="0" stop-color="#fff"/></linearGradient></svg>)",
+         "a gradient with a single stop"},
+        {"a stop outside a gradient", "straystop.svg", kBox + R"(<g><stop offset="0"/></g></svg>)",
+         "a <stop> outside a gradient"},
         {"a size below a pixel", "tiny.svg", R"(<svg viewBox="0 0 2 0.0001"></svg>)", "below one pixel"},
         {"a number too long for the rasteriser", "long.svg",
          R"(<svg viewBox="0 0 8 8.000000000000000000000000000000000000001"></svg>)", "is out of range"},
