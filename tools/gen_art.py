@@ -5,7 +5,8 @@
 
     python3 tools/gen_art.py --check
 
-Families: char, monsters, level, ui, tables, meta, home, tasks, results, taskmachines. --check looks for what nanosvg
+Families: char, monsters, level, ui, tables, meta, home, tasks, results, taskmachines, tutorial. --check looks
+for what nanosvg
 does not draw and for names in docs/art-names.md with no picture. A file containing the marker
 <!-- hand-tuned --> is never overwritten, so hand edits survive a re-run."""
 
@@ -18,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from artgen.svg import Writer  # noqa: E402
 from artgen import survivor, monsters, level, ui, tables, meta_ui, home, tasks, results  # noqa: E402
 from artgen import task_machines  # noqa: E402
+from artgen import tutorial  # noqa: E402
 
 FAMILIES = {
     "char": survivor.generate,
@@ -30,6 +32,7 @@ FAMILIES = {
     "tasks": tasks.generate,
     "results": results.generate,
     "taskmachines": task_machines.generate,
+    "tutorial": tutorial.generate,
 }
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the six level maps content/levels/Level_1.tmj .. Level_6.tmj (standard library only).
+"""Writes the six level maps content/levels/Level_1.tmj .. Level_6.tmj and the two tutorial maps
+TutorialScene.tmj and TutorialMode3Scene.tmj (standard library only).
 
     python3 tools/gen_levels.py [--out DIR] [--png DIR] [--print]
 
@@ -17,6 +18,10 @@ Legend (tiles):
   C  cabinet                  1-4  vent, vents with the same digit connect
   M  mission spot (dealt)     X  machine       B  monster spawn
   lower-case letters: props, see PROPS (a run of one letter is one prop; some block movement)
+Tutorial maps only:
+  *  the target object        %  barrier tile (solid until the machine is done; a run is one barrier)
+  and in the plan: mission_kind (the spot's fixed kind), guide (the guide line, tile-edge points),
+  exit_y (world y at or below which the last tutorial ends)
 """
 
 import argparse
@@ -352,6 +357,94 @@ LEVEL_6 = dict(  # an underground station, the train along the bottom
 
 LEVELS = {1: LEVEL_1, 2: LEVEL_2, 3: LEVEL_3, 4: LEVEL_4, 5: LEVEL_5, 6: LEVEL_6}
 
+# The tutorial scenes. The first map serves the first two nights: the start point and the target
+# object are shown on the first, the mission spot on the second. The second map is the machine
+# night's: the machine in the top room, a barrier across the way down, the gate, the yard below.
+TUTORIAL_1 = dict(
+    kind="tutorial", wall_style="office_carpet", mission_kind="ReplaceWaterJug",
+    rows=[
+        "############################",
+        "#g.........bbb...........gw#",
+        "#..........................#",
+        "#.............M............#",
+        "#..........................#",
+        "#..SS......................#",
+        "#..SS.........rrrr.........#",
+        "#.............rrrr.........#",
+        "#..........................#",
+        "#.....................*....#",
+        "#..........................#",
+        "#......jj..................#",
+        "#......jj............oo....#",
+        "#....................oo....#",
+        "#..........................#",
+        "#..........................#",
+        "#g......u.............u...g#",
+        "############################",
+    ],
+    rooms=[("room", "office_carpet", 1, 1, 26, 16), ("rug", "office_carpet_alt", 10, 5, 19, 9)],
+)
+
+TUTORIAL_3 = dict(
+    kind="tutorial", wall_style="warehouse_concrete", exit_y=-19.0,
+    guide=[(11.0, 27.5), (11.0, 33.0), (11.0, 45.0)],
+    rows=[
+        "######################",
+        "#g..................g#",
+        "#....................#",
+        "#.........SS.........#",
+        "#.........SS.........#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#..xx................#",
+        "#..xx................#",
+        "#....................#",
+        "#................X...#",
+        "#....................#",
+        "#e..................e#",
+        "#########%%%%#########",
+        "#g..................g#",
+        "#....................#",
+        "#...ll..........ll...#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#e..................e#",
+        "#....................#",
+        "#...ll..........ll...#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#u..................u#",
+        "#....................#",
+        "########sDDDDs########",
+        "#....................#",
+        "#....................#",
+        "#^..................^#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#^..................^#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#^..................^#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#....................#",
+        "#g..................g#",
+        "######################",
+    ],
+    rooms=[("machine room", "warehouse_concrete", 1, 1, 20, 13),
+           ("hall", "warehouse_concrete_alt", 1, 14, 20, 28),
+           ("yard", "train_platform", 1, 29, 20, 46)],
+)
+
+TUTORIALS = {"TutorialScene": TUTORIAL_1, "TutorialMode3Scene": TUTORIAL_3}
+
 
 # ---------------------------------------------------------------------------------------------
 # Reading a level drawing.
@@ -412,17 +505,17 @@ def rectangles(cells):
 
 
 class Level:
-    def __init__(self, number, plan):
-        self.number = number
+    def __init__(self, name, plan):
+        self.name = name
         self.plan = plan
         self.rows = plan["rows"]
         self.h = len(self.rows)
         self.w = len(self.rows[0])
         for i, row in enumerate(self.rows):
             if len(row) != self.w:
-                raise LevelError("Level_%d: row %d has %d tiles, not %d" % (number, i, len(row), self.w))
+                raise LevelError("%s: row %d has %d tiles, not %d" % (name, i, len(row), self.w))
         if self.w % 2 or self.h % 2:
-            raise LevelError("Level_%d: map sides must be even so tile edges fall on whole units" % number)
+            raise LevelError("%s: map sides must be even so tile edges fall on whole units" % name)
 
     def at(self, c, r):
         if 0 <= c < self.w and 0 <= r < self.h:
@@ -442,7 +535,7 @@ class Level:
 
     def walkable(self, c, r):
         ch = self.at(c, r)
-        if ch in SOLID or ch == "C" or ch in DOORS:
+        if ch in SOLID or ch == "C" or ch in DOORS or ch == "%":
             return False
         if ch in PROPS and PROPS[ch][1]:
             return False
@@ -500,7 +593,7 @@ def open_side(level, c, r, prefer_away_from_wall=True):
     """The side of a tile that faces floor, preferring the one opposite a wall."""
     free = [s for s, (dc, dr) in SIDES.items() if level.walkable(c + dc, r + dr)]
     if not free:
-        raise LevelError("Level_%d: tile (%d, %d) has no floor beside it" % (level.number, c, r))
+        raise LevelError("%s: tile (%d, %d) has no floor beside it" % (level.name, c, r))
     if prefer_away_from_wall:
         for s in free:
             dc, dr = SIDES[OPPOSITE[s]]
@@ -519,7 +612,7 @@ def build(level):
               for n, style, c0, r0, c1, r1 in plan["rooms"]]
     for c, r in level.tiles("".join(sorted(set(map(chr, range(32, 127))) - SOLID))):
         if not any(c0 <= c <= c1 and r0 <= r <= r1 for _, _, c0, r0, c1, r1 in plan["rooms"]):
-            raise LevelError("Level_%d: floor tile (%d, %d) lies in no room" % (level.number, c, r))
+            raise LevelError("%s: floor tile (%d, %d) lies in no room" % (level.name, c, r))
     m.layer("Floors", floors)
 
     walls = [m.wall("wall", *rect) for rect in rectangles(level.tiles(WALLS))]
@@ -528,7 +621,7 @@ def build(level):
     for letter, picture, blocks, run in level.blocking_props():
         c0, r0, c1, r1 = bbox(run)
         if len(run) != (c1 - c0 + 1) * (r1 - r0 + 1):
-            raise LevelError("Level_%d: prop %r at (%d, %d) is not a rectangle" % (level.number, letter, c0, r0))
+            raise LevelError("%s: prop %r at (%d, %d) is not a rectangle" % (level.name, letter, c0, r0))
         props_out.append(m.tile_rect(picture.split("/")[1], c0, r0, c1, r1, [prop("picture", "string", picture)]))
         if blocks:
             walls.append(m.wall("under " + picture.split("/")[1], c0, r0, c1, r1, drawn=False))
@@ -536,7 +629,7 @@ def build(level):
         for c, r in level.tiles(ch):
             # Only a wall's lower face is seen from above, so decor hangs there, over floor.
             if not level.walkable(c, r + 1):
-                raise LevelError("Level_%d: %s at (%d, %d) has no floor below it" % (level.number, picture, c, r))
+                raise LevelError("%s: %s at (%d, %d) has no floor below it" % (level.name, picture, c, r))
             props_out.append(m.obj(picture.split("/")[1], c + 0.1, r + 0.5, 0.8, 0.8,
                                    [prop("picture", "string", picture)]))
     m.layer("Walls", walls)
@@ -562,8 +655,9 @@ def build(level):
 
     # Mission spots in reading order: the first seven of the list are the ones dealt a kind.
     for c, r in level.tiles("M"):
+        kind = plan.get("mission_kind")
         spot = m.obj("mission spot", c + 0.5 - 0.75, r + 0.5 - 0.75, 1.5, 1.5,
-                     [prop("randomMission", "bool", True)])
+                     [prop("missionKind", "string", kind)] if kind else [prop("randomMission", "bool", True)])
         spot["properties"].append(prop("moveToTarget", "object", target("mission target", c + 0.5, r + 0.5)))
         spot["properties"].sort(key=lambda p: p["name"])
         missions.append(spot)
@@ -584,7 +678,7 @@ def build(level):
         doors.append((d, (c0 + c1 + 1) / 2.0, (r0 + r1 + 1) / 2.0))
     for c, r in level.tiles("s"):
         if not doors:
-            raise LevelError("Level_%d: switch at (%d, %d) but no door" % (level.number, c, r))
+            raise LevelError("%s: switch at (%d, %d) but no door" % (level.name, c, r))
         door = min(doors, key=lambda d: (d[1] - c - 0.5) ** 2 + (d[2] - r - 0.5) ** 2)[0]
         for side, (dc, dr) in SIDES.items():
             if level.walkable(c + dc, r + dr):
@@ -602,7 +696,7 @@ def build(level):
         tiles = level.tiles(ch)
         if not tiles:
             if required:
-                raise LevelError("Level_%d: no %s" % (level.number, name))
+                raise LevelError("%s: no %s" % (level.name, name))
             m.layer(name, [])
             return
         c0, r0, c1, r1 = bbox(tiles)
@@ -617,6 +711,14 @@ def build(level):
         train.append(m.tile_rect(picture.split("/")[1], c0, r0, c1, r1,
                                  [prop("animated", "bool", shakes), prop("picture", "string", picture)]))
     m.layer("Train", train)
+    if plan["kind"] == "tutorial":
+        tutorial = [m.obj("key", c + 0.5, r + 0.5, point=True) for c, r in level.tiles("*")]
+        tutorial += [m.tile_rect("barrier", *rect) for rect in rectangles(level.tiles("%"))]
+        tutorial += [m.obj("guide", c, r, point=True) for c, r in plan.get("guide", [])]
+        m.layer("Tutorial", tutorial)
+    map_props = []
+    if "exit_y" in plan:
+        map_props.append(prop("exitY", "float", plan["exit_y"]))
 
     return {
         "compressionlevel": -1,
@@ -640,7 +742,7 @@ def build(level):
             prop("pathGridWidth", "int", level.w),
             prop("viewRadius", "float", VIEW_RADIUS),
             prop("wallStyle", "string", plan["wall_style"]),
-        ], key=lambda p: p["name"]),
+        ] + map_props, key=lambda p: p["name"]),
         "tilesets": [],
         "layers": m.layers,
     }
@@ -740,17 +842,18 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     try:
-        for number, plan in sorted(LEVELS.items()):
-            level = Level(number, plan)
+        maps = [("Level_%d" % n, plan) for n, plan in sorted(LEVELS.items())] + sorted(TUTORIALS.items())
+        for name, plan in maps:
+            level = Level(name, plan)
             doc = build(level)
-            with open(os.path.join(args.out, "Level_%d.tmj" % number), "w") as f:
+            with open(os.path.join(args.out, name + ".tmj"), "w") as f:
                 json.dump(doc, f, indent=1)
                 f.write("\n")
             if args.png:
                 os.makedirs(args.png, exist_ok=True)
-                render(level, os.path.join(args.png, "Level_%d.png" % number))
+                render(level, os.path.join(args.png, name + ".png"))
             if args.print:
-                print("Level_%d" % number)
+                print(name)
                 print("\n".join(level.rows))
     except LevelError as e:
         print(e, file=sys.stderr)

@@ -75,9 +75,25 @@ void CheckLevels(Faults& faults) {
         if (train && level.kind != LevelKind::Train)
             faults.push_back(level.name +
                              ": levelKind is \"normal\" but the match draws it for the machine night");
-        if (!train && level.kind == LevelKind::Train)
-            faults.push_back(level.name +
-                             ": levelKind is \"train\" but the match draws it for the other nights");
+        if (!train && level.kind != LevelKind::Normal)
+            faults.push_back(level.name + ": levelKind is not \"normal\" but the match draws it for the other nights");
+        loaded.push_back(std::move(level));
+    }
+    // The tutorial scenes' maps, read through the same reader and checked by their own rules.
+    for (const char* name : {"TutorialScene", "TutorialMode3Scene"}) {
+        LevelData level;
+        std::string error;
+        if (!LoadLevelData(std::string("Levels/") + name, level, error)) {
+            faults.push_back(error);
+            continue;
+        }
+        if (level.kind != LevelKind::Tutorial)
+            faults.push_back(level.name + ": levelKind must be \"tutorial\" for a tutorial scene's map");
+        for (std::string& m : ValidateLevel(level)) faults.push_back(std::move(m));
+        std::printf("  %s: %d x %d, %d walkable cells, %zu mission spots, %zu doors, %zu machines, %s\n",
+                    level.name.c_str(), level.mapWidth, level.mapHeight, ScanLevelPathGrid(level).WalkableCount(),
+                    level.missionSpots.size(), level.doors.size(), level.machines.size(),
+                    level.tutorial.key ? "a target object" : "no target object");
         loaded.push_back(std::move(level));
     }
     CheckMissionKinds(loaded, faults);

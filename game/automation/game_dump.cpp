@@ -7,6 +7,7 @@
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
 #include "game/automation/popup_dump.h"
+#include "game/automation/tutorial_dump.h"
 #include "game/data/game_data.h"
 #include "game/match/game_controller.h"
 #include "game/services/ad_request_log.h"
@@ -56,6 +57,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
         doc["level"] = gc->levelNumber;
         AppendMatchDump(doc);
     }
+    AppendTutorialDump(doc);
     AppendControlsDump(engine, doc);
     return doc;
 }

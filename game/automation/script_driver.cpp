@@ -17,6 +17,7 @@
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/dump.h"
+#include "game/characters/survivors/character_control.h"
 #include "game/data/game_clock.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/game_controller.h"
@@ -604,10 +605,13 @@ bool ScriptDriver::RunCommand(const ScriptCommand& c, Step& out) {
             }
             const Vec2 goal{c.numbers[0], c.numbers[1]};
             ng::GameObject* player = nullptr;
-            if (GameController::Exists())
+            if (GameController::Exists()) {
                 if (ng::GameObject* p = GameController::Instance()->_charControl.Get();
                     p && p->activeInHierarchy())
                     player = p;
+            } else if (auto* survivor = engine_.FindObjectOfType<CharacterControl>()) {
+                player = &survivor->gameObject();  // the tutorial: no referee, one survivor
+            }
             if (now - since_ > c.numbers[2]) {
                 ReleaseStick();
                 const std::string at = player ? " (the player stands at " +

@@ -64,7 +64,10 @@ void ControlButtonPlayer::Press() {
     const bool tutorial = InTutorialScene(engine());
     GameController* gc = engine().FindObjectOfType<GameController>();
     const bool monster = gc && IsMonster(gc->typeCharacter);
-    if (type_buttoncontrol != TYPE_BUTTONCONTROL::NONE) ++pressCount;
+    if (type_buttoncontrol != TYPE_BUTTONCONTROL::NONE) {
+        ++pressCount;
+        onPress.Invoke();
+    }
     switch (type_buttoncontrol) {
         case TYPE_BUTTONCONTROL::NONE:
             return;

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/ui_event.h"
 
 enum class TYPE_BUTTONCONTROL : int32_t { NONE = 0, HANDSHOOT = 1, CABINET = 2, MISSION = 3 };
 const char* ToString(TYPE_BUTTONCONTROL t);
@@ -22,6 +23,9 @@ class ControlButtonPlayer : public ng::Component, public ng::ui::IPointerDownHan
     TYPE_BUTTONCONTROL type_buttoncontrol = TYPE_BUTTONCONTROL::NONE;
     // Presses this control took (fingers, keys, gamepad), for the dump and tests.
     int32_t pressCount = 0;
+    // Raised on every press of this control, before its action (the tutorial's highlight ends on it,
+    // whether a finger, a key or the gamepad pressed).
+    ng::ui::UiEvent<> onPress;
 
     struct Hooks {
         std::function<void()> survivorHandAttack;

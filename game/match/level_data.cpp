@@ -223,15 +223,18 @@ class Reader {
                 out_.kind = LevelKind::Normal;
             else if (kind == "train")
                 out_.kind = LevelKind::Train;
+            else if (kind == "tutorial")
+                out_.kind = LevelKind::Tutorial;
             else
                 Fail("map: property \"levelKind\" has unknown value " + Quote(kind) +
-                     " (expected normal or train)");
+                     " (expected normal, train or tutorial)");
             out_.pathGridWidth = p.Int("pathGridWidth", std::nullopt);
             out_.pathGridDepth = p.Int("pathGridDepth", std::nullopt);
             out_.cellSize = p.Int("cellSize", std::nullopt);
             out_.viewRadius = p.Float("viewRadius", std::nullopt);
             out_.pathClearance = p.Float("pathClearance", 0.4f);
             out_.wallStyle = p.String("wallStyle", std::string());
+            if (p.Has("exitY")) out_.tutorial.exitY = p.Float("exitY", std::nullopt);
         }
         if (out_.pathGridWidth <= 0 || out_.pathGridDepth <= 0 || out_.pathGridWidth > 1024 ||
             out_.pathGridDepth > 1024)
@@ -523,6 +526,26 @@ class Reader {
             if (part.picture.empty()) FailAt(o.at, "property \"picture\" is empty");
             out_.train.push_back(std::move(part));
         }
+        ReadTutorialLayer();
+    }
+
+    // Objects by name: "key" (a point), "barrier" (rectangles), "guide" (points, in file order).
+    void ReadTutorialLayer() {
+        for (int id : Layer("Tutorial", false)) {
+            const Object& o = objects_.at(id);
+            if (o.name == "key") {
+                if (out_.tutorial.key) FailAt(o.at, "a second \"key\"");
+                out_.tutorial.key = PointOf(Expect(id, Shape::Point));
+            } else if (o.name == "barrier") {
+                out_.tutorial.barriers.push_back(Box(Expect(id, Shape::Rectangle)));
+            } else if (o.name == "guide") {
+                out_.tutorial.guide.push_back(PointOf(Expect(id, Shape::Point)));
+            } else {
+                FailAt(o.at, "unknown tutorial object " + Quote(o.name) + " (expected key, barrier or guide)");
+            }
+        }
+        if (out_.tutorial.guide.size() == 1)
+            FailAt(Place{"Tutorial", 0}, "a guide line needs at least two \"guide\" points");
     }
 
     LevelArea Area(int id) {

@@ -11,7 +11,8 @@
 #include "engine/core/math.h"
 #include "game/data/enums.h"
 
-enum class LevelKind { Normal, Train };
+// Tutorial: a small hand-built map of a tutorial scene, with its own rules (no bots, no monsters).
+enum class LevelKind { Normal, Train, Tutorial };
 
 enum class LevelSide { Up, Down, Left, Right };
 
@@ -102,6 +103,14 @@ struct LevelTrainPart {
     bool animated = true;  // shakes with the train
 };
 
+// What only a tutorial map holds (layer "Tutorial" and the map property exitY).
+struct LevelTutorial {
+    std::optional<ng::Vec2> key;       // the target object of the first night's tutorial
+    std::vector<LevelBox> barriers;    // solid until the machine is done
+    std::vector<ng::Vec2> guide;       // the guide line on the ground, in order
+    std::optional<float> exitY;        // the survivor's y at or below which the last tutorial ends
+};
+
 struct LevelData {
     std::string templateName;  // "Levels/Level_3"
     std::string name;          // "Level_3", used in messages
@@ -129,6 +138,7 @@ struct LevelData {
     std::vector<LevelMarker> machines;       // posInstanceMachine
     std::vector<LevelMarker> monsterSpawns;  // posInstanceBossGrabbo
     std::vector<LevelTrainPart> train;
+    LevelTutorial tutorial;  // tutorial maps only
 };
 
 // The content path of a template: "Levels/Level_3" -> "levels/Level_3.tmj". Empty when the

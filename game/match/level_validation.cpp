@@ -145,6 +145,10 @@ class Checker {
             Add("start point " + Fmt(start) + " is inside a wall");
             return messages_;
         }
+        if (level_.kind == LevelKind::Tutorial) {
+            CheckTutorial(open, closed);
+            return messages_;
+        }
         CheckOuterBoundary();
         CheckPlacements(open);
         CheckRegions(open, closed);
@@ -391,6 +395,44 @@ class Checker {
             if (d < kMinSpawnFromStart)
                 Add(name + " is " + Num(d) + " units from the start point; it must be at least " +
                     Num(kMinSpawnFromStart));
+        }
+    }
+
+    // A tutorial map has no bots and no monsters; what it must give is a way through every step:
+    // the key, the spot and the machine in reach while the barrier stands, the gate's switches once
+    // it is gone, and floor below exitY past the open gate.
+    void CheckTutorial(const Reach& open, const Reach& closed) {
+        CheckOuterBoundary();
+        const Vec2 start = level_.startPoint.position;
+        ExpectPoint(open.Point(start + kPlayerOffset, true),
+                    "the player's place " + Fmt(start + kPlayerOffset) + " below the start point", true);
+        LevelData standing = level_;
+        for (const LevelBox& b : level_.tutorial.barriers)
+            standing.walls.push_back({0, {b.min, {b.max.x, b.min.y}, b.max, {b.min.x, b.max.y}}, false});
+        const PathGrid barred = ScanLevelPathGrid(standing, true);
+        Reach before(barred, start);
+        if (level_.tutorial.key)
+            ExpectPoint(before.Point(*level_.tutorial.key, false), "tutorial key " + Fmt(*level_.tutorial.key),
+                        false);
+        for (const LevelMissionSpot& s : level_.missionSpots) {
+            const std::string name = "mission spot " + std::to_string(s.id);
+            if (s.randomMission) Add(name + " has randomMission; a tutorial spot needs its own missionKind");
+            ExpectArea(before.Area(s.trigger), name);
+        }
+        for (const LevelMarker& m : level_.machines)
+            ExpectPoint(before.Point(m.position, false),
+                        "machine " + std::to_string(m.id) + " " + Fmt(m.position), false);
+        CheckDoors(open, closed);
+        for (Vec2 g : level_.tutorial.guide)
+            ExpectPoint(open.Point(g, false), "guide point " + Fmt(g), false);
+        if (level_.tutorial.exitY) {
+            const float y = *level_.tutorial.exitY;
+            bool reached = false;
+            for (int cy = 0; cy < open_.Depth() && !reached; ++cy)
+                for (int cx = 0; cx < open_.Width() && !reached; ++cx)
+                    reached = open_.CellToWorld({cx, cy}).y <= y && open.Label({cx, cy}) == open.StartLabel();
+            if (!reached)
+                Add("no floor at or below exitY " + Num(y) + " can be reached with the gate open");
         }
     }
 

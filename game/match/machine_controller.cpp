@@ -12,6 +12,7 @@
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_support.h"
+#include "game/match/level_tutorial_link.h"
 #include "game/match/match_hud.h"
 
 namespace {
@@ -30,6 +31,8 @@ void MachineController::UpdateProcess() {
         if (hud) hud->SetItemDisplayIngame(1, GameData::TargetObjectsFor(level::Night()));
         gc->CheckWin(TypeCharacter::Pipkin, 1);
         if (hud && hud->HasTaskSlot() && level::PlayerIsSurvivor()) hud->UpdateTaskMachine();
+    } else if (const auto& touch = LevelTutorialLink::Current().touchMachine) {
+        touch();  // the tutorial counts the touches itself
     }
     for (auto& s : smoke)
         if (LevelAnimator* a = s.Get()) a->Play(kSmokeClip);

@@ -10,6 +10,7 @@
 #include "game/foundation/event_dispatcher.h"
 #include "game/match/game_controller.h"
 #include "game/match/level_support.h"
+#include "game/match/level_tutorial_link.h"
 #include "game/match/match_hud.h"
 
 namespace {
@@ -91,6 +92,8 @@ void MissionInGameController::CompleteMission(MissionIngameName kind) {
             for (int32_t i = 0; i < hud->SlotCount(); ++i)
                 if (hud->SlotId(i) == static_cast<int32_t>(kind)) hud->UpdateStateMission(i);
         gc->CheckWin(TypeCharacter::Pipkin, 1);
+    } else if (const auto& tell = LevelTutorialLink::Current().missionDone) {
+        tell(kind);
     }
 }
 

@@ -13,11 +13,14 @@
 #include "game/match/game_controller.h"
 #include "game/match/key_level.h"
 #include "game/match/level_support.h"
+#include "game/match/level_tutorial_link.h"
 #include "game/match/match_hud.h"
 
 namespace {
 constexpr int kDeliveryBurst = 24;
-}
+// The tutorial's object is the last piece of the first set: its delivery ticks that slot.
+constexpr int32_t kTutorialSlot = 5;
+}  // namespace
 
 void TargetKeyLevel::OnStart() {
     const bool firstNight = level::Night() == ModeGameType::Night1;
@@ -79,8 +82,11 @@ void TargetKeyLevel::OnTriggerEnter(ng::Collider& other) {
     if (!survivor) return;
     GameController* gc = level::Referee();
     if (!gc) {
-        // The tutorial: the carry is simply emptied.
-        if (survivor->keyDrop) survivor->KeyCollect();
+        // The tutorial: its HUD ticks the slot off and the carry is emptied.
+        if (!survivor->keyDrop) return;
+        if (auto* fx = collect.Get()) fx->Emit(kDeliveryBurst);
+        if (const auto& tell = LevelTutorialLink::Current().collectItem) tell(kTutorialSlot);
+        survivor->KeyCollect();
         return;
     }
     if (level::Night() != ModeGameType::Night1) return;

@@ -34,6 +34,7 @@
 #include "game/services/internet_checker.h"
 #include "game/services/moregame_manager.h"
 #include "game/services/tracking_manager.h"
+#include "game/tutorial/tutorial_scenes.h"
 
 namespace {
 
@@ -72,11 +73,12 @@ void BuildPersistentServices(ng::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
-    // The night falls in a match; every other scene is drawn unlit. The global switch (map booster,
+    // The night falls in a match and its tutorials; every other scene is drawn unlit. The global switch (map booster,
     // victory) belongs to one match only.
     engine.sceneLoaded.push_back([&engine](const std::string& scene) {
         if (auto* render = engine.GetSystem<ng::render::RenderSystem>()) {
-            render->lighting().enabled = scene == kMatchScene;
+            render->lighting().enabled =
+                scene == kMatchScene || scene == kTutorialScene || scene == kTutorialMode3Scene;
             render->SetGlobalLight(false);
         }
     });
@@ -85,7 +87,9 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
         // A run that skips the splash has no start-up app-open ad.
         if (!start.firstScene.empty())
             if (auto* appOpen = e.FindObjectOfType<AppOpenAdManager>(true)) appOpen->splAdsShowed = true;
-        if (start.firstScene == kMatchScene && start.night >= 1) {
+        const bool nightScene = start.firstScene == kMatchScene || start.firstScene == kTutorialScene ||
+                                start.firstScene == kTutorialMode3Scene;
+        if (nightScene && start.night >= 1) {
             if (GameData* data = GameData::I())
                 data->SetCurrentNight(static_cast<ModeGameType>(start.night - 1));
         }
@@ -112,6 +116,7 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     RegisterConnectivityScreens(engine);
     RegisterMatchTemplates(engine);
     RegisterMatchScreens(engine);
+    RegisterTutorialScenes(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
         if (!e.GetSystem<ng::PhysicsWorld>()) e.AddSystem<ng::PhysicsWorld>();
         ng::GameObject* camera = e.CreateObject("Main Camera");

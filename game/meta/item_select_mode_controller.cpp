@@ -213,16 +213,10 @@ void ItemSelectModeController::SelectModeButtonClick(ModeGameType night) {
         }
         record.FirstPlayNights = true;
         data->SetNightGamePlayData(record);
-        const std::string tutorial = index == 2 ? kTutorialMode3Scene : loader->nameScenceTutorial;
-        if (!engine().HasScene(tutorial)) {
-            // The tutorial scenes are not in the game yet: the night is played as a normal match.
-            ng::log::Info("night select: " + tutorial + " is not there yet, playing the night");
-            loader->LoadSceneGamePlay();
-        } else if (index == 2) {
-            loader->LoadSceneWithName(tutorial);
-        } else {
+        if (index == 2)
+            loader->LoadSceneWithName(kTutorialMode3Scene);
+        else
             loader->LoadSceneTutorial();
-        }
         LogAnalyticsEvent(
             "F_Play_Mode_" + std::to_string(GameData::IndexOfModeGameType(data->CurrentNight())), {});
         return;

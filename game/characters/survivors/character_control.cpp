@@ -125,7 +125,10 @@ void CharacterControl::OnUpdate() {
 void CharacterControl::ReadStick() {
     SingleJoystick* stick = joystick.Get();
     Vec2 input = stick ? stick->GetInput().xy() : Vec2{};
-    if (input.SqrLength() < kZeroInput)
+    // The keys stand in for the stick only while it is shown: the tutorial hides it to hold the
+    // player still.
+    const bool stickShown = !stick || stick->gameObject().activeInHierarchy();
+    if (input.SqrLength() < kZeroInput && stickShown)
         if (auto* keys = engine().GetSystem<ng::InputSystem>())
             input = {keys->GetAxisRaw("Horizontal"), keys->GetAxisRaw("Vertical")};
     move_arrow = input;

@@ -47,7 +47,7 @@ struct SceneFlowTest : hudtest::HudFixture {
         for (ng::Component* c : std::initializer_list<ng::Component*>{
                  data, api, AudioManager::Instance(), FirebaseRemote::Instance(), ToastMgr::Instance()})
             engine.DontDestroyOnLoad(&c->gameObject());
-        for (const char* scene : {"HomeScene", "GamePlayMenu", "Next"})
+        for (const char* scene : {"HomeScene", "GamePlayMenu", "Next", "TutorialScene", "TutorialMode3Scene"})
             engine.RegisterScene(scene, [](ng::Engine&) {});
         ng::GameObject* keep = engine.CreateObject("Services");
         engine.DontDestroyOnLoad(keep);
@@ -403,7 +403,12 @@ TEST_F(SceneFlowTest, TappingAnOpenNightStoresItAndPlaysItThroughTheCurtain) {
     EXPECT_TRUE(log.Contains("analytics: F_Play_Mode_2"));
     EXPECT_TRUE(loader->isLoading);
     Run(1.2);
-    EXPECT_EQ(engine.activeSceneName(), "GamePlayMenu") << "no tutorial scene yet: the night is played";
+    EXPECT_EQ(engine.activeSceneName(), "TutorialMode3Scene") << "the first play goes through the tutorial";
+    // The second tap plays the night itself.
+    OpenHome();
+    Card(3)->SelectModeButtonClick(ModeGameType::Night3);
+    Run(1.2);
+    EXPECT_EQ(engine.activeSceneName(), "GamePlayMenu");
 }
 
 // --- currency -------------------------------------------------------------------------------------
