@@ -76,7 +76,8 @@ void CheckLevels(Faults& faults) {
             faults.push_back(level.name +
                              ": levelKind is \"normal\" but the match draws it for the machine night");
         if (!train && level.kind != LevelKind::Normal)
-            faults.push_back(level.name + ": levelKind is not \"normal\" but the match draws it for the other nights");
+            faults.push_back(level.name +
+                             ": levelKind is not \"normal\" but the match draws it for the other nights");
         loaded.push_back(std::move(level));
     }
     // The tutorial scenes' maps, read through the same reader and checked by their own rules.
@@ -91,9 +92,9 @@ void CheckLevels(Faults& faults) {
             faults.push_back(level.name + ": levelKind must be \"tutorial\" for a tutorial scene's map");
         for (std::string& m : ValidateLevel(level)) faults.push_back(std::move(m));
         std::printf("  %s: %d x %d, %d walkable cells, %zu mission spots, %zu doors, %zu machines, %s\n",
-                    level.name.c_str(), level.mapWidth, level.mapHeight, ScanLevelPathGrid(level).WalkableCount(),
-                    level.missionSpots.size(), level.doors.size(), level.machines.size(),
-                    level.tutorial.key ? "a target object" : "no target object");
+                    level.name.c_str(), level.mapWidth, level.mapHeight,
+                    ScanLevelPathGrid(level).WalkableCount(), level.missionSpots.size(), level.doors.size(),
+                    level.machines.size(), level.tutorial.key ? "a target object" : "no target object");
         loaded.push_back(std::move(level));
     }
     CheckMissionKinds(loaded, faults);

@@ -541,7 +541,8 @@ class Reader {
             } else if (o.name == "guide") {
                 out_.tutorial.guide.push_back(PointOf(Expect(id, Shape::Point)));
             } else {
-                FailAt(o.at, "unknown tutorial object " + Quote(o.name) + " (expected key, barrier or guide)");
+                FailAt(o.at,
+                       "unknown tutorial object " + Quote(o.name) + " (expected key, barrier or guide)");
             }
         }
         if (out_.tutorial.guide.size() == 1)

@@ -105,10 +105,10 @@ struct LevelTrainPart {
 
 // What only a tutorial map holds (layer "Tutorial" and the map property exitY).
 struct LevelTutorial {
-    std::optional<ng::Vec2> key;       // the target object of the first night's tutorial
-    std::vector<LevelBox> barriers;    // solid until the machine is done
-    std::vector<ng::Vec2> guide;       // the guide line on the ground, in order
-    std::optional<float> exitY;        // the survivor's y at or below which the last tutorial ends
+    std::optional<ng::Vec2> key;     // the target object of the first night's tutorial
+    std::vector<LevelBox> barriers;  // solid until the machine is done
+    std::vector<ng::Vec2> guide;     // the guide line on the ground, in order
+    std::optional<float> exitY;      // the survivor's y at or below which the last tutorial ends
 };
 
 struct LevelData {

@@ -412,8 +412,8 @@ class Checker {
         const PathGrid barred = ScanLevelPathGrid(standing, true);
         Reach before(barred, start);
         if (level_.tutorial.key)
-            ExpectPoint(before.Point(*level_.tutorial.key, false), "tutorial key " + Fmt(*level_.tutorial.key),
-                        false);
+            ExpectPoint(before.Point(*level_.tutorial.key, false),
+                        "tutorial key " + Fmt(*level_.tutorial.key), false);
         for (const LevelMissionSpot& s : level_.missionSpots) {
             const std::string name = "mission spot " + std::to_string(s.id);
             if (s.randomMission) Add(name + " has randomMission; a tutorial spot needs its own missionKind");
@@ -431,8 +431,7 @@ class Checker {
             for (int cy = 0; cy < open_.Depth() && !reached; ++cy)
                 for (int cx = 0; cx < open_.Width() && !reached; ++cx)
                     reached = open_.CellToWorld({cx, cy}).y <= y && open.Label({cx, cy}) == open.StartLabel();
-            if (!reached)
-                Add("no floor at or below exitY " + Num(y) + " can be reached with the gate open");
+            if (!reached) Add("no floor at or below exitY " + Num(y) + " can be reached with the gate open");
         }
     }
 

@@ -73,8 +73,8 @@ void BuildPersistentServices(ng::Engine& e) {
 }  // namespace
 
 void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
-    // The night falls in a match and its tutorials; every other scene is drawn unlit. The global switch (map booster,
-    // victory) belongs to one match only.
+    // The night falls in a match and its tutorials; every other scene is drawn unlit. The global switch (map
+    // booster, victory) belongs to one match only.
     engine.sceneLoaded.push_back([&engine](const std::string& scene) {
         if (auto* render = engine.GetSystem<ng::render::RenderSystem>()) {
             render->lighting().enabled =

@@ -50,14 +50,16 @@ ng::Tween& FadeText(ng::Engine& e, ng::ui::Text* t, float alpha, float seconds) 
 void TutorialPlayMenu::OnCreate() {
     ng::Handle<TutorialPlayMenu> self(this);
     if (settingButton)
-        settingButton->onClick.AddListener([] { CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(false)}); });
+        settingButton->onClick.AddListener(
+            [] { CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(false)}); });
     if (blockClickImage) blockClickImage->gameObject().SetActive(false);
     if (tutorialCompleteText) tutorialCompleteText->gameObject().SetActive(false);
     if (itemDisplayMissionObj) itemDisplayMissionObj->SetActive(false);
     if (itemCollectRect) itemCollectRect->gameObject().SetActive(false);
     for (ng::GameObject* hand : {handTouchAttack, handTouchMission})
         if (hand) hand->SetActive(false);
-    if (handTouchAttack) handAttackHome_ = handTouchAttack->GetComponent<ng::ui::RectTransform>()->anchoredPosition();
+    if (handTouchAttack)
+        handAttackHome_ = handTouchAttack->GetComponent<ng::ui::RectTransform>()->anchoredPosition();
     if (handTouchMission)
         handMissionHome_ = handTouchMission->GetComponent<ng::ui::RectTransform>()->anchoredPosition();
     // The stick starts hidden; each script shows it when the player may walk.
@@ -138,7 +140,8 @@ void TutorialPlayMenu::TickSlot(size_t index, float delay, std::function<void()>
         .OnComplete([h, self, index, then] {
             SlotItemsIngame* s = h.Get();
             if (!s) return;
-            if (TutorialPlayMenu* m = self.Get(); m && index < m->slotsDone_.size()) m->slotsDone_[index] = true;
+            if (TutorialPlayMenu* m = self.Get(); m && index < m->slotsDone_.size())
+                m->slotsDone_[index] = true;
             if (then) then();
             ng::tween::Scale(s->transform(), 1, kTickUp).SetEase(ng::Ease::OutQuad);
             PlaySound("Pop");
@@ -206,12 +209,14 @@ void TutorialPlayMenu::ShowEffectMissionTutorial3() {
     SetScale(counter, 0);
     ng::Handle<ng::GameObject> c(counter);
     ng::tween::Scale(panel->transform(), 1, kPanelPop).SetEase(ng::Ease::InOutBack).OnComplete([c] {
-        if (ng::GameObject* o = c.Get()) ng::tween::Scale(o->transform(), 1, kPanelPop).SetEase(ng::Ease::InOutBack);
+        if (ng::GameObject* o = c.Get())
+            ng::tween::Scale(o->transform(), 1, kPanelPop).SetEase(ng::Ease::InOutBack);
     });
 }
 
 void TutorialPlayMenu::SetItemDisplayText(const std::string& currentValue, const std::string& totalValue) {
-    if (valueMachineDisplayText) valueMachineDisplayText->text = kCounterPrefix + currentValue + "/" + totalValue;
+    if (valueMachineDisplayText)
+        valueMachineDisplayText->text = kCounterPrefix + currentValue + "/" + totalValue;
 }
 
 void TutorialPlayMenu::EffectMachineDone() {
@@ -235,7 +240,8 @@ void TutorialPlayMenu::EffectTutorialComplete(std::function<void()> completion) 
     }
     ng::GameObject* banner = &tutorialCompleteText->gameObject();
     // The ribbon behind the words is the label's parent.
-    ng::GameObject* shown = banner->transform().parent() ? &banner->transform().parent()->gameObject() : banner;
+    ng::GameObject* shown =
+        banner->transform().parent() ? &banner->transform().parent()->gameObject() : banner;
     shown->SetActive(true);
     banner->SetActive(true);
     tutorialCompleteText->color = ng::Color{1, 1, 1, 0};

@@ -47,8 +47,8 @@ ng::ui::Button* ActionButton(ng::Engine& e, ng::GameObject* safe, const std::str
     auto* b = o->AddComponent<ng::ui::Button>();
     b->targetGraphic = img;
     // The hand comes from the upper left and points at the button's centre.
-    ng::ui::Image* pointer = hud::Picture(e, o, handName, "tasks/ui/hand",
-                                          {kCentre, {0.2f, 0.85f}, {-20, 30}, {110, 110}});
+    ng::ui::Image* pointer =
+        hud::Picture(e, o, handName, "tasks/ui/hand", {kCentre, {0.2f, 0.85f}, {-20, 30}, {110, 110}});
     pointer->transform().SetLocalRotation(30);
     hand = &pointer->gameObject();
     return b;
@@ -65,7 +65,8 @@ void BuildControls(ng::Engine& e, ng::GameObject* safe, TutorialPlayMenu* m) {
     zoneImage->raycastTarget = false;
     m->stickZone = zone;
 
-    ng::GameObject* stick = hud::Node(e, safe, "singleJoyStick", {kBottomLeft, kCentre, {190, 180}, {240, 240}});
+    ng::GameObject* stick =
+        hud::Node(e, safe, "singleJoyStick", {kBottomLeft, kCentre, {190, 180}, {240, 240}});
     hud::Picture(e, stick, "knob", "ui/stick_knob", {kCentre, kCentre, {}, {110, 110}});
     auto* base = stick->AddComponent<ng::ui::Image>();
     base->sprite = "ui/stick_base";
@@ -81,19 +82,21 @@ void BuildControls(ng::Engine& e, ng::GameObject* safe, TutorialPlayMenu* m) {
                  {kCentre, kCentre, {0, 4}, {104, 104}});
     // The hand goes over the icon.
     m->handTouchAttack->transform().SetAsLastSibling();
-    m->missionButton =
-        ActionButton(e, safe, "missionButton", "ui/button_mission", TYPE_BUTTONCONTROL::MISSION,
-                     {kBottomRight, kCentre, {-150, 345}, {136, 136}}, "handTouchMission", m->handTouchMission);
+    m->missionButton = ActionButton(
+        e, safe, "missionButton", "ui/button_mission", TYPE_BUTTONCONTROL::MISSION,
+        {kBottomRight, kCentre, {-150, 345}, {136, 136}}, "handTouchMission", m->handTouchMission);
 }
 
 void BuildTopBar(ng::Engine& e, ng::GameObject* safe, TutorialPlayMenu* m) {
-    m->settingButton = hud::PressButton(e, safe, "settingButton", "ui/button_round", "ui/button_round_pressed",
-                                        {kTopLeft, kTopLeft, {14, -12}, {84, 84}});
-    hud::Picture(e, &m->settingButton->gameObject(), "icon", "ui/icon_settings", {kCentre, kCentre, {0, 3}, {50, 50}});
+    m->settingButton = hud::PressButton(e, safe, "settingButton", "ui/button_round",
+                                        "ui/button_round_pressed", {kTopLeft, kTopLeft, {14, -12}, {84, 84}});
+    hud::Picture(e, &m->settingButton->gameObject(), "icon", "ui/icon_settings",
+                 {kCentre, kCentre, {0, 3}, {50, 50}});
 
     ng::GameObject* titleBack = hud::Node(e, safe, "titlePanel", {kTop, kTop, {0, -12}, {760, 64}});
     DarkPill(titleBack);
-    m->titleText = hud::Label(e, titleBack, "titleText", "TUTORIAL", 36, {kCentre, kCentre, {0, 2}, {730, 56}});
+    m->titleText =
+        hud::Label(e, titleBack, "titleText", "TUTORIAL", 36, {kCentre, kCentre, {0, 2}, {730, 56}});
     m->titleText->wrap = false;
     m->titleText->bestFit = true;
     m->titleText->minSize = 20;
@@ -113,10 +116,11 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, TutorialPlayMenu* m) {
     m->itemCollectRect = strip->GetComponent<ng::ui::RectTransform>();
     m->slotItemIngameTemplate = &SlotItemsIngame::Create;
 
-    m->itemDisplayMissionObj = hud::Node(e, safe, "itemDisplayMissionObj", {kTopRight, kTopRight, {-14, -100}, {210, 96}});
+    m->itemDisplayMissionObj =
+        hud::Node(e, safe, "itemDisplayMissionObj", {kTopRight, kTopRight, {-14, -100}, {210, 96}});
     DarkPill(m->itemDisplayMissionObj);
-    m->valueMachineDisplayText = hud::Label(e, m->itemDisplayMissionObj, "valueMachineDisplayText", "TOUCH:\n0/2",
-                                            30, {kCentre, kCentre, {0, 0}, {190, 88}});
+    m->valueMachineDisplayText = hud::Label(e, m->itemDisplayMissionObj, "valueMachineDisplayText",
+                                            "TOUCH:\n0/2", 30, {kCentre, kCentre, {0, 0}, {190, 88}});
     m->valueMachineDisplayText->lineSpacing = 0.9f;
 }
 
@@ -129,8 +133,8 @@ void BuildOverlayAndBanner(ng::Engine& e, ng::GameObject* root, TutorialPlayMenu
     auto* ribbonImage = ribbon->AddComponent<ng::ui::Image>();
     ribbonImage->sprite = "ui/tutorial_ribbon";
     ribbonImage->raycastTarget = false;
-    m->tutorialCompleteText =
-        hud::Label(e, ribbon, "tutorialCompleteText", "TUTORIAL COMPLETE!", 54, {kCentre, kCentre, {0, 4}, {600, 100}});
+    m->tutorialCompleteText = hud::Label(e, ribbon, "tutorialCompleteText", "TUTORIAL COMPLETE!", 54,
+                                         {kCentre, kCentre, {0, 4}, {600, 100}});
     m->tutorialCompleteText->wrap = false;
     m->tutorialCompleteText->bestFit = true;
     m->tutorialCompleteText->minSize = 28;

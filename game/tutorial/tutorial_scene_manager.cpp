@@ -67,7 +67,8 @@ void TutorialSceneManager::OnStart() {
     CanvasManager::Init(GlobalUIInfo::UIDefaultPath, GlobalUIInfo::TutorialPlayMenu);
     GameData* data = GameData::I();
     if (CharacterControl* c = characterControl.Get()) {
-        c->SetDataInit(0, data ? data->SkinSelectedID() : 0, data ? data->PlayerName() : std::string(), false);
+        c->SetDataInit(0, data ? data->SkinSelectedID() : 0, data ? data->PlayerName() : std::string(),
+                       false);
         Follow(&c->gameObject());
     }
     InstallHooks();
@@ -119,7 +120,8 @@ void TutorialSceneManager::InstallHooks() {
         if (TutorialPlayMenu::IsInstanceValid()) TutorialPlayMenu::I()->EffectCollectItem(slot);
     };
     level.missionDone = [](MissionIngameName kind) {
-        if (TutorialPlayMenu::IsInstanceValid()) TutorialPlayMenu::I()->UpdateStateMission(static_cast<int32_t>(kind));
+        if (TutorialPlayMenu::IsInstanceValid())
+            TutorialPlayMenu::I()->UpdateStateMission(static_cast<int32_t>(kind));
     };
 }
 
@@ -212,7 +214,8 @@ ng::Routine TutorialSceneManager::Mode1() {
 
 void TutorialSceneManager::ActiveTargetKeyWaypoint() {
     if (TargetKeyLevel* start = targetKeyLevel.Get()) start->ActiveWayPoint(true);
-    if (step == TutorialStep::PressButton) SetStep(TutorialStep::CarryHome, "Carry it back to the start point");
+    if (step == TutorialStep::PressButton)
+        SetStep(TutorialStep::CarryHome, "Carry it back to the start point");
 }
 
 void TutorialSceneManager::UpdateTargetKeyLevel(int32_t index) {

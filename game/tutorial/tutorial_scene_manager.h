@@ -15,8 +15,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
-#include "game/data/enums.h"
 #include "engine/core/routine.h"
+#include "game/data/enums.h"
 #include "game/foundation/mono_singletons.h"
 
 class CharacterControl;

@@ -131,7 +131,8 @@ GameObject* BuildTutorialWorld(ng::Engine& e, const LevelData& map) {
     }
     manager->groundBoundObject = BuildBarrier(e, level, map.tutorial.barriers);
     manager->lineTutorialObj = BuildGuideLine(e, level, map.tutorial.guide);
-    if (auto* door = level->GetComponentInChildren<DoorObject>(true)) manager->gateTrans = &door->gameObject();
+    if (auto* door = level->GetComponentInChildren<DoorObject>(true))
+        manager->gateTrans = &door->gameObject();
 
     if (GameObject* player = e.Instantiate(kCharacterControlTemplate, lc->character_point.Get())) {
         const ng::Vec3 at = ng::Vec3{map.startPoint.position.x, map.startPoint.position.y, 0} + kPlayerOffset;
