@@ -5,9 +5,8 @@
 
     python3 tools/gen_art.py --check
 
-Families: char, monsters, level, ui, tables, meta, home, tasks, results, taskmachines, tutorial. --check looks
-for what nanosvg
-does not draw and for names in docs/art-names.md with no picture. A file containing the marker
+Families: char, monsters, level, ui, tables, meta, home, tasks, results, taskmachines, tutorial. --check
+looks for what nanosvg does not draw and for names in docs/art-names.md with no picture. A file containing the marker
 <!-- hand-tuned --> is never overwritten, so hand edits survive a re-run."""
 
 import argparse
