@@ -153,7 +153,8 @@ int main(int argc, char** argv) {
     // Systems in frame order: input first, the UI reads it in the same phase.
     engine.AddSystem<ng::InputSystem>(!options.headless);
     // Touch targets of at least 48 dp at phone density (a 411 dp short side), at every shape.
-    engine.AddSystem<ng::ui::UISystem>(engine)->minTouchTargetFraction = 48.0f / 411.0f;
+    engine.AddSystem<ng::ui::UISystem>(engine)->minTouchTargetFraction =
+        ng::ui::UISystem::kPhoneTouchTargetFraction;
     engine.AddSystem<ng::PhysicsWorld>();
     ng::render::RenderSettings render;
     render.headless = options.headless;

@@ -250,6 +250,8 @@ def survivor_skeleton():
         ("arm_right", "hip", *at("arm_right")),
         ("hand_right", "arm_right", *at("hand_right_open")),
         ("carry", "hip", carry["x"], carry["y"]),
+        # On the root, not the hip: the box stands on the ground while the figure crouches in it.
+        ("box", "root", *at("box")),
         ("grabhand_left", "hip", *at("grabhand_left_open")),
         ("grabhand_right", "hip", *at("grabhand_right_open")),
     ])
@@ -260,7 +262,7 @@ def survivor_skeleton():
              ("body", "hip", "body"), ("head", "head", "head"), ("eyes", "eyes", "eyes_open"),
              ("mouth", "mouth", "mouth_smile"), ("face", "face", "face"),
              ("arm_right", "arm_right", "arm_right"), ("hand_right", "hand_right", "hand_right"),
-             ("carry", "carry", "carry"), ("grabhand_left", "grabhand_left", None),
+             ("carry", "carry", "carry"), ("box", "box", None), ("grabhand_left", "grabhand_left", None),
              ("grabhand_right", "grabhand_right", None)]
     slot_json = [dict({"name": s, "bone": b}, **({"attachment": a} if a else {})) for s, b, a in slots]
 
@@ -392,6 +394,7 @@ def survivor_anims():
     ib.hold("leg_left", -12).hold("leg_right", 14)
     ib.swing("arm_left", 4, 150, 0).swing("arm_right", 4, 156, 0.5)
     ib.swing("head", 6, -6, 0)
+    ib.show("box", (0, "box")).swing("box", 0.012, 0.012, 0.1, kind="scale")
     A.append(face(ib, "eyes_scared", "mouth_wobbly", blink=(0.8, 0.12), closed="eyes_closed"))
     A.append(s_idle("battle_idle", dur=0.8, arms=70, mouth="mouth_flat"))
     walk = s_run("walk", dur=0.8, legs=22, arms=16, lean=-2, bob=0.012)
@@ -409,6 +412,8 @@ def survivor_anims():
     box_run = s_run("run_box", dur=0.45, legs=30, arms=6, arm_off=(150, 155), lean=0, bob=0.015,
                     eyes="eyes_scared", steps=True, sink=0.1)
     box_run.scale("hip", (0, 1.05, 0.93, "linear"))
+    box_run.show("box", (0, "box")).swing("box", 3, 0, 0, cycles=2)
+    box_run.swing("box", 0.012, 0.012, 0.25, cycles=2, kind="move")
     A.append(box_run)
     A.append(s_run("battle_run", arms=22, arm_off=(60, 70), mouth="mouth_flat"))
     A.append(s_run("battle_run2", arms=44, bob=0.03, mouth="mouth_open"))
@@ -482,9 +487,14 @@ def survivor_anims():
               "leg_left": [(0, 0), (0.35, -12), (0.4, -12)], "leg_right": [(0, 0), (0.35, 14), (0.4, 14)],
               "arm_left": [(0, 0), (0.3, 150), (0.4, 150)], "arm_right": [(0, 0), (0.3, 155), (0.4, 155)],
               "head": [(0, 0), (0.35, -8), (0.4, -8)]}
-    A.append(s_oneshot("box", 0.4, squash, "eyes_closed", "mouth_wobbly"))
+    # The box springs up around the crouching figure from the ground, and folds away again.
+    rise = [(0, 0.9, 0.05), (0.3, 1.04, 1.06, "easeOut"), (0.4, 1, 1)]
+    box_in = s_oneshot("box", 0.4, squash, "eyes_closed", "mouth_wobbly")
+    A.append(box_in.show("box", (0, "box")).scale("box", *rise))
     revert = {k: [(0.4 - t, v) for t, v, *_ in reversed(ks)] for k, ks in squash.items()}
-    A.append(s_oneshot("box_revert", 0.4, revert, "eyes_open", "mouth_smile"))
+    box_out = s_oneshot("box_revert", 0.4, revert, "eyes_open", "mouth_smile")
+    fold = [(0, 1, 1), (0.1, 1.04, 1.06, "easeIn"), (0.4, 0.9, 0, "easeIn")]
+    A.append(box_out.show("box", (0, "box")).scale("box", *fold))
     hide = Anim("hide", 0.5)
     hide.scale("hip", (0, 1, 1), (0.3, 1.06, 0.9, "easeOut"), (0.5, 1.05, 0.92))
     hide.move("hip", (0, 0, 0), (0.3, 0, -0.15, "easeOut"), (0.5, 0, -0.14))

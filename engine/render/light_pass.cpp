@@ -169,15 +169,19 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
         for (int i = 0; i < n; ++i) angles_.push_back(-kPi + kTwoPi * i / n);
     }
     size_t rays = angles_.size();
+    // Per ray: edges_ where the lit floor ends (a wall's edge, or the outer radius), hits_ where
+    // the light is gone (past the edge by the depth it reaches into the wall).
+    edges_.resize(rays);
     hits_.resize(rays);
+    walls_.assign(rays, -1);
     for (size_t i = 0; i < rays; ++i) {
         Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
-        if (!shadowed) {
-            hits_[i] = outer;
-            continue;
-        }
+        edges_[i] = hits_[i] = outer;
+        if (!shadowed) continue;
         int seg = -1;
         float t = CastRay(origin, dir, outer, segments, &seg);
+        edges_[i] = hits_[i] = std::min(outer, t);
+        walls_[i] = seg;
         if (seg >= 0 && settings_.wallPenetration > 0) {
             // The same depth across the edge at every angle, so the lit band has straight sides.
             Vec2 e =
@@ -186,9 +190,8 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
             float reach = settings_.wallPenetration / std::max(across, 0.25f);
             // Never out through the far side of a thin wall.
             float exit = CastRay(origin + dir * (t + 1e-4f), dir, reach, segments);
-            t += std::min(reach, exit);
+            hits_[i] = std::min(outer, t + std::min(reach, exit));
         }
-        hits_[i] = std::min(outer, t);
     }
 
     float radii[kFalloffRings + 1];
@@ -203,27 +206,84 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
         float f = light.Falloff(d);
         return Color{base.r * f, base.g * f, base.b * f, 1};
     };
+    const Color none{0, 0, 0, 1};
     auto toMap = [&](Vec2 world) { return camera.WorldToScreen(Vec3(world)) * scale; };
+    auto dirOf = [&](size_t ray) { return Vec2{std::cos(angles_[ray]), std::sin(angles_[ray])}; };
 
+    // Each ray: its rings (stopping at its edge), then the end where the light is gone.
+    const int perRay = rings + 1;
     verts_.clear();
     indices_.clear();
     verts_.push_back({toMap(origin), colourAt(0), {}});
     for (size_t i = 0; i < rays; ++i) {
-        Vec2 dir{std::cos(angles_[i]), std::sin(angles_[i])};
+        Vec2 dir = dirOf(i);
         for (int j = 0; j < rings; ++j) {
-            float d = std::min(radii[j], hits_[i]);
+            float d = std::min(radii[j], edges_[i]);
             verts_.push_back({toMap(origin + dir * d), colourAt(d), {}});
         }
+        verts_.push_back({toMap(origin + dir * hits_[i]), none, {}});
     }
-    auto at = [&](size_t ray, int ring) { return static_cast<int>(1 + ray * rings + ring); };
+    auto at = [&](size_t ray, int ring) { return static_cast<int>(1 + ray * perRay + ring); };
+    auto quad = [&](int a, int b, int c, int d) { indices_.insert(indices_.end(), {a, b, c, a, c, d}); };
     for (size_t i = 0; i < rays; ++i) {
         size_t k = (i + 1) % rays;
         indices_.insert(indices_.end(), {0, at(i, 0), at(k, 0)});
         for (int j = 0; j + 1 < rings; ++j) {
             // Rays that stopped at a wall collapse their outer quads to nothing.
-            if (hits_[i] <= radii[j] && hits_[k] <= radii[j]) break;
-            indices_.insert(indices_.end(),
-                            {at(i, j), at(i, j + 1), at(k, j + 1), at(i, j), at(k, j + 1), at(k, j)});
+            if (edges_[i] <= radii[j] && edges_[k] <= radii[j]) break;
+            quad(at(i, j), at(i, j + 1), at(k, j + 1), at(k, j));
+        }
+        if (hits_[i] > edges_[i] || hits_[k] > edges_[k])
+            quad(at(i, rings - 1), at(i, rings), at(k, rings), at(k, rings - 1));
+    }
+
+    // Penumbrae: where the near one of two neighbouring rays stopped at a wall that the far one
+    // passes, the two part at that wall's corner. The far ray's side is copied, turned about the
+    // corner into the shadow and faded to nothing there. A far ray that runs on along the same wall
+    // or along a face meeting it at the corner lights that face, not a shadow: no penumbra.
+    auto sharesEnd = [&](int a, int b) {
+        const Segment& x = segments[static_cast<size_t>(a)];
+        const Segment& y = segments[static_cast<size_t>(b)];
+        auto same = [](Vec2 p, Vec2 q) { return (p - q).SqrLength() < 1e-8f; };
+        return same(x.a, y.a) || same(x.a, y.b) || same(x.b, y.a) || same(x.b, y.b);
+    };
+    if (shadowed && settings_.penumbra > 0) {
+        const float cs = std::cos(settings_.penumbra), sn = std::sin(settings_.penumbra);
+        for (size_t i = 0; i < rays; ++i) {
+            size_t k = (i + 1) % rays;
+            bool farIsI = edges_[i] > edges_[k];
+            size_t far = farIsI ? i : k;
+            float corner = std::min(edges_[i], edges_[k]);
+            float step = std::max(edges_[i], edges_[k]) - corner;
+            if (step < std::max(0.15f, 0.1f * corner)) continue;
+            const int nearWall = walls_[farIsI ? k : i], farWall = walls_[far];
+            if (nearWall < 0 || farWall == nearWall || (farWall >= 0 && sharesEnd(farWall, nearWall)))
+                continue;
+            // Towards the near ray: angles grow from i to k.
+            float turn = farIsI ? 1.0f : -1.0f;
+            Vec2 dir = dirOf(far);
+            Vec2 pivot = origin + dir * corner;
+            auto turned = [&](float d) {
+                Vec2 v = dir * (d - corner);
+                return pivot + Vec2{v.x * cs - v.y * sn * turn, v.x * sn * turn + v.y * cs};
+            };
+            int first = static_cast<int>(verts_.size());
+            verts_.push_back({toMap(pivot), colourAt(corner), {}});
+            int count = 1;
+            for (int j = 0; j < rings; ++j) {
+                if (radii[j] <= corner) continue;
+                float d = std::min(radii[j], edges_[far]);
+                verts_.push_back({toMap(origin + dir * d), colourAt(d), {}});
+                verts_.push_back({toMap(turned(d)), none, {}});
+                ++count;
+                if (d >= edges_[far]) break;
+            }
+            // A fan from the corner, then a strip of (far ray, turned) pairs.
+            if (count > 1) indices_.insert(indices_.end(), {first, first + 1, first + 2});
+            for (int m = 1; m + 1 < count; ++m) {
+                int a = first + 1 + 2 * (m - 1);
+                quad(a, a + 2, a + 3, a + 1);
+            }
         }
     }
     g.DrawGeometry(verts_, indices_, nullptr);

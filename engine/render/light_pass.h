@@ -36,6 +36,11 @@ struct LightSettings {
     // How deep light reaches into a wall past the edge it hits (world units, measured across the
     // edge): lights the wall's face and rim instead of leaving every wall black.
     float wallPenetration = 0.35f;
+    // Soft edges, so the map has no hard steps for its pixels to show as stairs: the light fades
+    // out across the depth it reaches into a wall instead of stopping there, and past the corner
+    // of a wall the lit side fades into the shadow over this angle (radians, turned about the
+    // corner, so the soft band widens with the distance behind the corner). 0: hard shadows.
+    float penumbra = 0.12f;
 };
 
 // One wall edge in world space.
@@ -81,6 +86,8 @@ class LightPass {
     std::vector<Segment> segments_;
     std::vector<Bounds2> segmentOwners_;
     std::vector<float> angles_;
+    std::vector<float> edges_;
+    std::vector<int> walls_;
     std::vector<float> hits_;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;

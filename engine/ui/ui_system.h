@@ -84,6 +84,8 @@ class UISystem : public System {
     // player works (a Selectable's object) smaller than this takes touches on a grown square
     // around its centre; its picture stays as drawn. A real hit on another widget still wins.
     float minTouchTargetFraction = 0;
+    // 48 dp at phone density, where the shorter side is about 411 dp: what the game asks for.
+    static constexpr float kPhoneTouchTargetFraction = 48.0f / 411.0f;
     float minTouchTargetPx() const { return minTouchTargetFraction * std::min(screen_.x, screen_.y); }
 
     // Sorting layers by name, lowest first; unknown names sort as "Default".

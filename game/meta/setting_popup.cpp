@@ -15,6 +15,7 @@
 #include "game/match/game_controller.h"
 #include "game/meta/meta_popup_kit.h"
 #include "game/meta/meta_roads.h"
+#include "game/meta/stick_setting_rows.h"
 #include "game/services/api.h"
 
 namespace {
@@ -195,7 +196,9 @@ void SettingPopup::QuitToHome() {
 }
 
 ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
-    kit::PopupFrame f = kit::Frame(e, "SettingPopup", {760, 660}, "SETTINGS");
+    // Six rows under the title: three switches, the stick's two, the name.
+    constexpr float kTop = 205, kStep = 70;
+    kit::PopupFrame f = kit::Frame(e, "SettingPopup", {760, 700}, "SETTINGS");
     ng::GameObject* body = f.body;
     struct Row {
         const char* name;
@@ -207,26 +210,28 @@ ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
                         {"vibrateToggle", "VIBRATION", "meta/icon_vibrate"}};
     ng::ui::Toggle* toggles[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const float y = 160 - i * 88.0f;
+        const float y = kTop - i * kStep;
         ng::GameObject* row = hud::Node(e, body, std::string(rows[i].name) + "Row",
-                                        {kit::kCentre, kit::kCentre, {0, y}, {600, 84}});
+                                        {kit::kCentre, kit::kCentre, {0, y}, {600, 66}});
         auto* plate = row->AddComponent<ng::ui::Image>();
         plate->sprite = "meta/row_plate";
         plate->type = ng::ui::Image::Type::Sliced;
         plate->border = {30, 30, 30, 30};
         plate->raycastTarget = false;
-        hud::Picture(e, row, "icon", rows[i].icon, {{0, 0.5f}, kit::kCentre, {50, 0}, {64, 64}});
+        hud::Picture(e, row, "icon", rows[i].icon, {{0, 0.5f}, kit::kCentre, {50, 0}, {58, 58}});
         kit::InkLabel(e, row, "caption", rows[i].caption, 32, {{0, 0.5f}, {0, 0.5f}, {100, 0}, {300, 60}},
                       ng::ui::TextAnchor::MiddleLeft);
-        toggles[i] = kit::Switch(e, row, rows[i].name, {{1, 0.5f}, kit::kCentre, {-80, 0}, {124, 64}});
+        toggles[i] = kit::Switch(e, row, rows[i].name, {{1, 0.5f}, kit::kCentre, {-80, 0}, {118, 60}});
     }
 
+    StickSettingRows::Build(e, body, kTop - 3 * kStep, kStep);
+
     ng::GameObject* nameRow =
-        hud::Node(e, body, "nameRow", {kit::kCentre, kit::kCentre, {0, -104}, {600, 84}});
+        hud::Node(e, body, "nameRow", {kit::kCentre, kit::kCentre, {0, kTop - 5 * kStep}, {600, 66}});
     kit::InkLabel(e, nameRow, "caption", "NAME", 32, {{0, 0.5f}, {0, 0.5f}, {16, 0}, {140, 60}},
                   ng::ui::TextAnchor::MiddleLeft);
     ng::GameObject* fieldObj =
-        hud::Node(e, nameRow, "inputField", {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {420, 72}});
+        hud::Node(e, nameRow, "inputField", {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {420, 64}});
     auto* fieldBack = fieldObj->AddComponent<ng::ui::Image>();
     fieldBack->sprite = "meta/name_field";
     fieldBack->type = ng::ui::Image::Type::Sliced;
@@ -237,9 +242,10 @@ ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
         kit::InkLabel(e, fieldObj, "text", "", 32, {kit::kCentre, kit::kCentre, {0, 0}, {380, 60}});
     hud::Picture(e, fieldObj, "pen", "meta/icon_pen", {{1, 0.5f}, kit::kCentre, {-30, 0}, {36, 36}});
 
-    ng::ui::Text* version = kit::InkLabel(e, body, "versionText", "V", 22,
-                                          {kit::kCentre, kit::kCentre, {300 - 110, -166}, {220, 30}},
-                                          ng::ui::TextAnchor::MiddleRight);
+    ng::ui::Text* version =
+        kit::InkLabel(e, body, "versionText", "V", 22,
+                      {kit::kCentre, kit::kCentre, {300 - 110, kTop - 5 * kStep - 52}, {220, 30}},
+                      ng::ui::TextAnchor::MiddleRight);
     version->color = ng::Color::Hex(0x7a6f96);
 
     ng::ui::Button* close = kit::CloseButton(e, body, "closeBtn");

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The match's controls played through the real binary: a wide swipe and release in each stick mode,
 a floating stick starting under the thumb, 80 hand taps with the stick held at full push (two
-thumbs), and the back key closing the booster shop."""
+thumbs), and the back key closing the booster shop and the result popups by their close roads (and
+doing nothing while a road is not shown yet), and the settings popup's stick rows."""
 import json
 import os
 import subprocess
@@ -99,6 +100,50 @@ quit
     check(r.returncode == 0 and d["back"]["ui"]["Popup"] == [], "Escape closes the booster shop")
     check(d["back"]["currentTimeCountdown"] is not None and d["back"]["currentTimeCountdown"] < 45,
           "closing the shop with the back key starts the match")
+
+    # The result popups: the back key presses each one's close road once it shows, never before.
+    esc = "key Escape down\nwait 0.05\nkey Escape up\nwait 0.2\n"
+    win = INTO_MATCH + "key F11 down\nwait 0.1\nkey F11 up\nwait 5\n" + esc + "dump DIR/early.json\nwait 3\n" + esc + \
+        "wait 9\ndump DIR/home.json\nquit\n"
+    r, d = run(win, "--cheats", "--ads", "grant")
+    check(r.returncode == 0 and d["early"]["ui"]["Popup"] == ["Popup/WinPopup"],
+          "victory: the back key waits for \"No, thanks\" to show")
+    check(d["home"]["scene"] == "HomeScene" and d["home"]["progress"]["Coin"] == 150,
+          "victory: then it takes the plain reward and goes home")
+
+    lose = INTO_MATCH + "key F12 down\nwait 0.1\nkey F12 up\nwait 2.2\n" + esc + "dump DIR/offer.json\nwait 2\n" + \
+        esc + "wait 0.8\ndump DIR/lose.json\nwait 3\n" + esc + "wait 5\ndump DIR/home.json\nquit\n"
+    r, d = run(lose, "--cheats", "--ads", "grant")
+    check(r.returncode == 0 and d["offer"]["ui"]["Popup"] == ["Popup/RevivePopup"],
+          "revive: the back key waits for \"No, thanks\" to show")
+    check(d["lose"]["ui"]["Popup"] == ["Popup/LosePopup"], "revive: then it declines into the defeat popup")
+    check(d["home"]["scene"] == "HomeScene", "defeat: the back key continues home")
+
+    more = INTO_MATCH + "key F12 down\nwait 0.1\nkey F12 up\nwait 2.2\nclick btnRevive\nwait 47\n" + esc + \
+        "dump DIR/offer.json\nwait 3.2\n" + esc + "wait 2\ndump DIR/lose.json\nquit\n"
+    r, d = run(more, "--cheats", "--ads", "grant")
+    check(r.returncode == 0 and d["offer"]["ui"]["Popup"] == ["Popup/MoreTimePopup"],
+          "more time: the back key waits for the close button to show")
+    check(d["lose"]["ui"]["Popup"] == ["Popup/LosePopup"] and d["lose"]["currentTimeCountdown"] <= 0,
+          "more time: then it declines the extra time")
+
+    # The pause menu's stick rows: saved at once, and the stick takes them as soon as it is let go.
+    rows = INTO_MATCH + """click settingButton
+wait 0.8
+click stickFloatingButton
+click stickSizeUp
+click stickDeadZoneUp
+click resumeButton
+wait 0.8
+dump DIR/rows.json
+quit
+"""
+    r, d = run(rows)
+    j, p = d["rows"]["controls"]["joystick"], d["rows"]["progress"]
+    check(r.returncode == 0 and p["StickMode"] == "floating" and abs(p["StickSize"] - 1.25) < 1e-4
+          and abs(p["StickDeadZone"] - 0.15) < 1e-4, "the settings' stick rows save mode, size and dead zone")
+    check(j["mode"] == "floating" and abs(j["size"] - 1.25) < 1e-4 and abs(j["deadZone"] - 0.15) < 1e-4,
+          "the match's stick follows the rows")
 
 
 if __name__ == "__main__":

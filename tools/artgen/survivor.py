@@ -482,6 +482,21 @@ def draw_backpack(d):
         d.circle(x, 8, 2.2, fill=WHITE)
 
 
+CARDBOARD = "#c99a62"
+
+
+def draw_box(d):
+    """The cardboard box a survivor crouches in: front face, the two side flaps held up, tape."""
+    d.path("M10 20L2 4L24 10Z", fill=dark(CARDBOARD, 0.12), stroke=INK, sw=OL)
+    d.path("M82 20L90 4L68 10Z", fill=dark(CARDBOARD, 0.12), stroke=INK, sw=OL)
+    d.rect(8, 16, 76, 52, r=5, fill=d.lin([(0, light(CARDBOARD, 0.18)), (100, dark(CARDBOARD, 0.1))]),
+           stroke=INK, sw=OL)
+    d.rect(8, 16, 76, 9, r=4, fill=light(CARDBOARD, 0.3), stroke=INK, sw=3)
+    d.rect(40, 25, 12, 41, fill="#e8d6a8", opacity=0.8)
+    d.path("M16 52L28 52M16 58L24 58", fill="none", stroke=INK_SOFT, sw=2.5)
+    d.path("M62 40l8 8M70 40l-8 8", fill="none", stroke=dark(CARDBOARD, 0.35), sw=2.5)
+
+
 def draw_carry_hint(d):
     """Empty placeholder slot box for the carried piece (never shown)."""
     pass
@@ -520,6 +535,8 @@ def parts_for(sk=None, prefix="char/"):
                   file="char/hand_right_open", slot="hand_right"))
     P.append(Part("hand_right_closed", 20, 20, (10, 5), draw_hand(False), at=(21, -46), z=12,
                   file="char/hand_right_closed", slot="hand_right"))
+    # the box a survivor hides in: in front of the crouched figure, shown only by the box animations
+    P.append(Part("box", 92, 70, (46, 66), draw_box, at=(0, -2), z=14, file="char/box"))
     # grab-hands fly on their ropes; their setup place is at rest beside the pack
     P.append(Part("grabhand_right_open", 44, 40, (6, 20), draw_grabhand(True, RIGHT_CUFF), at=(14, -60), z=20,
                   file="char/grabhand_right_open", slot="grabhand_right"))

@@ -86,6 +86,28 @@ TEST_F(LightingTest, LightReachesIntoAWallFaceButNeverOutThroughAThinWall) {
     EXPECT_LT(PixelAt(img, past).Luma(), 25);
 }
 
+TEST_F(LightingTest, ShadowAndWallEdgesFadeInsteadOfStepping) {
+    AddLight({-4, 0}, 1, 10);
+    AddWall({-1, 0}, {0.5f, 2});
+    ng::render::Image img = Draw();
+    // Behind the wall's corner (-1.25, 1) the shadow's edge runs through (1, 1.82); the lit side
+    // fades into the shadow across a band that widens with the distance from the corner.
+    const int lit = PixelAt(img, {1, 2.1f}).Luma();
+    const int soft = PixelAt(img, {1, 1.7f}).Luma();
+    const int dark = PixelAt(img, {1, 1.2f}).Luma();
+    EXPECT_GT(lit, dark + 60);
+    EXPECT_GT(soft, dark + 10);
+    EXPECT_LT(soft, lit - 10);
+    // Light reaching into the wall's face fades with the depth instead of stopping at once.
+    const int rim = PixelAt(img, {-1.2f, 0.3f}).Luma();
+    const int deeper = PixelAt(img, {-1.0f, 0.3f}).Luma();
+    EXPECT_GT(rim, deeper + 10);
+    EXPECT_GT(deeper, PixelAt(img, {-0.8f, 0.3f}).Luma());
+    // Switched off, the edge is hard again.
+    rs->lighting().penumbra = 0;
+    EXPECT_LE(PixelAt(Draw(), {1, 1.7f}).Luma(), dark + 3);
+}
+
 TEST_F(LightingTest, ShadowIntensityZeroLetsLightThroughAndHalfDimsIt) {
     AddWall({-1, 0}, {0.5f, 2});
     Light2D* l = AddLight({-4, 0}, 1, 7, 0);

@@ -2,6 +2,7 @@
 // the clock's format, the time manager, and the layout on phones and tablets (with screenshots when
 // NG_SCREENSHOT_DIR names a folder).
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +258,7 @@ struct HudLayoutTest : hudtest::HudFixture, ::testing::WithParamInterface<Screen
         rs = engine.AddSystem<ng::render::RenderSystem>(settings);
         input->SetWindowSize(s.width, s.height);
         ui->SetSafeArea(s.safe);
+        ui->minTouchTargetFraction = ng::ui::UISystem::kPhoneTouchTargetFraction;
     }
     // A rectangle's window-pixel box (x0, y0 bottom-left, x1, y1 top-right, y up).
     static ng::ui::Rect Box(ng::GameObject& o) {
@@ -316,15 +318,23 @@ TEST_P(HudLayoutTest, EveryControlSitsInsideTheSafeAreaWithoutCoveringAnother) {
         for (size_t j = i + 1; j < boxes.size(); ++j)
             EXPECT_FALSE(Overlap(boxes[i].second, boxes[j].second))
                 << boxes[i].first << " covers " << boxes[j].first;
-    for (ng::ui::Button* b :
-         {hud->settingButton, hud->attackHandBtn, hud->cabinetHideBtn, hud->missionButton, hud->btnTaskClick})
+    for (ng::ui::Button* b : {hud->settingButton, hud->attackHandBtn, hud->cabinetHideBtn, hud->missionButton,
+                              hud->btnTaskClick}) {
         EXPECT_TRUE(ui->IsReachable(b->gameObject())) << b->gameObject().name();
+        // 48 dp at phone density: drawn that big, or grown to it for touches as the game's UI does.
+        const ng::ui::Rect r = Box(b->gameObject());
+        const float dp48 =
+            ng::ui::UISystem::kPhoneTouchTargetFraction * static_cast<float>(std::min(s.width, s.height));
+        EXPECT_GE(std::max(std::min(r.width, r.height), ui->minTouchTargetPx()), dp48 - 0.5f)
+            << b->gameObject().name();
+    }
     EXPECT_TRUE(ui->IsReachable(hud->joystick->gameObject()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          ::testing::Values(Screen{"16x9", 1280, 720, {}},
                                            Screen{"19_5x9", 1560, 720, {66, 66, 0, 30}},
+                                           Screen{"20x9", 1600, 720, {70, 70, 0, 30}},
                                            Screen{"4x3", 1024, 768, {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
