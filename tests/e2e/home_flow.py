@@ -56,7 +56,7 @@ def main():
     with tempfile.TemporaryDirectory() as d:
         dump = run(d, ["wait %d" % HOME_WAIT, "expect scene HomeScene", "expect ui.Menu [\"MainUI/HomeMenu\"]",
                        *CLOSE_POPUPS, "dump %s" % os.path.join(d, "home.json"), "click cardNight1", "wait 3",
-                       "expect scene GamePlayMenu", "quit"])
+                       "expect scene TutorialScene", "quit"])
         with open(os.path.join(d, "home.json"), encoding="utf-8") as f:
             home = json.load(f)
         cards = home["home"]["cards"]
@@ -64,8 +64,8 @@ def main():
         check(cards[0]["lockState"] == "Unlocked" and cards[1]["lockState"] == "NeedsPrevious",
               "the first night is open, the second waits for it")
         check(home["loading"]["state"] == "Hidden" and home["balances"]["shown"], "the curtain is gone, the balances show")
-        check(dump["scene"] == "GamePlayMenu" and dump["progress"]["CurrentNight"] == 0 and "match" in dump,
-              "tapping the first night's card plays it")
+        check(dump["scene"] == "TutorialScene" and dump["progress"]["CurrentNight"] == 0 and "tutorial" in dump,
+              "tapping the first night's card the first time plays its tutorial (tests/e2e/tutorial.py plays it out)")
 
     with tempfile.TemporaryDirectory() as d:
         # A player past the first launch who has taken today's daily reward: nothing pays on the way home.
