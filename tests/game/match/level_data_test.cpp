@@ -339,3 +339,76 @@ TEST_F(LevelFile, NoFieldOfTheWrongTypeCrashesTheReader) {
         }
     EXPECT_GT(failures, 0);
 }
+
+TEST(LevelData, TheTutorialMapsLoadWithTheirOwnPieces) {
+    LevelData first, third;
+    std::string error;
+    ASSERT_TRUE(LoadLevelData("Levels/TutorialScene", first, error)) << error;
+    ASSERT_TRUE(LoadLevelData("Levels/TutorialMode3Scene", third, error)) << error;
+    EXPECT_EQ(first.kind, LevelKind::Tutorial);
+    EXPECT_EQ(third.kind, LevelKind::Tutorial);
+    // The first two nights: the object and the start point, one spot of its own kind.
+    ASSERT_TRUE(first.tutorial.key.has_value());
+    ASSERT_EQ(first.missionSpots.size(), 1u);
+    EXPECT_FALSE(first.missionSpots[0].randomMission);
+    EXPECT_EQ(first.missionSpots[0].missionIngameName, MissionIngameName::ReplaceWaterJug);
+    EXPECT_TRUE(first.tutorial.barriers.empty());
+    // The third: one machine, the barrier, the gate, the guide line through it and the exit below.
+    EXPECT_FALSE(third.tutorial.key.has_value());
+    EXPECT_EQ(third.machines.size(), 1u);
+    EXPECT_EQ(third.doors.size(), 1u);
+    EXPECT_EQ(third.tutorial.barriers.size(), 1u);
+    EXPECT_GE(third.tutorial.guide.size(), 2u);
+    ASSERT_TRUE(third.tutorial.exitY.has_value());
+    EXPECT_FLOAT_EQ(*third.tutorial.exitY, -19.0f);
+    EXPECT_LT(third.doors[0].closed.Centre().y, third.tutorial.barriers[0].Centre().y);
+    EXPECT_GT(third.doors[0].closed.Centre().y, *third.tutorial.exitY) << "the exit lies past the gate";
+}
+
+TEST_F(LevelFile, TheTutorialLayerNamesEachPieceAndRefusesStrangers) {
+    struct Case {
+        const char* what;
+        std::vector<json> objects;
+        const char* expected;  // empty: loads
+    };
+    const Case cases[] = {
+        {"key, barrier and guide",
+         {Point(30, 100, 100), Rect(31, 0, 64, 64, 32), Point(32, 32, 32), Point(33, 32, 200)},
+         ""},
+        {"unknown piece",
+         {Point(30, 100, 100)},
+         "layer \"Tutorial\" object 30: unknown tutorial object \"ghost\""},
+        {"a guide of one point", {Point(30, 100, 100)}, "a guide line needs at least two \"guide\" points"},
+        {"a key that is a rectangle", {Rect(30, 0, 64, 64, 32)}, "object 30: must be a point"},
+    };
+    const char* names[][4] = {{"key", "barrier", "guide", "guide"}, {"ghost"}, {"guide"}, {"key"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        json map = SmallMap();
+        map["properties"][0]["value"] = "tutorial";
+        json layer = {{"name", "Tutorial"}, {"type", "objectgroup"}, {"objects", json::array()}};
+        for (size_t k = 0; k < c.objects.size(); ++k) {
+            json o = c.objects[k];
+            o["name"] = names[i][k];
+            layer["objects"].push_back(o);
+        }
+        map["layers"].push_back(layer);
+        map["properties"].push_back(Prop("exitY", "float", -3.5));
+        LevelData level;
+        std::string error;
+        const bool loaded = Load(map, level, error);
+        if (std::string(c.expected).empty()) {
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(level.kind, LevelKind::Tutorial);
+            ASSERT_TRUE(level.tutorial.key.has_value());
+            EXPECT_EQ(level.tutorial.barriers.size(), 1u);
+            EXPECT_EQ(level.tutorial.guide.size(), 2u);
+            ASSERT_TRUE(level.tutorial.exitY.has_value());
+            EXPECT_FLOAT_EQ(*level.tutorial.exitY, -3.5f);
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        }
+    }
+}

@@ -285,3 +285,74 @@ TEST(LevelValidation, PathGridScanUsesTheLevelClearanceAndDoors) {
     EXPECT_FALSE(ScanLevelPathGrid(l).IsWalkable(Vec2{-0.5f, 5.5f}));
     EXPECT_FALSE(open.FindPath({-15, 7}, {15.5f, -8.5f}).empty());
 }
+
+TEST(LevelValidation, TheTutorialMapsPassTheirOwnRules) {
+    for (const char* name : {"Levels/TutorialScene", "Levels/TutorialMode3Scene"}) {
+        LevelData level;
+        std::string error;
+        ASSERT_TRUE(LoadLevelData(name, level, error)) << error;
+        const auto messages = ValidateLevel(level);
+        EXPECT_TRUE(messages.empty()) << name << Join(messages);
+    }
+}
+
+// A tutorial map needs no vents, spawns or roaming room, but every step must be reachable: the
+// key, the spot and the machine with the barrier standing, the floor below exitY past the gate.
+TEST(LevelValidation, TutorialRulesKeepEveryStepWithinReach) {
+    auto tutorial = [] {
+        LevelData l = TwoRooms();
+        l.kind = LevelKind::Tutorial;
+        l.vents.clear();
+        l.monsterSpawns.clear();
+        l.missionSpots = {Spot(11, {-5.5f, 5.5f})};
+        l.missionSpots[0].randomMission = false;
+        l.missionSpots[0].missionIngameName = MissionIngameName::ReplaceWaterJug;
+        l.tutorial.key = Vec2{-5.5f, -5.5f};
+        // The barrier closes the open gap; the door stays the other way into the right room.
+        l.tutorial.barriers = {Box(0, -2, 1, 2)};
+        l.tutorial.exitY = -8.0f;
+        return l;
+    };
+    {
+        const auto messages = ValidateLevel(tutorial());
+        EXPECT_TRUE(messages.empty()) << Join(messages);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(LevelData&)> breakIt;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"key off the floor",
+         [](LevelData& l) {
+             l.tutorial.key = Vec2{30.0f, 0.0f};
+         },
+         "tutorial key (30.0, 0.0) is not on or next to a walkable cell"},
+        {"machine behind the barrier",
+         [](LevelData& l) {
+             l.machines = {{60, {10.5f, 0.5f}}};
+         },
+         "machine 60 (10.5, 0.5) cannot be reached from the start point"},
+        {"spot behind the barrier",
+         [](LevelData& l) {
+             l.missionSpots[0] = Spot(11, {10.5f, 5.5f});
+         },
+         "mission spot 11 cannot be reached from the start point"},
+        {"dealt spot", [](LevelData& l) { l.missionSpots[0].randomMission = true; },
+         "has randomMission; a tutorial spot needs its own missionKind"},
+        {"exit below the map", [](LevelData& l) { l.tutorial.exitY = -30.0f; },
+         "no floor at or below exitY -30.0 can be reached with the gate open"},
+        {"guide point off the floor",
+         [](LevelData& l) {
+             l.tutorial.guide = {{-5, 0}, {30.0f, 0.0f}};
+         },
+         "guide point (30.0, 0.0) is not on or next to a walkable cell"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelData level = tutorial();
+        c.breakIt(level);
+        auto messages = ValidateLevel(level);
+        EXPECT_TRUE(Has(messages, c.expected)) << Join(messages);
+    }
+}
