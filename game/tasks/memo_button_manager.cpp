@@ -1,12 +1,11 @@
 #include "game/tasks/memo_button_manager.h"
 
-#include <cmath>
-
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animator.h"
+#include "game/tasks/memory_keys.h"
 #include "game/tasks/task_layout.h"
 
 using namespace tasklayout;
@@ -14,20 +13,7 @@ using namespace tasklayout;
 void MemoButtonManager::OnFirstStart() {
     listButtonOpen.assign(listButton.size(), false);
     dealt_.assign(listButton.size(), false);
-    for (size_t i = 0; i < listButton.size(); ++i) {
-        ng::Handle<MemoButtonManager> self(this);
-        const int key = static_cast<int>(i);
-        if (listButton[i])
-            listButton[i]->onClick.AddListener([self, key] {
-                if (MemoButtonManager* p = self.Get()) p->OnClickButton(key);
-            });
-    }
-    if (auto* start = randomButtonObject ? randomButtonObject->GetComponent<ng::ui::Button>() : nullptr) {
-        ng::Handle<MemoButtonManager> self(this);
-        start->onClick.AddListener([self] {
-            if (MemoButtonManager* p = self.Get()) p->RandomButton();
-        });
-    }
+    memorykeys::WireKeys(this, listButton, randomButtonObject);
 }
 
 void MemoButtonManager::LitKeysSprite(const std::string& sprite) {
@@ -97,11 +83,7 @@ void MemoButtonManager::OnClickButton(int key) {
     } else {
         progress = 0;
         red_ = key;
-        if (failPanel) failPanel->SetActive(true);
-        if (animator) {
-            animator->SetEnabled(true);
-            animator->Play("Fail");
-        }
+        memorykeys::ShowFail(failPanel, animator);
         if (lampImage) lampImage->color = kWrongRed;
         if (k < listImageButton.size() && listImageButton[k]) listImageButton[k]->color = kWrongRed;
         PlaySound("SliderCardFail");
@@ -144,20 +126,13 @@ void MemoButtonManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 
 ng::GameObject* MemoButtonManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "MemoButtonPopup", "REMEMBER THE LIGHTS");
-    constexpr int kCols = 3, kRows = 3;
-    constexpr float kCell = 124;
-    ng::GameObject* grid =
-        hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
-    hud::Picture(e, grid, "board", "tasks/ui/memo_board",
-                 {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
-        ->preserveAspect = false;
+    using memorykeys::kCell, memorykeys::kCols, memorykeys::kRows;
+    ng::GameObject* grid = memorykeys::KeyGrid(e, f.body);
     std::vector<ng::ui::Button*> buttons;
     std::vector<ng::ui::Image*> images;
     for (int i = 0; i < kCols * kRows; ++i) {
-        const float x = (static_cast<float>(i % kCols) - 1) * kCell,
-                    y = (1 - static_cast<float>(i / kCols)) * kCell;
         ng::ui::Button* b = KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/memo_key",
-                                      {kCentre, kCentre, {x, y}, {112, 112}});
+                                      {kCentre, kCentre, memorykeys::CellPos(i), {112, 112}});
         buttons.push_back(b);
         images.push_back(b->gameObject().GetComponent<ng::ui::Image>());
     }
@@ -165,17 +140,7 @@ ng::GameObject* MemoButtonManager::BuildTemplate(ng::Engine& e) {
     ng::GameObject* blocker =
         hud::Node(e, grid, "panelButton", {kCentre, kCentre, {0, 0}, {kCols * kCell, kRows * kCell}});
     blocker->AddComponent<ng::ui::Image>()->color = ng::Color::Clear();
-    ng::GameObject* fail =
-        hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
-    fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
-    hud::Label(e, fail, "failText", "WRONG!", 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
-    fail->SetActive(false);
-    auto* failAnim = fail->AddComponent<ng::ui::UIAnimator>();
-    auto* failRect = fail->GetComponent<ng::ui::RectTransform>();
-    failAnim->AddClip({"Fail", 0.5f, [failRect](float t) {
-                           const float shake = (1 - t) * 14 * std::sin(t * 40);
-                           failRect->SetAnchoredPosition({shake, 0});
-                       }});
+    const memorykeys::FailPanel fail = memorykeys::BuildFailPanel(e, grid, "WRONG!");
     ng::GameObject* side = hud::Node(e, f.body, "side", {kCentre, kCentre, {290, -30}, {280, 380}});
     ng::ui::Image* lamp =
         hud::Picture(e, side, "lampImage", "tasks/ui/lamp", {{0.5f, 1}, {0.5f, 1}, {0, 0}, {120, 120}});
@@ -189,8 +154,8 @@ ng::GameObject* MemoButtonManager::BuildTemplate(ng::Engine& e) {
     p->listButton = buttons;
     p->listImageButton = images;
     p->panelButton = blocker;
-    p->failPanel = fail;
-    p->animator = failAnim;
+    p->failPanel = fail.panel;
+    p->animator = fail.animator;
     p->lampImage = lamp;
     p->randomButtonObject = &start->gameObject();
     return f.root;

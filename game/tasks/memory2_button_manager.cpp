@@ -1,12 +1,11 @@
 #include "game/tasks/memory2_button_manager.h"
 
-#include <cmath>
-
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_animator.h"
+#include "game/tasks/memory_keys.h"
 #include "game/tasks/task_layout.h"
 
 using namespace tasklayout;
@@ -16,28 +15,14 @@ const ng::Color kInvisible{1, 1, 1, 0};
 }
 
 ng::ui::Image* Memory2ButtonManager::Light(int key) const {
-    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)])
-        return nullptr;
-    return listButton[static_cast<size_t>(key)]->gameObject().GetComponent<ng::ui::Image>();
+    return memorykeys::KeyImage(listButton, key);
 }
 
 void Memory2ButtonManager::OnFirstStart() {
     listButtonOpen.assign(listButton.size(), false);
-    for (size_t i = 0; i < listButton.size(); ++i) {
-        ng::Handle<Memory2ButtonManager> self(this);
-        const int key = static_cast<int>(i);
-        if (ng::ui::Image* img = Light(key)) img->color = kInvisible;
-        if (listButton[i])
-            listButton[i]->onClick.AddListener([self, key] {
-                if (Memory2ButtonManager* p = self.Get()) p->OnClickButton(key);
-            });
-    }
-    if (auto* start = randomButtonObject ? randomButtonObject->GetComponent<ng::ui::Button>() : nullptr) {
-        ng::Handle<Memory2ButtonManager> self(this);
-        start->onClick.AddListener([self] {
-            if (Memory2ButtonManager* p = self.Get()) p->RandomButton();
-        });
-    }
+    for (size_t i = 0; i < listButton.size(); ++i)
+        if (ng::ui::Image* img = Light(static_cast<int>(i))) img->color = kInvisible;
+    memorykeys::WireKeys(this, listButton, randomButtonObject);
 }
 
 void Memory2ButtonManager::RandomButton() {
@@ -75,11 +60,7 @@ void Memory2ButtonManager::OnClickButton(int key) {
         if (ng::ui::Image* img = Light(key)) img->color = kWrongRed;
         progress = 0;
         if (progressText) progressText->text = "0/4";
-        if (failPanel) failPanel->SetActive(true);
-        if (animator) {
-            animator->SetEnabled(true);
-            animator->Play("Fail");
-        }
+        memorykeys::ShowFail(failPanel, animator);
         PlaySound("SliderCardFail");
         StartRoutine(AnimAndActive(key), "AnimAndActive");
     }
@@ -107,32 +88,17 @@ void Memory2ButtonManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 
 ng::GameObject* Memory2ButtonManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "MemoButtonPopup2", "QUICK HANDS");
-    constexpr int kCols = 3, kRows = 3;
-    constexpr float kCell = 124;
-    ng::GameObject* grid =
-        hud::Node(e, f.body, "keys", {kCentre, kCentre, {-110, -30}, {kCols * kCell, kRows * kCell}});
-    hud::Picture(e, grid, "board", "tasks/ui/memo_board",
-                 {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}})
-        ->preserveAspect = false;
+    using memorykeys::kCell, memorykeys::kCols, memorykeys::kRows;
+    ng::GameObject* grid = memorykeys::KeyGrid(e, f.body);
     std::vector<ng::ui::Button*> buttons;
     for (int i = 0; i < kCols * kRows; ++i) {
-        const float x = (static_cast<float>(i % kCols) - 1) * kCell,
-                    y = (1 - static_cast<float>(i / kCols)) * kCell;
+        const ng::Vec2 at = memorykeys::CellPos(i);
         hud::Picture(e, grid, "pad" + std::to_string(i), "tasks/ui/reflex_pad",
-                     {kCentre, kCentre, {x, y}, {112, 112}});
+                     {kCentre, kCentre, at, {112, 112}});
         buttons.push_back(KeyButton(e, grid, "key" + std::to_string(i), "tasks/ui/reflex_light",
-                                    {kCentre, kCentre, {x, y}, {112, 112}}));
+                                    {kCentre, kCentre, at, {112, 112}}));
     }
-    ng::GameObject* fail =
-        hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
-    fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
-    hud::Label(e, fail, "failText", "MISSED!", 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
-    fail->SetActive(false);
-    auto* failAnim = fail->AddComponent<ng::ui::UIAnimator>();
-    auto* failRect = fail->GetComponent<ng::ui::RectTransform>();
-    failAnim->AddClip({"Fail", 0.5f, [failRect](float t) {
-                           failRect->SetAnchoredPosition({(1 - t) * 14 * std::sin(t * 40), 0});
-                       }});
+    const memorykeys::FailPanel fail = memorykeys::BuildFailPanel(e, grid, "MISSED!");
     // Covers the keys until the start control draws the first target.
     ng::GameObject* cover = hud::Node(e, grid, "panelImage",
                                       {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
@@ -149,8 +115,8 @@ ng::GameObject* Memory2ButtonManager::BuildTemplate(ng::Engine& e) {
     Attach(p, f, hand);
     p->listButton = buttons;
     p->progressText = count;
-    p->failPanel = fail;
-    p->animator = failAnim;
+    p->failPanel = fail.panel;
+    p->animator = fail.animator;
     p->panelImage = cover;
     p->randomButtonObject = &start->gameObject();
     return f.root;

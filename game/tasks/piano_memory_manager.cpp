@@ -4,14 +4,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/tasks/memory_keys.h"
 #include "game/tasks/task_layout.h"
 
 using namespace tasklayout;
 
 ng::ui::Image* PianoMemoryManager::KeyImage(int key) const {
-    if (key < 0 || key >= static_cast<int>(listButton.size()) || !listButton[static_cast<size_t>(key)])
-        return nullptr;
-    return listButton[static_cast<size_t>(key)]->gameObject().GetComponent<ng::ui::Image>();
+    return memorykeys::KeyImage(listButton, key);
 }
 
 void PianoMemoryManager::SetLit(int key, bool lit) {
@@ -22,20 +21,7 @@ void PianoMemoryManager::SetLit(int key, bool lit) {
 }
 
 void PianoMemoryManager::OnFirstStart() {
-    for (size_t i = 0; i < listButton.size(); ++i) {
-        ng::Handle<PianoMemoryManager> self(this);
-        const int key = static_cast<int>(i);
-        if (listButton[i])
-            listButton[i]->onClick.AddListener([self, key] {
-                if (PianoMemoryManager* p = self.Get()) p->OnClickButton(key);
-            });
-    }
-    if (auto* start = randomButtonObject ? randomButtonObject->GetComponent<ng::ui::Button>() : nullptr) {
-        ng::Handle<PianoMemoryManager> self(this);
-        start->onClick.AddListener([self] {
-            if (PianoMemoryManager* p = self.Get()) p->RandomButton();
-        });
-    }
+    memorykeys::WireKeys(this, listButton, randomButtonObject);
 }
 
 void PianoMemoryManager::RandomButton() {
