@@ -50,6 +50,14 @@ void WashingMachineManager::OnCreate() {
     Notify("Open the door washing machine");
 }
 
+void WashingMachineManager::OnDisable() {
+    TaskPopup::OnDisable();
+    if (clothesRct && clothesRct->gameObject().activeSelf()) {
+        clothesRct->engine().tweens().Kill(clothesRct);
+        clothesRct->SetAnchoredPosition(clothesRest);
+    }
+}
+
 void WashingMachineManager::OnFirstStart() {
     ng::Handle<WashingMachineManager> self(this);
     auto wire = [&](ng::ui::Button* b, void (WashingMachineManager::*fn)()) {

@@ -61,6 +61,8 @@ class WashingMachineManager : public TaskPopup {
     void OnClothesLoaded();
 
     void OnCreate() override;
+    // Left mid-drag: clothes not in the drum go back to the basket.
+    void OnDisable() override;
     static ng::GameObject* BuildTemplate(ng::Engine& e);
 
   protected:

@@ -57,6 +57,11 @@ void WireController::OnStart() {
     if (lir) lir->SetUpLine(points);
 }
 
+void WireController::OnDisable() {
+    armed_ = false;
+    if (!done_ && index == 0 && rectTransform) rectTransform->SetAnchoredPosition(startPointWire);
+}
+
 void WireController::OnDrag(ng::ui::PointerEventData& e) {
     if (!armed_) {
         armed_ = true;  // the first movement arms the drag

@@ -38,6 +38,8 @@ class WireController : public ng::Component,
     WireManager* manager = nullptr;
 
     void OnStart() override;
+    // Taken away mid-drag (the popup left or lost): a loose end goes back to its rest.
+    void OnDisable() override;
     // The finger drags this end to a world point (window pixels).
     void OnMouseDrag(ng::Vec2 world);
     void OnMouseUp();

@@ -187,3 +187,32 @@ TEST_F(MachineTaskTest, LaundryPressesOutOfOrderDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving with a finger still down: a loose end and the clothes are back at rest when the popup
+// opens again; what was done stays done.
+TEST_F(MachineTaskTest, LeavingMidDragPutsTheLoosePiecesBack) {
+    auto* board = OpenTask<WireManager>(GlobalUIInfo::WiringTask);
+    const auto task = DumpOpenTask();
+    Drag(Find(board, task["wires"][1]["end"]), Find(board, task["wires"][1]["socket"]));
+    Drag(Find(board, "wire0"), Find(board, "infoText"), false);
+    board->HandleSafeChoice();
+    Lift({0, 0});
+    EXPECT_EQ(OpenTask<WireManager>(GlobalUIInfo::WiringTask), board);
+    EXPECT_EQ(board->wireObj[0]->rectTransform->anchoredPosition(), board->wireObj[0]->startPointWire);
+    EXPECT_TRUE(board->wireObj[1]->done());
+    EXPECT_EQ(WireManager::completeWire, 1);
+    board->HandleSafeChoice();
+    Frame();
+
+    auto* wash = OpenTask<WashingMachineManager>(GlobalUIInfo::WashingMachinePopup);
+    Drag(Find(wash, "clothesRct"), Find(wash, "waterBtn"), false);
+    wash->HandleSafeChoice();
+    Lift({0, 0});
+    EXPECT_EQ(OpenTask<WashingMachineManager>(GlobalUIInfo::WashingMachinePopup), wash);
+    EXPECT_EQ(wash->clothesRct->anchoredPosition(), wash->clothesRest);
+    EXPECT_TRUE(done->got.empty());
+}
+
+}  // namespace
