@@ -36,6 +36,9 @@ class MetaFixture : public hudtest::HudFixture {
         engine.CreateObject("TimeManager")->AddComponent<TimeManager>();
         ads = api->gameObject().AddComponent<GrantingAds>();
         api->adsManager = ads;
+        // The clock follows the stepped frames, not the wall, so a loaded machine reads the same
+        // seconds (as headless runs of the game do).
+        GameClock::SetTimeSource([this] { return engine.time().unscaledTime; });
         SetClock("2027-03-01 10:00:00");
     }
     void TearDown() override {
