@@ -28,7 +28,8 @@ ng::GameObject* KeyGrid(ng::Engine& e, ng::GameObject* body) {
 }
 
 ng::Vec2 CellPos(int i) {
-    return {(static_cast<float>(i % kCols) - 1) * kCell, (1 - static_cast<float>(i / kCols)) * kCell};
+    const int col = i % kCols, row = i / kCols;
+    return {(static_cast<float>(col) - 1) * kCell, (1 - static_cast<float>(row)) * kCell};
 }
 
 FailPanel BuildFailPanel(ng::Engine& e, ng::GameObject* grid, const std::string& text) {
