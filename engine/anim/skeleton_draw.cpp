@@ -66,6 +66,28 @@ void DrawQuads(render::Graphics& g, render::TextureCache& textures, const std::v
     }
 }
 
+void DrawSilhouetteQuads(render::Graphics& g, render::TextureCache& textures,
+                         const std::vector<SkeletonQuad>& quads, const Affine2& toScreen, float mapScale,
+                         Color colour) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    Vec2 c[4];
+    for (const SkeletonQuad& q : quads) {
+        if (q.color.a <= 0.002f) continue;
+        for (int i = 0; i < 4; ++i) c[i] = toScreen.Apply(q.corners[i]);
+        // The same raster size as the figure's own picture, so the shapes match.
+        float w = (c[1] - c[0]).Length(), h = (c[3] - c[0]).Length();
+        if (w < 0.5f || h < 0.5f) continue;
+        const render::Texture& tex =
+            textures.GetSilhouette(q.art, static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h)));
+        Color col{colour.r, colour.g, colour.b, colour.a * q.color.a};
+        render::Vertex v[4] = {{c[0] * mapScale, col, {0, 1}},
+                               {c[1] * mapScale, col, {1, 1}},
+                               {c[2] * mapScale, col, {1, 0}},
+                               {c[3] * mapScale, col, {0, 0}}};
+        g.DrawGeometry(v, kIndices, &tex);
+    }
+}
+
 void DrawSkeleton(render::Graphics& g, render::TextureCache& textures, const Skeleton& skeleton,
                   const Affine2& toScreen, Color tint) {
     Color base = Mul(skeleton.color, tint);

@@ -32,6 +32,10 @@ void CollectQuads(const Skeleton& skeleton, const Affine2& xf, Color tint, std::
 // Draws quads whose corners are in the space that toScreen maps to output pixels.
 void DrawQuads(render::Graphics& g, render::TextureCache& textures, const std::vector<SkeletonQuad>& quads,
                const Affine2& toScreen, Color tint = Color::White());
+// Paints the quads' shapes in one colour (each quad's alpha kept) at mapScale times toScreen.
+void DrawSilhouetteQuads(render::Graphics& g, render::TextureCache& textures,
+                         const std::vector<SkeletonQuad>& quads, const Affine2& toScreen, float mapScale,
+                         Color colour);
 // Draws the skeleton (in skeleton space) through toScreen, tinted.
 void DrawSkeleton(render::Graphics& g, render::TextureCache& textures, const Skeleton& skeleton,
                   const Affine2& toScreen, Color tint = Color::White());

@@ -96,6 +96,17 @@ void SkeletonRenderer::Draw(render::RenderContext& ctx) {
     DrawSkeleton(ctx.graphics, ctx.textures, *s, WorldToScreenOf(ctx.camera) * SkeletonToWorld(), color);
 }
 
+bool SkeletonRenderer::DrawSilhouette(render::Graphics& g, render::TextureCache& textures,
+                                      const render::Camera& camera, float mapScale, Color colour) {
+    Skeleton* s = skeleton();
+    if (!s || !showSkeleton) return true;
+    Pose();
+    silhouetteQuads_.clear();
+    CollectQuads(*s, SkeletonToWorld(), color, silhouetteQuads_);
+    DrawSilhouetteQuads(g, textures, silhouetteQuads_, WorldToScreenOf(camera), mapScale, colour);
+    return true;
+}
+
 void SkeletonRenderer::OnUpdate() {
     if (!valid()) return;
     const Time& t = engine().time();

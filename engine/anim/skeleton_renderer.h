@@ -58,6 +58,8 @@ class SkeletonRenderer : public render::Renderer {
 
     bool GetWorldBounds(render::Bounds2& out) const override;
     void Draw(render::RenderContext& ctx) override;
+    bool DrawSilhouette(render::Graphics& g, render::TextureCache& textures, const render::Camera& camera,
+                        float mapScale, Color colour) override;
     void OnUpdate() override;
     void OnLateUpdate() override;
 
@@ -72,6 +74,7 @@ class SkeletonRenderer : public render::Renderer {
     std::vector<AimBinding> aimTargets_;
     uint64_t posedFrame_ = ~0ull;
     render::Bounds2 bounds_ = render::Bounds2::Empty();
+    std::vector<SkeletonQuad> silhouetteQuads_;
 };
 
 }  // namespace ng::anim

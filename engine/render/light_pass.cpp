@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light2d.h"
 #include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/render/shadow_caster2d.h"
 
 namespace ng::render {
@@ -100,6 +101,8 @@ void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* co
         ambient.b += l->color.b * l->intensity;
     }
     ambient.a = 1;
+    ambient_ = ambient;
+    frameLights_.clear();
 
     // Wall edges near the view: a caster just off screen still bounds light that reaches it.
     Bounds2 view = camera.ViewBounds();
@@ -127,6 +130,7 @@ void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* co
             if (l->type != LightType::Point || l->intensity <= 0 || l->outerRadius <= 0) continue;
             Bounds2 lb = l->WorldBounds();
             if (!view.Overlaps(lb)) continue;
+            frameLights_.push_back(l);
             nearby_.clear();
             float shadow = math::Clamp01(l->shadowIntensity);
             if (shadow > 0)
@@ -144,6 +148,97 @@ void LightPass::DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* co
     g.SetTarget(nullptr);
     mapDiv_ = div;
     mapReady_ = true;
+}
+
+Color LightPass::LightAt(Vec2 world) const {
+    // The centre and a ring around it, about as wide as a penumbra a few units behind a corner.
+    constexpr float kRadius = 0.2f;
+    static const Vec2 kSamples[] = {{0, 0}, {kRadius, 0}, {-kRadius, 0}, {0, kRadius}, {0, -kRadius}};
+    Color sum{0, 0, 0, 1};
+    for (const Light2D* l : frameLights_) {
+        Vec2 origin = l->position();
+        float shadow = math::Clamp01(l->shadowIntensity);
+        float bright = 0;
+        for (Vec2 offset : kSamples) {
+            Vec2 p = world + offset, d = p - origin;
+            float dist = d.Length();
+            float f = l->Falloff(dist);
+            if (f <= 0) continue;
+            float pass = 1;
+            if (shadow > 0 && dist > 1e-4f) {
+                Vec2 dir = d / dist;
+                // A point just inside a wall's lit face still catches the light, as the map shows.
+                if (CastRay(origin, dir, dist, segments_) < dist - kRadius) pass = 1 - shadow;
+            }
+            bright += f * pass;
+        }
+        bright /= static_cast<float>(std::size(kSamples));
+        sum.r += l->color.r * l->intensity * bright;
+        sum.g += l->color.g * l->intensity * bright;
+        sum.b += l->color.b * l->intensity * bright;
+    }
+    return {math::Clamp01(ambient_.r + sum.r), math::Clamp01(ambient_.g + sum.g),
+            math::Clamp01(ambient_.b + sum.b), 1};
+}
+
+void LightPass::LightFigures(Graphics& g, const Camera& camera, TextureCache& textures,
+                             std::span<Renderer* const> sorted) {
+    if (!mapReady_ || !map_.valid()) return;
+    Bounds2 view = camera.ViewBounds();
+    auto shown = [&](Renderer* r, Bounds2& b) { return r->GetWorldBounds(b) && view.Overlaps(b); };
+    size_t first = sorted.size();
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        Bounds2 b;
+        if (sorted[i]->litAtFoot && shown(sorted[i], b)) {
+            first = i;
+            break;
+        }
+    }
+    if (first == sorted.size()) return;
+
+    // Keep the plain map for surfaces that are drawn over a figure.
+    if (!copy_.valid() || copy_.width() != map_.width() || copy_.height() != map_.height()) {
+        copy_ = Texture::CreateTarget(g, map_.width(), map_.height());
+        if (!copy_.valid()) return;
+        copy_.SetLinearFilter(false);
+    }
+    g.SetTarget(&copy_);
+    {
+        ScopedBlend none(g, BlendMode::None);
+        g.DrawTexture(map_, std::nullopt,
+                      {0, 0, static_cast<float>(map_.width()), static_cast<float>(map_.height())});
+    }
+    g.SetTarget(&map_);
+    const float scale = 1.0f / static_cast<float>(mapDiv_);
+    const float u = 1.0f / static_cast<float>(map_.width()), v = 1.0f / static_cast<float>(map_.height());
+    std::vector<std::pair<int, Bounds2>> figures;  // sorting layer and bounds of each painted figure
+    ScopedBlend blend(g, BlendMode::Blend);
+    for (size_t i = first; i < sorted.size(); ++i) {
+        Renderer* r = sorted[i];
+        Bounds2 b;
+        if (!shown(r, b)) continue;
+        if (r->litAtFoot) {
+            if (r->DrawSilhouette(g, textures, camera, scale, LightAt(r->transform().position().xy())))
+                figures.push_back({r->sortingLayerValue(), b});
+            continue;
+        }
+        bool over = false;
+        for (const auto& [layer, fb] : figures)
+            over = over || (layer == r->sortingLayerValue() && fb.Overlaps(b));
+        if (!over) continue;
+        cover_.clear();
+        if (!r->CoverTriangles(camera, cover_) || cover_.empty()) continue;
+        coverVerts_.clear();
+        coverIndices_.clear();
+        for (Vec2 p : cover_) {
+            Vec2 m = p * scale;
+            coverIndices_.push_back(static_cast<int>(coverVerts_.size()));
+            coverVerts_.push_back({m, Color::White(), {m.x * u, m.y * v}});
+        }
+        ScopedBlend none(g, BlendMode::None);
+        g.DrawGeometry(coverVerts_, coverIndices_, &copy_);
+    }
+    g.SetTarget(nullptr);
 }
 
 void LightPass::Composite(Graphics& g) {
@@ -263,25 +358,30 @@ void LightPass::DrawLight(Graphics& g, const Camera& camera, const Light2D& ligh
             float turn = farIsI ? 1.0f : -1.0f;
             Vec2 dir = dirOf(far);
             Vec2 pivot = origin + dir * corner;
+            // At least penumbraBase wide from the corner on, so the band never gets thinner than the
+            // map's pixels (where it would show their steps).
+            Vec2 side = Vec2{-dir.y, dir.x} * (turn * settings_.penumbraBase);
             auto turned = [&](float d) {
                 Vec2 v = dir * (d - corner);
-                return pivot + Vec2{v.x * cs - v.y * sn * turn, v.x * sn * turn + v.y * cs};
+                return pivot + side + Vec2{v.x * cs - v.y * sn * turn, v.x * sn * turn + v.y * cs};
             };
+            // A strip of (far ray, turned) pairs from the corner out to where the far ray ends.
             int first = static_cast<int>(verts_.size());
-            verts_.push_back({toMap(pivot), colourAt(corner), {}});
-            int count = 1;
+            int pairs = 0;
+            auto pair = [&](float d) {
+                verts_.push_back({toMap(origin + dir * d), colourAt(d), {}});
+                verts_.push_back({toMap(turned(d)), none, {}});
+                ++pairs;
+            };
+            pair(corner);
             for (int j = 0; j < rings; ++j) {
                 if (radii[j] <= corner) continue;
                 float d = std::min(radii[j], edges_[far]);
-                verts_.push_back({toMap(origin + dir * d), colourAt(d), {}});
-                verts_.push_back({toMap(turned(d)), none, {}});
-                ++count;
+                pair(d);
                 if (d >= edges_[far]) break;
             }
-            // A fan from the corner, then a strip of (far ray, turned) pairs.
-            if (count > 1) indices_.insert(indices_.end(), {first, first + 1, first + 2});
-            for (int m = 1; m + 1 < count; ++m) {
-                int a = first + 1 + 2 * (m - 1);
+            for (int m = 0; m + 1 < pairs; ++m) {
+                int a = first + 2 * m;
                 quad(a, a + 2, a + 3, a + 1);
             }
         }

@@ -16,6 +16,7 @@ namespace ng::render {
 
 class Camera;
 class Light2D;
+class Renderer;
 class ShadowCaster2D;
 struct RenderStats;
 
@@ -41,6 +42,8 @@ struct LightSettings {
     // of a wall the lit side fades into the shadow over this angle (radians, turned about the
     // corner, so the soft band widens with the distance behind the corner). 0: hard shadows.
     float penumbra = 0.12f;
+    // The penumbra's width at the corner itself (world units).
+    float penumbraBase = 0.12f;
 };
 
 // One wall edge in world space.
@@ -68,10 +71,22 @@ class LightPass {
     // draws are being recorded.
     void DrawMap(Graphics& g, const Camera& camera, std::span<Light2D* const> lights,
                  std::span<ShadowCaster2D* const> casters, RenderStats& stats);
+    // Figures lit as one (Renderer::litAtFoot), in draw order: each one's shape is painted into
+    // the map in the light at its feet, and surfaces drawn over a figure later put the map back
+    // where they cover it. Call after DrawMap, with the frame's sorted renderers.
+    void LightFigures(Graphics& g, const Camera& camera, TextureCache& textures,
+                      std::span<Renderer* const> sorted);
+    // The map's light at a world point (ambient and every light of the last DrawMap, walls
+    // blocking as they do there), averaged over a small disc so that it changes smoothly across
+    // a shadow's edge. Each channel 0..1.
+    Color LightAt(Vec2 world) const;
     // Multiplies the map drawn last over the output.
     void Composite(Graphics& g);
     // Drops the map texture (call before the Graphics goes).
-    void Release() { map_ = Texture(); }
+    void Release() {
+        map_ = Texture();
+        copy_ = Texture();
+    }
 
   private:
     void DrawLight(Graphics& g, const Camera& camera, const Light2D& light, float scale,
@@ -79,6 +94,12 @@ class LightPass {
 
     LightSettings settings_;
     Texture map_;
+    Texture copy_;  // the map before figures were painted into it
+    Color ambient_;
+    std::vector<const Light2D*> frameLights_;
+    std::vector<Vec2> cover_;
+    std::vector<Vertex> coverVerts_;
+    std::vector<int> coverIndices_;
     int mapDiv_ = 1;
     bool mapSmooth_ = true;
     bool mapReady_ = false;

@@ -130,4 +130,13 @@ void PolygonRenderer::Draw(RenderContext& ctx) {
     if (!quads.empty()) ctx.graphics.DrawGeometry(quads, qi, nullptr);
 }
 
+bool PolygonRenderer::CoverTriangles(const Camera& camera, std::vector<Vec2>& out) const {
+    if (shape_.size() < 3 || triangles_.empty()) return false;
+    // The faces are drawn inside the outline, so the outline's triangles cover it all.
+    Affine2 xf = transform().LocalToWorld();
+    for (int i : triangles_)
+        out.push_back(camera.WorldToScreen(Vec3(xf.Apply(shape_[static_cast<size_t>(i)]))));
+    return true;
+}
+
 }  // namespace ng::render

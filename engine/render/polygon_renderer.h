@@ -23,6 +23,7 @@ class PolygonRenderer : public Renderer {
 
     bool GetWorldBounds(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
+    bool CoverTriangles(const Camera& camera, std::vector<Vec2>& out) const override;
     bool StaticSignature(uint64_t& out) const override;
 
     // Triangle indices of a simple polygon (ear clipping). Empty for fewer than 3 points.

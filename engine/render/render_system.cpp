@@ -232,10 +232,13 @@ void RenderSystem::DrawFrame(Engine& engine) {
     } else {
         cam->SetScreenSize(g.width(), g.height());
         bool night = lightPass_.settings().enabled && !globalLight_;
-        if (night) lightPass_.DrawMap(g, *cam, lights_, casters_, stats_);
-        g.Clear(cam->backgroundColor);
         // Sorting keys move every frame (y sort, layers, orders), so sort every frame.
         SortRenderers();
+        if (night) {
+            lightPass_.DrawMap(g, *cam, lights_, casters_, stats_);
+            lightPass_.LightFigures(g, *cam, *textures_, sorted_);
+        }
+        g.Clear(cam->backgroundColor);
         Bounds2 view = cam->ViewBounds();
         float ppu = cam->pixelsPerUnit();
         RenderContext ctx{g, *cam, *textures_, ppu, engine.time().unscaledTime, ppu == lastPixelsPerUnit_};

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/render/bounds.h"
 
 namespace ng::render {
@@ -64,6 +66,11 @@ class Renderer : public Component {
     // Added to the object's world y for y sorting (the "feet" of a picture drawn above its pivot).
     float ySortOffset = 0;
 
+    // Lit as one at night: the light at the object's position (a figure's feet) lights the whole
+    // picture instead of the light map under each of its pixels, so a tall figure that crosses the
+    // edge of a wall's shadow is not cut in two. Works for renderers that draw silhouettes.
+    bool litAtFoot = false;
+
     // True while the renderer's bounds meet the camera view (updated each frame).
     bool isVisible() const { return visible_; }
 
@@ -78,6 +85,15 @@ class Renderer : public Component {
     // its own (animation, particles, scrolling) and is always drawn. Overrides start from
     // BaseSignature().
     virtual bool StaticSignature(uint64_t& /*out*/) const { return false; }
+    // Paints the picture's shape in one colour (its own alpha kept) into the current target, whose
+    // pixels are the output's times mapScale. False: this renderer cannot (the default).
+    virtual bool DrawSilhouette(Graphics& /*g*/, TextureCache& /*textures*/, const Camera& /*camera*/,
+                                float /*mapScale*/, Color /*colour*/) {
+        return false;
+    }
+    // Triangles (output pixels, three points each) covering what Draw paints, for surfaces drawn
+    // over a figure. False when unknown (the default).
+    virtual bool CoverTriangles(const Camera& /*camera*/, std::vector<Vec2>& /*out*/) const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -94,6 +94,35 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
                              color, fx, fy);
 }
 
+bool SpriteRenderer::DrawSilhouette(Graphics& g, TextureCache& textures, const Camera& camera, float mapScale,
+                                    Color colour) {
+    Vec3 sc = transform().lossyScale();
+    Vec2 s = size();
+    Vec2 worldSize{s.x * std::fabs(sc.x), s.y * std::fabs(sc.y)};
+    if (drawMode != SpriteDrawMode::Simple || worldSize.x <= 0 || worldSize.y <= 0) return false;
+    float ppu = camera.pixelsPerUnit();
+    float w = worldSize.x * ppu, h = worldSize.y * ppu;
+    const Texture& tex =
+        textures.GetSilhouette(art_, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    bool fx = flipX != (sc.x < 0), fy = flipY != (sc.y < 0);
+    Vec2 p = camera.WorldToScreen(transform().position()) * mapScale;
+    w *= mapScale;
+    h *= mapScale;
+    float pvx = (fx ? 1 - pivot.x : pivot.x) * w;
+    float pvy = (fy ? pivot.y : 1 - pivot.y) * h;
+    g.DrawTexture(tex, std::nullopt, {p.x - pvx, p.y - pvy, w, h}, -transform().rotation(), Vec2{pvx, pvy},
+                  Color{colour.r, colour.g, colour.b, colour.a * color.a}, fx, fy);
+    return true;
+}
+
+bool SpriteRenderer::CoverTriangles(const Camera& camera, std::vector<Vec2>& out) const {
+    Bounds2 b;
+    if (drawMode != SpriteDrawMode::Simple || !GetWorldBounds(b)) return false;
+    Vec2 a = camera.WorldToScreen({b.min.x, b.max.y, 0}), c = camera.WorldToScreen({b.max.x, b.min.y, 0});
+    out.insert(out.end(), {a, {c.x, a.y}, c, a, c, {a.x, c.y}});
+    return true;
+}
+
 void SpriteRenderer::DrawTiled(RenderContext& ctx, Vec2 worldSize) {
     Vec2 tile{std::max(tileSize.x, 0.01f), std::max(tileSize.y, 0.01f)};
     Vec2 p = transform().position().xy();

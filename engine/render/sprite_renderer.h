@@ -39,6 +39,9 @@ class SpriteRenderer : public Renderer {
     // opaque sprite drawn after them hides.
     bool GetOpaqueBox(Bounds2& out) const override;
     void Draw(RenderContext& ctx) override;
+    bool DrawSilhouette(Graphics& g, TextureCache& textures, const Camera& camera, float mapScale,
+                        Color colour) override;
+    bool CoverTriangles(const Camera& camera, std::vector<Vec2>& out) const override;
     bool StaticSignature(uint64_t& out) const override;
 
   private:

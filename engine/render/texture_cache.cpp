@@ -178,6 +178,33 @@ const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int
     return ref;
 }
 
+const Texture& TextureCache::GetSilhouette(const std::string& artName, int pixelWidth, int pixelHeight) {
+    int bw = 0, bh = 0;
+    std::string key = "silhouette:" + SizeKey(artName, pixelWidth, pixelHeight, bw, bh);
+    if (auto it = textures_.find(key); it != textures_.end()) return *it->second;
+    SDL_Surface* raw = Rasterise(artName, bw, bh);
+    if (!raw) return placeholder_;
+    SDL_Surface* surface = raw->format->format == SDL_PIXELFORMAT_ARGB8888
+                               ? raw
+                               : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (surface != raw) SDL_FreeSurface(raw);
+    if (!surface) return placeholder_;
+    if (SDL_LockSurface(surface) == 0) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) row[x] |= 0x00ffffffu;
+        }
+        SDL_UnlockSurface(surface);
+    }
+    auto tex = std::make_unique<Texture>(Texture::FromSurface(graphics_, surface));
+    SDL_FreeSurface(surface);
+    if (!tex->valid()) return placeholder_;
+    tex->SetLinearFilter(true);
+    const Texture& ref = *tex;
+    textures_[key] = std::move(tex);
+    return ref;
+}
+
 SpriteFrame TextureCache::GetFrame(const std::string& artName, int pixelWidth, int pixelHeight,
                                    FrameFit fit) {
     int bw = 0, bh = 0;

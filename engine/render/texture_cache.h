@@ -79,6 +79,9 @@ class TextureCache {
     // Never returns a null texture (the placeholder stands in). Valid until Clear().
     SpriteFrame GetFrame(const std::string& artName, int pixelWidth, int pixelHeight,
                          FrameFit fit = FrameFit::Smooth);
+    // The picture's shape as Get would give it, every pixel white with the picture's alpha: drawn
+    // with a colour it paints that colour wherever the picture shows (the night's figures).
+    const Texture& GetSilhouette(const std::string& artName, int pixelWidth, int pixelHeight);
     size_t atlasPageCount() const { return pages_.size(); }
     // A PNG file (absolute path, or relative to the content folder).
     const Texture& LoadPng(const std::string& path);

@@ -99,6 +99,7 @@ MonsterFigure AddMonsterFigure(ng::Engine& e, GameObject* o, BossType type) {
     f.skeleton = figure->AddComponent<ng::anim::SkeletonRenderer>();
     f.skeleton->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton(name));
     f.skeleton->ySort = true;
+    f.skeleton->litAtFoot = true;  // one light for the whole figure: no shadow edge across the body
     f.ghost = figure->AddComponent<ng::anim::SkeletonAfterimage>();
     f.ghost->SetEnabled(false);
     f.control = o->AddComponent<CharacterAnimationController>();

@@ -181,6 +181,7 @@ GameObject* MakeSurvivor(ng::Engine& e, bool player) {
     auto* ske = figure->AddComponent<ng::anim::SkeletonRenderer>();
     ske->SetSkeletonData(ng::anim::AnimAssets::Shared().Skeleton("survivor"));
     ske->ySort = true;
+    ske->litAtFoot = true;  // one light for the whole figure: no shadow edge across the body
     auto* trail = figure->AddComponent<ng::anim::SkeletonAfterimage>();
     trail->SetEnabled(false);
     auto* control = root->AddComponent<CharacterAnimationController>();

@@ -7,6 +7,7 @@
 #include "engine/render/light_pass.h"
 #include "engine/render/polygon_renderer.h"
 #include "engine/render/shadow_caster2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 namespace {
@@ -106,6 +107,29 @@ TEST_F(LightingTest, ShadowAndWallEdgesFadeInsteadOfStepping) {
     // Switched off, the edge is hard again.
     rs->lighting().penumbra = 0;
     EXPECT_LE(PixelAt(Draw(), {1, 1.7f}).Luma(), dark + 3);
+}
+
+TEST_F(LightingTest, AFigureLitAtItsFeetIsOneLightWhereItsBodyCrossesAShadow) {
+    AddLight({-4, 0}, 1, 10);
+    AddWall({-1, 0}, {0.5f, 2});
+    // A tall opaque picture standing in the light just below the wall's shadow (whose lower edge
+    // crosses x = 1 at y = -1.82), reaching up into it. Drawn after the floor.
+    ng::GameObject* o = engine.CreateObject("figure");
+    o->transform().SetPosition({1, -2.6f, 0});
+    auto* s = o->AddComponent<ng::render::SpriteRenderer>();
+    s->SetArt("tiles/floor_office_carpet");
+    s->SetSize({0.6f, 3});
+    s->pivot = {0.5f, 0};
+    s->ySort = true;
+    auto luma = [&](float y) { return PixelAt(Draw(), {1.2f, y}).Luma(); };
+    const int feet = luma(-2.4f), head = luma(0.2f);
+    EXPECT_GT(feet, head + 40);  // lit pixel by pixel, the shadow cuts the body
+    s->litAtFoot = true;
+    const int feetOne = luma(-2.4f), headOne = luma(0.2f);
+    EXPECT_NEAR(headOne, feetOne, 6);  // one light from the feet up
+    EXPECT_NEAR(feetOne, feet, 25);    // and about the light the feet stood in
+    // The floor beside it keeps its own light and shadow.
+    EXPECT_LT(PixelAt(Draw(), {2.5f, 0.2f}).Luma(), feetOne - 40);
 }
 
 TEST_F(LightingTest, ShadowIntensityZeroLetsLightThroughAndHalfDimsIt) {
