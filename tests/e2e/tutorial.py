@@ -149,10 +149,15 @@ def night3():
     t = probe("TutorialMode3Scene", 3)
     machine, gate, exit_y = at(t["machineController"]), at(t["gateTrans"]), t["exitY"]
     lines = ["wait 7.5", "expect tutorial.step GoToTarget", "expect tutorial.hud.machineCounter \"TOUCH:\\n0/2\"",
-             *approach(machine, (-1, 0), 6.0),
+             # By keyboard this time: the arrow keys walk the last stretch, Space presses the hand.
+             "walk %.2f %.2f" % (machine[0] - 6.8, machine[1]), "key Right down", "wait %.2f" % NUDGE,
+             "key Right up", "wait 0.3",
              "expect tutorial.step TouchMachine", "expect tutorial.hud.highlighted attackHandButton",
              *shot("n3_highlight"),
-             "click attackHandButton", "wait 1.2", "expect tutorial.currentValueMachine 1",
+             # Held still: the keys do not walk while the stick is away.
+             "key Left down", "wait 0.5", "key Left up", "expect tutorial.hud.stick false",
+             "key Space down", "wait 0.1", "key Space up", "wait 1.2", "expect tutorial.currentValueMachine 1",
+             "expect tutorial.hud.highlighted \"\"", "expect tutorial.hud.stick true",
              "expect tutorial.hud.machineCounter \"TOUCH:\\n1/2\"",
              "click attackHandButton", "wait 1.2", "expect tutorial.currentValueMachine 2",
              "expect tutorial.groundBoundObject.active false", "wait 3.5", "expect tutorial.step GoToGate",
