@@ -102,8 +102,21 @@ TEST_F(TutorialScriptTest, FirstNight_FivePiecesTickThemselvesAndTheDeliveredSix
     EXPECT_EQ(menu->highlighted(), "attackHandButton");
     EXPECT_TRUE(Shown(menu->blockClickImage));
     EXPECT_TRUE(menu->handTouchAttack->activeInHierarchy());
+    // Neither the keys nor the gamepad's stick walk the survivor away while the stick is hidden.
+    const ng::Vec3 held = Survivor()->transform().position();
+    input->InjectKey("Left", true);
+    input->InjectStick({-1, 0});
+    Run(0.5);
+    input->InjectKey("Left", false);
+    input->InjectStick({0, 0});
+    Run(0.1);
+    EXPECT_LT(ng::Vec2::Distance(Survivor()->transform().position().xy(), held.xy()), 0.05f);
 
-    PressHand();
+    // The gamepad's A presses the highlighted hand button as a tap would.
+    input->InjectAction(ng::InputAction::Hand, true);
+    Frame();
+    input->InjectAction(ng::InputAction::Hand, false);
+    Frame();
     EXPECT_EQ(menu->highlighted(), "");
     EXPECT_FALSE(Shown(menu->blockClickImage));
     EXPECT_TRUE(Shown(menu->singleJoyStick));
