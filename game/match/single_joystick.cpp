@@ -84,6 +84,7 @@ void SingleJoystick::ApplyNow() {
 }
 
 Vec3 SingleJoystick::GetInput() const {
+    if (away) return {};
     if (inputVector.x == 0 && inputVector.y == 0 && !held()) {
         if (auto* input = engine().GetSystem<ng::InputSystem>()) {
             Vec2 keys{input->GetAxisRaw("Horizontal"), input->GetAxisRaw("Vertical")};

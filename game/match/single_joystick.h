@@ -44,6 +44,8 @@ class SingleJoystick : public ng::Component,
     ng::ui::RectTransform* zone = nullptr;
     // Reads the player's settings from the progress record each frame it is not held.
     bool followSettings = false;
+    // Taken away (the tutorial holds the player still): the stick reads zero, keys and gamepad too.
+    bool away = false;
 
     void OnStart() override;
     void OnUpdate() override;

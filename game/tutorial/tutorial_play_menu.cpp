@@ -48,7 +48,6 @@ ng::Tween& FadeText(ng::Engine& e, ng::ui::Text* t, float alpha, float seconds) 
 }  // namespace
 
 void TutorialPlayMenu::OnCreate() {
-    ng::Handle<TutorialPlayMenu> self(this);
     if (settingButton)
         settingButton->onClick.AddListener(
             [] { CanvasManager::Push(GlobalUIInfo::SettingPopup, {std::any(false)}); });
@@ -264,7 +263,10 @@ bool TutorialPlayMenu::completeShown() const {
 
 void TutorialPlayMenu::ActiveJoyStick(bool shown) {
     if (!shown && singleJoyStick) singleJoyStick->SetPointerUp();
-    if (singleJoyStick) singleJoyStick->gameObject().SetActive(shown);
+    if (singleJoyStick) {
+        singleJoyStick->away = !shown;
+        singleJoyStick->gameObject().SetActive(shown);
+    }
     if (stickZone) stickZone->SetActive(shown);
 }
 

@@ -124,10 +124,9 @@ void CharacterControl::OnUpdate() {
 
 void CharacterControl::ReadStick() {
     SingleJoystick* stick = joystick.Get();
+    Vec2 input = stick ? stick->GetInput().xy() : Vec2{};
     // A stick taken away (the tutorial holds the player still) gives nothing, keys included.
-    const bool stickShown = !stick || stick->gameObject().activeInHierarchy();
-    Vec2 input = stick && stickShown ? stick->GetInput().xy() : Vec2{};
-    if (input.SqrLength() < kZeroInput && stickShown)
+    if (input.SqrLength() < kZeroInput && !(stick && stick->away))
         if (auto* keys = engine().GetSystem<ng::InputSystem>())
             input = {keys->GetAxisRaw("Horizontal"), keys->GetAxisRaw("Vertical")};
     move_arrow = input;
