@@ -54,7 +54,9 @@ def check(cond, what):
 
 def main():
     with tempfile.TemporaryDirectory() as d:
-        dump = run(d, ["wait %d" % HOME_WAIT, "expect scene HomeScene", "expect ui.Menu [\"MainUI/HomeMenu\"]",
+        # A first launch: the consent panel of the splash answers first, then home.
+        dump = run(d, ["wait 4", "click btnAcceptGDPR", "wait 2", "expect scene HomeScene",
+                       "expect ui.Menu [\"MainUI/HomeMenu\"]",
                        *CLOSE_POPUPS, "dump %s" % os.path.join(d, "home.json"), "click cardNight1", "wait 3",
                        "expect scene TutorialScene", "quit"])
         with open(os.path.join(d, "home.json"), encoding="utf-8") as f:
@@ -69,7 +71,7 @@ def main():
 
     with tempfile.TemporaryDirectory() as d:
         # A player past the first launch who has taken today's daily reward: nothing pays on the way home.
-        SEEN = {"FirstOpen": True, "dayClamReward": time.localtime().tm_yday, "indexOfDayDaily": 1}
+        SEEN = {"FirstOpen": True, "GDPRShowed": True, "dayClamReward": time.localtime().tm_yday, "indexOfDayDaily": 1}
         night1 = {"modeGameType": 0, "NightUnlocked": True, "FirstPlayNights": True, "FirstWinNights": True,
                   "CountWinNights": 1}
         write_set(d, MAIN, {"GameDataSave": {**SEEN, "Diamond": 29, "ListNightGamePlayData": [night1]}}, DEVICE)
