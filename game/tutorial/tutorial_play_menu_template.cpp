@@ -110,8 +110,8 @@ void BuildTopBar(ng::Engine& e, ng::GameObject* safe, TutorialPlayMenu* m) {
     ng::GameObject* strip = hud::Node(e, safe, "itemCollectRect", {kTop, kTop, {0, -130}, {0, 80}});
     DarkPill(strip);
     auto* row = strip->AddComponent<ng::ui::HorizontalLayoutGroup>();
-    row->padding = {10, 10, 3, 3};
-    row->spacing = 48;
+    row->padding = {30, 30, 3, 3};  // clear of the pill's round ends
+    row->spacing = 40;
     row->childAlignment = ng::ui::TextAnchor::MiddleCenter;
     m->itemCollectRect = strip->GetComponent<ng::ui::RectTransform>();
     m->slotItemIngameTemplate = &SlotItemsIngame::Create;
