@@ -41,10 +41,14 @@ void PathGrid::Scan(const BlockTest& isBlocked, float clearance) {
             Cell c{x, y};
             walkable_[Index(c)] = isBlocked && isBlocked(CellToWorld(c), clearance) ? 0 : 1;
         }
+    // Scanning happens while a level loads: the landmarks are worked out now, not in the first search.
+    BuildLandmarks();
 }
 
 void PathGrid::SetWalkable(Cell c, bool walkable) {
-    if (InBounds(c)) walkable_[Index(c)] = walkable ? 1 : 0;
+    if (!InBounds(c)) return;
+    walkable_[Index(c)] = walkable ? 1 : 0;
+    landmarksStale_ = true;
 }
 
 int PathGrid::WalkableCount() const {
@@ -116,8 +120,20 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
     open_.clear();
 
     const int startIndex = Index(*start), goalIndex = Index(*goal);
+    if (landmarksStale_) BuildLandmarks();
+    // Landmark distances hold between cells of the region they were measured in.
+    std::vector<float>& goalMarks = goalMarks_;
+    goalMarks.clear();
+    if (landmarkCount_ > 0 && regions_[startIndex] == mainRegion_ && regions_[goalIndex] == mainRegion_)
+        for (int k = 0; k < landmarkCount_; ++k)
+            goalMarks.push_back(landmarks_[static_cast<size_t>(k) * count + static_cast<size_t>(goalIndex)]);
+    const float* marks = goalMarks.empty() ? nullptr : goalMarks.data();
+    auto bound = [&](int index, Cell c) {
+        const float h = Octile(c, *goal);
+        return marks ? std::max(h, LandmarkBound(index, marks)) : h;
+    };
     nodes_[startIndex] = Node{0.0f, -1, gen, 0};
-    open_.push_back({Octile(*start, *goal), startIndex});
+    open_.push_back({bound(startIndex, *start), startIndex});
 
     int bestIndex = startIndex;
     float bestH = Octile(*start, *goal);
@@ -153,7 +169,7 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
             next.g = g;
             next.parent = index;
             next.seen = gen;
-            open_.push_back({g + Octile(n, *goal), ni});
+            open_.push_back({g + bound(ni, n), ni});
             std::push_heap(open_.begin(), open_.end(), HeapLess);
         }
     }
@@ -231,6 +247,77 @@ std::vector<Vec2> PathGrid::Smooth(const std::vector<Vec2>& path, const LineTest
 
 std::vector<Vec2> PathGrid::Smooth(const std::vector<Vec2>& path) const {
     return Smooth(path, [this](Vec2 a, Vec2 b) { return LineIsClear(a, b); });
+}
+
+void PathGrid::DistancesFrom(int source, float* out) const {
+    const size_t count = walkable_.size();
+    std::fill(out, out + count, std::numeric_limits<float>::infinity());
+    std::vector<std::pair<float, int>> open{{0.0f, source}};
+    out[source] = 0;
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), HeapLess);
+        const auto [d, index] = open.back();
+        open.pop_back();
+        if (d > out[index]) continue;
+        const Cell c = CellOf(index);
+        for (const Step& s : kSteps) {
+            const Cell n{c.x + s.dx, c.y + s.dy};
+            if (!IsWalkable(n)) continue;
+            if (s.dx != 0 && s.dy != 0 &&
+                (!IsWalkable(Cell{c.x + s.dx, c.y}) || !IsWalkable(Cell{c.x, c.y + s.dy})))
+                continue;
+            const int ni = Index(n);
+            if (d + s.cost >= out[ni]) continue;
+            out[ni] = d + s.cost;
+            open.push_back({out[ni], ni});
+            std::push_heap(open.begin(), open.end(), HeapLess);
+        }
+    }
+}
+
+void PathGrid::BuildLandmarks() const {
+    landmarksStale_ = false;
+    landmarkCount_ = 0;
+    landmarks_.clear();
+    int regionCount = 0;
+    regions_ = LabelRegions(&regionCount);
+    mainRegion_ = -1;
+    if (regionCount == 0) return;
+    std::vector<int> sizes(static_cast<size_t>(regionCount), 0);
+    for (int r : regions_)
+        if (r >= 0) ++sizes[static_cast<size_t>(r)];
+    mainRegion_ = static_cast<int>(std::max_element(sizes.begin(), sizes.end()) - sizes.begin());
+    const size_t count = walkable_.size();
+    // Farthest first: each landmark is the cell of the region farthest from those chosen so far,
+    // starting from the cell farthest from the region's first cell.
+    int first = static_cast<int>(std::find(regions_.begin(), regions_.end(), mainRegion_) - regions_.begin());
+    std::vector<float> scratch(count), nearest(count, std::numeric_limits<float>::infinity());
+    DistancesFrom(first, scratch.data());
+    landmarks_.reserve(static_cast<size_t>(kLandmarks) * count);
+    for (int k = 0; k < kLandmarks; ++k) {
+        const std::vector<float>& from = k == 0 ? scratch : nearest;
+        int pick = -1;
+        for (size_t i = 0; i < count; ++i)
+            if (regions_[i] == mainRegion_ && (pick < 0 || from[i] > from[static_cast<size_t>(pick)]))
+                pick = static_cast<int>(i);
+        if (pick < 0 || (k > 0 && nearest[static_cast<size_t>(pick)] <= 0)) break;
+        landmarks_.resize(static_cast<size_t>(k + 1) * count);
+        float* marks = landmarks_.data() + static_cast<size_t>(k) * count;
+        DistancesFrom(pick, marks);
+        for (size_t i = 0; i < count; ++i) nearest[i] = std::min(nearest[i], marks[i]);
+        landmarkCount_ = k + 1;
+    }
+}
+
+float PathGrid::LandmarkBound(int index, const float* goal) const {
+    // The triangle inequality: |d(L, goal) - d(L, n)| never exceeds the way from n to the goal.
+    const size_t count = walkable_.size();
+    float best = 0;
+    for (int k = 0; k < landmarkCount_; ++k)
+        best = std::max(
+            best,
+            std::fabs(goal[k] - landmarks_[static_cast<size_t>(k) * count + static_cast<size_t>(index)]));
+    return best;
 }
 
 std::vector<int> PathGrid::LabelRegions(int* regionCount) const {

@@ -68,6 +68,9 @@ class PathGrid {
     // When the goal cannot be reached the result is empty, or with allowPartial the path to the
     // reached cell closest to the goal. An empty grid, or a grid with no walkable cell, gives
     // an empty path.
+    // Within the largest region the search is guided by the distances to a few landmark cells
+    // (worked out by Scan, or by the first search after SetWalkable), so a long way round walls
+    // expands little more than the cells along it; the paths are as short as without them.
     std::vector<Vec2> FindPath(Vec2 from, Vec2 to, bool allowPartial = false) const;
 
     // True when every cell the segment touches is walkable (a segment through a cell corner
@@ -84,8 +87,16 @@ class PathGrid {
     // Returns one label per cell (index y * width + x): -1 for blocked cells, else 0, 1, ...
     std::vector<int> LabelRegions(int* regionCount = nullptr) const;
 
+    // Landmarks guiding searches in the largest region.
+    static constexpr int kLandmarks = 8;
+
   private:
     int Index(Cell c) const { return c.y * width_ + c.x; }
+    // Distances over the same moves as FindPath from `source` to every cell (infinity where unreached).
+    void DistancesFrom(int source, float* out) const;
+    void BuildLandmarks() const;
+    // A lower bound of the way from cell `index` to the goal whose landmark distances are `goal`.
+    float LandmarkBound(int index, const float* goal) const;
     Cell CellOf(int index) const { return {index % width_, index / width_}; }
 
     int width_ = 0, depth_ = 0;
@@ -103,6 +114,14 @@ class PathGrid {
     mutable std::vector<Node> nodes_;
     mutable std::vector<std::pair<float, int>> open_;
     mutable uint32_t generation_ = 0;
+
+    // Landmark distances, landmark after landmark (landmarkCount_ x cells), and the cells' regions.
+    mutable std::vector<float> landmarks_;
+    mutable int landmarkCount_ = 0;
+    mutable std::vector<int> regions_;
+    mutable int mainRegion_ = -1;
+    mutable bool landmarksStale_ = true;
+    mutable std::vector<float> goalMarks_;
 };
 
 }  // namespace ng::nav

@@ -167,6 +167,74 @@ TEST(PathGrid, RepeatedQueriesGiveTheSameResult) {
     EXPECT_EQ(g.FindPath(At(g, 0, 0), At(g, 7, 4)), first);
 }
 
+// The shortest way over the same moves, by a plain uniform-cost search: the reference the guided
+// search must match.
+float ShortestWay(const PathGrid& g, Cell from, Cell to) {
+    const int w = g.Width();
+    std::vector<float> dist(static_cast<size_t>(g.CellCount()), INFINITY);
+    std::vector<bool> done(dist.size(), false);
+    dist[static_cast<size_t>(from.y * w + from.x)] = 0;
+    for (;;) {
+        int best = -1;
+        for (size_t i = 0; i < dist.size(); ++i)
+            if (!done[i] && std::isfinite(dist[i]) && (best < 0 || dist[i] < dist[static_cast<size_t>(best)]))
+                best = static_cast<int>(i);
+        if (best < 0) return INFINITY;
+        done[static_cast<size_t>(best)] = true;
+        const Cell c{best % w, best / w};
+        if (c == to) return dist[static_cast<size_t>(best)];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const Cell n{c.x + dx, c.y + dy};
+                if ((dx == 0 && dy == 0) || !g.IsWalkable(n)) continue;
+                if (dx != 0 && dy != 0 && (!g.IsWalkable(Cell{n.x, c.y}) || !g.IsWalkable(Cell{c.x, n.y})))
+                    continue;
+                float& d = dist[static_cast<size_t>(n.y * w + n.x)];
+                d = std::min(d,
+                             dist[static_cast<size_t>(best)] + (dx != 0 && dy != 0 ? std::sqrt(2.0f) : 1.0f));
+            }
+    }
+}
+
+TEST(PathGrid, GuidedSearchFindsTheShortestWayAlsoAfterCellsChange) {
+    // Rooms joined by doorways, with pockets cut off from the rest: long ways round walls.
+    PathGrid g = GridFromRows({
+        "..........#.........",
+        ".########.#.######..",
+        ".#......#.#......#..",
+        ".#.####.#...####.#..",
+        ".#.#..#.#####..#.#..",
+        ".#.#..#.......##.#..",
+        "...####.#####....#.#",
+        "#######.#...######.#",
+        "........#.#........#",
+        ".######...#.######..",
+    });
+    uint32_t seed = 7;
+    auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int query = 0; query < 60; ++query) {
+            const Cell a{next(g.Width()), next(g.Depth())}, b{next(g.Width()), next(g.Depth())};
+            if (!g.IsWalkable(a) || !g.IsWalkable(b)) continue;
+            const float want = ShortestWay(g, a, b);
+            const auto path = g.FindPath(g.CellToWorld(a), g.CellToWorld(b));
+            if (!std::isfinite(want)) {
+                EXPECT_TRUE(path.empty());
+                continue;
+            }
+            ExpectValidSteps(g, path);
+            EXPECT_NEAR(Length(path), want, 1e-3f)
+                << "round " << round << " from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        }
+        // Close a doorway and open a wall: the next searches must not follow the old distances.
+        g.SetWalkable(round == 0 ? Cell{9, 0} : Cell{7, 2 + round}, false);
+        g.SetWalkable(Cell{10, 8 - round}, true);
+    }
+}
+
 TEST(PathGrid, SmoothKeepsOnlyTheCornersThatBlockTheView) {
     PathGrid g = GridFromRows({
         "..........",

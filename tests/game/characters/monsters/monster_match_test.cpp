@@ -189,6 +189,7 @@ TEST(MonsterMatch, TheFifthLevelsMonsterWalksPastTheWallEndWhereItOnceStood) {
     double still = 0, longest = 0;
     for (int frame = 0; frame < 60 * 40; ++frame) {
         w.Frame();
+        if (m->isWin || m->isLose) break;  // the night is over (the bots may win it): it stands
         const ng::Vec2 at = m->transform().position().xy();
         if (m->state_machine != STATEBOSS_MACHINE::WALK || m->isScan ||
             ng::Vec2::Distance(at, anchor) > 0.5f) {
