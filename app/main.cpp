@@ -180,6 +180,9 @@ int main(int argc, char** argv) {
     if (!options.autoplay.empty()) {
         Autoplay::Options ao;
         ParseAutoplaySide(options.autoplay, ao.side);
+        // Offers are taken only where their video is granted.
+        ao.acceptOffers = API::backEnd == AdsBackEnd::Grant;
+        if (options.night >= 1) ao.night = options.night;
         // A headless run with nothing else to do ends once the night has its result.
         ao.endRunAtResult = options.headless && !script;
         autoplay = std::make_unique<Autoplay>(engine, ao);

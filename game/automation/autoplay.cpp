@@ -12,10 +12,12 @@
 #include "game/match/game_controller.h"
 #include "game/match/game_play_menu.h"
 #include "game/meta/game_scenes.h"
+#include "game/meta/item_select_mode_controller.h"
 
 namespace {
 
 AutoplaySide gSide = AutoplaySide::Off;
+std::vector<std::string> gResults;
 
 std::array<AutoplayPilotFactory, 3>& Pilots() {
     static std::array<AutoplayPilotFactory, 3> pilots;
@@ -27,8 +29,15 @@ constexpr const char* kRevive = "Popup/RevivePopup";
 constexpr const char* kMoreTime = "Popup/MoreTimePopup";
 constexpr const char* kWin = "Popup/WinPopup";
 constexpr const char* kLose = "Popup/LosePopup";
+constexpr const char* kDailyReward = "Popup/DailyRewardPopup";
 // A popup is answered no sooner than this after the last answer, so one tap lands before the next.
 constexpr double kAnswerGap = 0.25;
+// Home is given this long to settle (its curtain, the popups it opens by itself) before a card is
+// tapped, and a card tap that did not take is tried again after it.
+constexpr double kHomeSettle = 1.5;
+// The booster shop's try buttons are tapped at most this often a visit (a video refused or still
+// showing leaves its button up).
+constexpr int kShopTries = 6;
 
 }  // namespace
 
@@ -60,6 +69,10 @@ AutoplaySide CurrentAutoplaySide() {
     return gSide;
 }
 
+const std::vector<std::string>& AutoplayResults() {
+    return gResults;
+}
+
 void SetAutoplayPilot(AutoplaySide side, AutoplayPilotFactory factory) {
     Pilots()[static_cast<size_t>(side)] = std::move(factory);
 }
@@ -71,6 +84,7 @@ bool HasAutoplayPilot(AutoplaySide side) {
 Autoplay::Autoplay(ng::Engine& engine, Options options)
     : engine_(engine), options_(options), widgets_(std::make_unique<ScriptDriver>(engine)) {
     gSide = options_.side;
+    gResults.clear();
     InstallDefaultAutoplayPilots();
     ng::log::Info(std::string("Autoplay: playing the ") + ToString(options_.side) + " side" +
                   (options_.acceptOffers ? ", taking offers" : ", declining offers"));
@@ -78,25 +92,62 @@ Autoplay::Autoplay(ng::Engine& engine, Options options)
 
 Autoplay::~Autoplay() {
     gSide = AutoplaySide::Off;
+    gResults.clear();
 }
 
 Autoplay::Step Autoplay::OnFrame() {
     Step step;
     ReleaseTap();
-    if (engine_.activeSceneName() != kMatchScene) {
-        choiceMade_ = false;
-        piloted_.Reset();
-        result_.clear();
-        resultAt_ = -1;
+    const std::string& scene = engine_.activeSceneName();
+    const double now = engine_.time().unscaledTime;
+    if (scene == kHomeScene) {
+        ForgetMatch();
+        if (homeSince_ < 0) {
+            homeSince_ = now;
+            startedAtHome_ = true;
+            ng::log::Info("Autoplay: at home");
+        }
+        // Back home after a night: a run that ends at the result ends here.
+        if (options_.endRunAtResult && !gResults.empty()) {
+            if (now - homeSince_ >= kResultLinger) step.quit = true;
+            return step;
+        }
+        AnswerHome();
+        return step;
+    }
+    homeSince_ = -1;
+    if (scene == kSplashScene) {
+        // The first launch asks for ad consent before home: declined.
+        if (!Waiting() && TapWidget("btnDeclineGDPR")) ng::log::Info("Autoplay: consent: btnDeclineGDPR");
+        return step;
+    }
+    if (scene != kMatchScene) {
+        ForgetMatch();
         return step;
     }
     AnswerChooseScreen();
     AnswerPopups();
     AttachPilot();
     WatchResult();
-    if (options_.endRunAtResult && resultAt_ >= 0 && engine_.time().unscaledTime - resultAt_ >= kResultLinger)
-        step.quit = true;
+    if (resultAt_ >= 0 && now - resultAt_ >= kResultLinger) {
+        if (startedAtHome_)
+            AnswerResult();
+        else if (options_.endRunAtResult)
+            step.quit = true;
+    }
     return step;
+}
+
+void Autoplay::ForgetMatch() {
+    choiceMade_ = false;
+    piloted_.Reset();
+    result_.clear();
+    resultAt_ = -1;
+    shopTries_ = 0;
+}
+
+bool Autoplay::Waiting() const {
+    return tapDown_ || backDown_ || engine_.time().unscaledTime - lastAnswer_ < kAnswerGap;
 }
 
 // --- taps ----------------------------------------------------------------------------------------
@@ -118,11 +169,59 @@ bool Autoplay::TapWidget(const std::string& path) {
     return true;
 }
 
+void Autoplay::PressBack() {
+    auto* input = engine_.GetSystem<ng::InputSystem>();
+    if (!input || tapDown_ || backDown_) return;
+    input->InjectKey("Escape", true);
+    backDown_ = true;
+    lastAnswer_ = engine_.time().unscaledTime;
+}
+
 void Autoplay::ReleaseTap() {
+    auto* input = engine_.GetSystem<ng::InputSystem>();
+    if (backDown_ && input) input->InjectKey("Escape", false);
+    backDown_ = false;
     if (!tapDown_) return;
-    if (auto* input = engine_.GetSystem<ng::InputSystem>())
-        input->InjectPointer(kTapFinger, ng::PointerPhase::Up, tapAt_);
+    if (input) input->InjectPointer(kTapFinger, ng::PointerPhase::Up, tapAt_);
     tapDown_ = false;
+}
+
+// --- home ----------------------------------------------------------------------------------------
+
+void Autoplay::AnswerHome() {
+    if (Waiting()) return;
+    const double now = engine_.time().unscaledTime;
+    const std::vector<BaseUIMenu*> open = CanvasManager::OpenScreens(eUILayer::Popup);
+    if (!open.empty()) {
+        const std::string& id = open.back()->UIIdentifier;
+        // Answered every half second: a popup's buttons may show a moment after it opens.
+        if (now - lastAnswer_ < 2 * kAnswerGap) return;
+        if (id == kDailyReward && options_.acceptOffers && TapWidget(id + "/claimX2")) {
+            ng::log::Info("Autoplay: " + id + ": claimX2");
+            return;
+        }
+        PressBack();
+        ng::log::Info("Autoplay: " + id + ": back");
+        return;
+    }
+    if (now - homeSince_ < kHomeSettle || now - lastAnswer_ < kHomeSettle) return;
+    // The card of the night asked for when it is open, else the first night's.
+    const auto wanted = static_cast<ModeGameType>(options_.night - 1);
+    ItemSelectModeController* card = nullptr;
+    ItemSelectModeController* first = nullptr;
+    for (ItemSelectModeController* c : engine_.FindObjectsOfType<ItemSelectModeController>()) {
+        if (c->lockState() != ItemSelectModeController::LockState::Unlocked) continue;
+        if (c->modeGameType == wanted) card = c;
+        if (c->modeGameType == ModeGameType::Night1) first = c;
+    }
+    if (!card && first) {
+        ng::log::Warning("Autoplay: night " + std::to_string(options_.night) +
+                         " is not open; playing night 1");
+        options_.night = 1;
+        card = first;
+    }
+    if (!card) return;
+    if (TapWidget(card->gameObject().name())) ng::log::Info("Autoplay: tapped " + card->gameObject().name());
 }
 
 // --- the choose screen and the popups ------------------------------------------------------------
@@ -144,14 +243,16 @@ void Autoplay::AnswerChooseScreen() {
 }
 
 void Autoplay::AnswerPopups() {
-    if (tapDown_ || engine_.time().unscaledTime - lastAnswer_ < kAnswerGap) return;
+    if (Waiting()) return;
     const std::vector<BaseUIMenu*> open = CanvasManager::OpenScreens(eUILayer::Popup);
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         const std::string& id = (*it)->UIIdentifier;
         const char* button = nullptr;
-        if (id == kBoosterShop)
-            button = "closeButton";
-        else if (id == kRevive)
+        if (id == kBoosterShop) {
+            AnswerShop();
+            return;
+        }
+        if (id == kRevive)
             button = options_.acceptOffers ? "btnRevive" : "btnNoThanks";
         else if (id == kMoreTime)
             button = options_.acceptOffers ? "getAdsButton" : "closeButton";
@@ -160,6 +261,38 @@ void Autoplay::AnswerPopups() {
         if (TapWidget(id + "/" + button)) ng::log::Info("Autoplay: " + id + ": " + button);
         return;
     }
+}
+
+void Autoplay::AnswerShop() {
+    // With videos granted each booster is taken first (a taken one hides its try button).
+    if (options_.acceptOffers && shopTries_ < kShopTries) {
+        if (TapWidget(std::string(kBoosterShop) + "/tryButton")) {
+            ++shopTries_;
+            ng::log::Info(std::string("Autoplay: ") + kBoosterShop + ": tryButton");
+            return;
+        }
+    }
+    if (TapWidget(std::string(kBoosterShop) + "/closeButton"))
+        ng::log::Info(std::string("Autoplay: ") + kBoosterShop + ": closeButton");
+}
+
+void Autoplay::AnswerResult() {
+    if (Waiting()) return;
+    // Buttons that show later (no thanks after the reward's offer) are simply tried again.
+    const char* button = nullptr;
+    std::string id;
+    for (BaseUIMenu* screen : CanvasManager::OpenScreens(eUILayer::Popup)) {
+        if (screen->UIIdentifier == kWin) {
+            id = kWin;
+            button = options_.acceptOffers ? "rewardCoinButton" : "noThanksButton";
+        } else if (screen->UIIdentifier == kLose) {
+            id = kLose;
+            button = "continueButton";
+        }
+    }
+    if (!button) return;
+    if (engine_.time().unscaledTime - lastAnswer_ < 2 * kAnswerGap) return;
+    if (TapWidget(id + "/" + button)) ng::log::Info("Autoplay: " + id + ": " + button);
 }
 
 void Autoplay::AttachPilot() {
@@ -190,5 +323,6 @@ void Autoplay::WatchResult() {
     }
     if (result_.empty()) return;
     resultAt_ = engine_.time().unscaledTime;
+    gResults.push_back(result_);
     ng::log::Info("Autoplay: the night ended: " + result_);
 }

@@ -1,14 +1,22 @@
 #pragma once
-// Autoplay: plays the match scene unattended, from the role choice to the night's result. It taps
-// the side it was given on the choose screen, answers the popups by a fixed policy, and hands the
-// player's character to a pilot, a component that steers it through the player's own controls
-// (the stick and the hand button) with the game's own brains.
+// Autoplay: plays nights unattended. From a plain start it answers home's popups, taps the night's
+// card, and in the match taps the side it was given on the choose screen, answers the popups by a
+// fixed policy, and hands the player's character to a pilot, a component that steers it through the
+// player's own controls (the stick and the hand button) with the game's own brains. Started in the
+// match scene (--scene GamePlayMenu) it plays that night only and leaves its result open.
 //
-// Popup policy (each answer is a tap on the popup's button, as a player's finger would make):
-//   booster shop        its play button (no booster is taken)
+// Popup policy (each answer is a tap on the popup's button, as a player's finger would make, or the
+// back key, as a player's thumb would press it):
+//   the consent panel   declined (first launch, at the splash)
+//   home's popups       the back key (its safe choice); the daily reward's video doubling when
+//                       acceptOffers is set
+//   booster shop        its play button; with acceptOffers first each booster's try button
 //   revive, more time   declined (no thanks / close), or taken when acceptOffers is set
 //   a mini-task popup   closed (pilots work mission spots themselves)
-//   victory, defeat     the result: left open; with endRunAtResult the run ends a second later
+//   victory, defeat     the result. Started at home: a second later its way home (no thanks, or
+//                       the video reward with acceptOffers; continue); started in the match: left
+//                       open. With endRunAtResult the run ends a second after the result shows
+//                       (match start) or after home is back (plain start).
 //
 // Pilots: one per side, installed with SetAutoplayPilot before the match starts (the survivor's is
 // installed by InstallDefaultAutoplayPilots, autoplay_pilots.cpp, where the monster's plugs in too).
@@ -19,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -36,6 +45,8 @@ bool ParseAutoplaySide(const std::string& text, AutoplaySide& out);
 
 // The side being autoplayed in this run (Off when autoplay is not running); the dump reports it.
 AutoplaySide CurrentAutoplaySide();
+// The results ("Win" or "Lose") of the nights autoplayed so far in this run, in order.
+const std::vector<std::string>& AutoplayResults();
 
 // Attaches the pilot to the player's character of that side (the object holding its CharacterControl
 // or its BossManager). Replaces the side's pilot; an empty function removes it.
@@ -49,7 +60,8 @@ class Autoplay {
     struct Options {
         AutoplaySide side = AutoplaySide::Survivor;
         bool acceptOffers = false;    // watch the (house) ad of a revive or more-time offer
-        bool endRunAtResult = false;  // quit a second after the result shows
+        bool endRunAtResult = false;  // quit a second after the result shows (or home is back)
+        int night = 1;                // from home: the night whose card is tapped (1-based)
     };
     struct Step {
         bool quit = false;
@@ -71,9 +83,15 @@ class Autoplay {
 
   private:
     bool TapWidget(const std::string& path);
+    void PressBack();
     void ReleaseTap();
+    bool Waiting() const;
+    void ForgetMatch();
+    void AnswerHome();
     void AnswerChooseScreen();
     void AnswerPopups();
+    void AnswerShop();
+    void AnswerResult();
     void AttachPilot();
     void WatchResult();
 
@@ -81,7 +99,11 @@ class Autoplay {
     Options options_;
     std::unique_ptr<ScriptDriver> widgets_;  // finds widgets as a script's click does
     bool tapDown_ = false;
+    bool backDown_ = false;
     ng::Vec2 tapAt_{};
+    bool startedAtHome_ = false;  // the run came through home: results are answered on the way back
+    double homeSince_ = -1;       // when home was last reached (-1: not at home)
+    int shopTries_ = 0;
     bool choiceMade_ = false;
     ng::Handle<ng::GameObject> piloted_;
     std::string result_;

@@ -19,6 +19,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     doc["scene"] = engine.activeSceneName();
     doc["ui"] = DumpUi();
     doc["autoplay"] = ToString(CurrentAutoplaySide());
+    doc["autoplayResults"] = AutoplayResults();
     // The open mini-task's puzzle, as a script needs it to play (null when none is open).
     doc["task"] = DumpOpenTask();
     if (GameData* data = GameData::I()) {
