@@ -18,25 +18,6 @@
 using ng::Vec2;
 using ng::Vec3;
 
-namespace {
-
-// The nearest of the list (strictly nearer replaces: ties keep the earlier one).
-ng::GameObject* Nearest(const std::vector<ng::Handle<ng::GameObject>>& list, Vec2 from, float& distance) {
-    ng::GameObject* best = nullptr;
-    for (const auto& h : list) {
-        ng::GameObject* o = h.Get();
-        if (!o) continue;
-        const float d = Vec2::Distance(o->transform().position().xy(), from);
-        if (!best || d < distance) {
-            best = o;
-            distance = d;
-        }
-    }
-    return best;
-}
-
-}  // namespace
-
 // --- set-up --------------------------------------------------------------------------------------
 
 void BossAI::OnStart() {
@@ -199,19 +180,19 @@ void BossAI::LookForSurvivors() {
         inReach = SurvivorsInBox(radiusAttack, targetInViewRadius);
     lstTargetPursue.clear();
     lstTargetAttack.clear();
+    ng::GameObject* aimed = nullptr;
     if (!isCarry) {
         for (ng::GameObject* o : detected) lstTargetPursue.emplace_back(o);
-        for (ng::GameObject* o : inReach)
-            if (InSight(*o)) lstTargetAttack.emplace_back(o);
+        aimed = AimAt(inReach, minTargetAttack);
     }
     const Vec2 at = Position();
-    if (!lstTargetAttack.empty() && !isAttack) {
-        targetAction = Nearest(lstTargetAttack, at, minTargetAttack);
+    if (aimed && !isAttack) {
+        targetAction = aimed;
         SetAttack();
     }
     if (!lstTargetPursue.empty()) {
         if (isAttack) return;
-        ng::GameObject* chased = Nearest(lstTargetPursue, at, minTargetPursue);
+        ng::GameObject* chased = NearestOf(lstTargetPursue, at, minTargetPursue);
         targetPursue = chased;
         SetMarker(chased->transform().position());
         if (!lstTargetAttack.empty() || isRun) return;
@@ -305,37 +286,7 @@ void BossAI::SetAttack() {
 void BossAI::SetAnimation() {
     CharacterManager* caught = characterCaught.Get();
     if (!caught) caught = SurvivorOf(targetAction);
-    if (isAttack) {
-        if (CharacterManager* survivor = SurvivorOf(targetAction)) {
-            if (stateAnim == STATE_ANIM_BOSS::ATTACKEXACTLY) return;
-            FireTrigger(ParametersBoss::AttackExactly_param);
-            isCarry = true;
-            ng::GameObject* point = posCaught_character.Get();
-            survivor->DeadState(typeBoss, point ? &point->transform() : nullptr);
-        } else if (stateAnim != STATE_ANIM_BOSS::ATTACKSLIP) {
-            FireTrigger(ParametersBoss::AttackSlip_param);
-        }
-        return;
-    }
-    if (isRun || isWalk) {
-        if (isCarry) {
-            if (stateAnim == STATE_ANIM_BOSS::RUNCARRY) return;
-            FireTrigger(ParametersBoss::Runcarry_param);
-            if (caught) caught->SetCaughtRun();
-        } else if (isRun) {
-            if (stateAnim != STATE_ANIM_BOSS::RUN) FireTrigger(ParametersBoss::Run_param);
-        } else if (stateAnim != STATE_ANIM_BOSS::WALK) {
-            FireTrigger(ParametersBoss::Walk_param);
-        }
-        return;
-    }
-    if (isCarry) {
-        if (stateAnim == STATE_ANIM_BOSS::IDLECARRY) return;
-        FireTrigger(ParametersBoss::Idlecarry_param);
-        if (caught) caught->SetCaughtIdle();
-    } else if (stateAnim != STATE_ANIM_BOSS::IDLE) {
-        FireTrigger(ParametersBoss::Idle_param);
-    }
+    AnimateFromFlags(caught);
 }
 
 void BossAI::End_EventAttackExactly() {

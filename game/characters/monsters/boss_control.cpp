@@ -23,20 +23,6 @@ namespace {
 // The monster whose attack the HUD's hand button makes.
 ng::Handle<BossControl> gHooked;
 
-ng::GameObject* NearestOf(const std::vector<ng::Handle<ng::GameObject>>& list, Vec2 from, float& distance) {
-    ng::GameObject* best = nullptr;
-    for (const auto& h : list) {
-        ng::GameObject* o = h.Get();
-        if (!o) continue;
-        const float d = Vec2::Distance(o->transform().position().xy(), from);
-        if (!best || d < distance) {  // ties keep the earlier one
-            best = o;
-            distance = d;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 // --- start-up ------------------------------------------------------------------------------------
@@ -140,18 +126,15 @@ void BossControl::FaceX(float x) {
 }
 
 void BossControl::Aim() {
-    const std::vector<ng::GameObject*> inBox = SurvivorsInBox(radiusAttack, targetInViewRadius);
-    lstTargetAttack.clear();
-    for (ng::GameObject* o : inBox)
-        if (InSight(*o)) lstTargetAttack.emplace_back(o);
-    if (lstTargetAttack.empty()) {
+    ng::GameObject* aimed = AimAt(SurvivorsInBox(radiusAttack, targetInViewRadius), minTarget);
+    if (!aimed) {
         if (MarkerShown()) {
             targetAction = {};
             ShowMarker(false);
         }
         return;
     }
-    targetAction = NearestOf(lstTargetAttack, transform().position().xy(), minTarget);
+    targetAction = aimed;
     if (!MarkerShown() && !isCarry) ShowMarker(true);
 }
 
@@ -185,36 +168,8 @@ void BossControl::SetAttack() {
 }
 
 void BossControl::SetAnimation() {
-    CharacterManager* caught = characterCaught.Get();
-    if (isAttack) {
-        if (CharacterManager* survivor = SurvivorOf(targetAction)) {
-            if (stateAnim == STATE_ANIM_BOSS::ATTACKEXACTLY) return;
-            FireTrigger(ParametersBoss::AttackExactly_param);
-            isCarry = true;
-            ng::GameObject* point = posCaught_character.Get();
-            survivor->DeadState(typeBoss, point ? &point->transform() : nullptr);
-        } else if (stateAnim != STATE_ANIM_BOSS::ATTACKSLIP) {
-            FireTrigger(ParametersBoss::AttackSlip_param);
-        }
-        return;
-    }
-    if (isRun) {
-        if (isCarry) {
-            if (stateAnim == STATE_ANIM_BOSS::RUNCARRY) return;
-            FireTrigger(ParametersBoss::Runcarry_param);
-            if (caught) caught->SetCaughtRun();
-        } else if (stateAnim != STATE_ANIM_BOSS::RUN) {
-            FireTrigger(ParametersBoss::Run_param);
-        }
-        return;
-    }
-    if (isCarry) {
-        if (stateAnim == STATE_ANIM_BOSS::IDLECARRY) return;
-        FireTrigger(ParametersBoss::Idlecarry_param);
-        if (caught) caught->SetCaughtIdle();
-    } else if (stateAnim != STATE_ANIM_BOSS::IDLE) {
-        FireTrigger(ParametersBoss::Idle_param);
-    }
+    // Never walking: the player's monster runs or stands.
+    AnimateFromFlags(characterCaught.Get());
 }
 
 void BossControl::End_EventAttackExactly() {

@@ -180,6 +180,18 @@ class BossManager : public ng::Component, public MatchActor {
     bool InSight(const ng::GameObject& survivor);
 
   protected:
+    // Shared by the AI monster and the player's (boss_aim.cpp).
+    // Aiming: of `inReach`, the survivors in sight go to lstTargetAttack; returns the nearest of
+    // them (its distance to `distance`), nullptr for none.
+    ng::GameObject* AimAt(const std::vector<ng::GameObject*>& inReach, float& distance);
+    // The nearest of the list to `from` (ties keep the earlier one); its distance to `distance`.
+    static ng::GameObject* NearestOf(const std::vector<ng::Handle<ng::GameObject>>& list, ng::Vec2 from,
+                                     float& distance);
+    // The animation the flags ask for: the swing (a catch when targetAction is a survivor, else a
+    // slip), on the move (carrying, running or walking), or standing (carrying or not). The carried
+    // survivor `caught` takes the carried pose that goes with it.
+    void AnimateFromFlags(CharacterManager* caught);
+
     // The vent drop, once per carried survivor (isHole guards overlapping vents).
     void DropIntoHolepipe(HolepipeControl& vent);
     // A caught survivor the match's end finds on the monster vanishes and frees it.

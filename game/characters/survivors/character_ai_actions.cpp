@@ -20,68 +20,26 @@
 
 using ng::Vec2;
 
-namespace {
-
-bool IsRightHandTag(const std::string& tag) {
-    return tag == KeyLevel::kFreeTag || tag == MachineController::kTag;
-}
-bool IsLeftHandTag(const std::string& tag) {
-    return tag == DoorObject::kArmedTag;
-}
-
-Vec2 PositionOf(const ng::Handle<ng::GameObject>& o, Vec2 fallback) {
-    ng::GameObject* g = o.Get();
-    return g ? g->transform().position().xy() : fallback;
-}
-
-}  // namespace
-
 // --- hand targets --------------------------------------------------------------------------------
 
 void CharacterAI::RefreshHandTargets() {
     ng::PhysicsWorld* physics = engine().GetSystem<ng::PhysicsWorld>();
     if (!physics) return;
-    const Vec2 centre = Position();
-    const std::vector<ng::Collider*> found = physics->OverlapBoxAll(centre, radiusAttack, 0, itemWinLayer);
-    targetInViewRadius.assign(found.begin(), found.end());
-    if (!found.empty() || !lstTargetAttack.empty()) lstTargetAttack.clear();
-
-    const RopeControl* right = ropeRight.Get();
-    const RopeControl* left = ropeLeft.Get();
-    const Vec2 rightFrom = PositionOf(boneHandRight, centre), leftFrom = PositionOf(boneHandLeft, centre);
-    for (ng::Collider* c : found) {
-        ng::GameObject& o = c->gameObject();
-        const std::string& tag = o.tag();
-        if (Now() > timeMission && !runEscape && !runToMission && tag == MissionInGameController::kTag) {
-            timeMission = Now() + kMissionPause;
-            MissionInGameController* spot = o.GetComponent<MissionInGameController>();
-            if (spot && !spot->completed && !spot->waiting) {
-                runToMission = true;
-                SetMarker(spot->moveToTarget ? spot->moveToTarget->transform().position()
-                                             : o.transform().position());
-            }
-            continue;
+    // A free mission spot passed on the way is walked to instead of reached for.
+    auto claimSpot = [this](ng::GameObject& o) {
+        if (Now() <= timeMission || runEscape || runToMission || o.tag() != MissionInGameController::kTag)
+            return false;
+        timeMission = Now() + kMissionPause;
+        MissionInGameController* spot = o.GetComponent<MissionInGameController>();
+        if (spot && !spot->completed && !spot->waiting) {
+            runToMission = true;
+            SetMarker(spot->moveToTarget ? spot->moveToTarget->transform().position()
+                                         : o.transform().position());
         }
-        const Vec2 at = o.transform().position().xy();
-        const bool rightHand = right && !right->isRopeShot && IsRightHandTag(tag) && currentBox < totalBox &&
-                               !sight::WallBetween(*physics, rightFrom, at, layerWall);
-        const bool leftHand = !rightHand && left && !left->isRopeShot && IsLeftHandTag(tag) &&
-                              !sight::WallBetween(*physics, leftFrom, at, layerWall);
-        if (rightHand || leftHand) lstTargetAttack.emplace_back(&o);
-    }
-
-    ng::GameObject* nearest = nullptr;
-    for (const auto& h : lstTargetAttack) {
-        ng::GameObject* o = h.Get();
-        if (!o) continue;
-        const float d = Vec2::Distance(centre, o->transform().position().xy());
-        if (!nearest || d < minTarget) {
-            nearest = o;
-            minTarget = d;
-        }
-    }
+        return true;
+    };
     // With nothing in reach the hands must not fire at what was in reach before.
-    targetAction = nearest;
+    targetAction = GatherHandTargets(*physics, Position(), minTarget, claimSpot);
 }
 
 // --- using the hands -----------------------------------------------------------------------------

@@ -18,46 +18,13 @@
 
 using ng::Vec2;
 
-namespace {
-
-bool IsRightHandTag(const std::string& tag) {
-    return tag == KeyLevel::kFreeTag || tag == MachineController::kTag;
-}
-bool IsLeftHandTag(const std::string& tag) {
-    return tag == DoorObject::kArmedTag;
-}
-
-Vec2 PositionOf(const ng::Handle<ng::GameObject>& o, Vec2 fallback) {
-    ng::GameObject* g = o.Get();
-    return g ? g->transform().position().xy() : fallback;
-}
-
-}  // namespace
-
 // --- hand targeting ------------------------------------------------------------------------------
 
 void CharacterControl::HandTargeting() {
     ng::PhysicsWorld* physics = engine().GetSystem<ng::PhysicsWorld>();
     if (!physics) return;
-    const Vec2 centre = transform().position().xy();
-    const std::vector<ng::Collider*> found = physics->OverlapBoxAll(centre, radiusAttack, 0, itemWinLayer);
-    targetInViewRadius.assign(found.begin(), found.end());
-    if (!found.empty() || !lstTargetAttack.empty()) lstTargetAttack.clear();
-
-    const RopeControl* right = ropeRight.Get();
-    const RopeControl* left = ropeLeft.Get();
-    const Vec2 rightFrom = PositionOf(boneHandRight, centre), leftFrom = PositionOf(boneHandLeft, centre);
-    for (ng::Collider* c : found) {
-        const std::string& tag = c->gameObject().tag();
-        const Vec2 at = c->gameObject().transform().position().xy();
-        const bool rightHand = right && !right->isRopeShot && IsRightHandTag(tag) && currentBox < totalBox &&
-                               !sight::WallBetween(*physics, rightFrom, at, layerWall);
-        const bool leftHand = !rightHand && left && !left->isRopeShot && IsLeftHandTag(tag) &&
-                              !sight::WallBetween(*physics, leftFrom, at, layerWall);
-        if (rightHand || leftHand) lstTargetAttack.emplace_back(&c->gameObject());
-    }
-
-    if (lstTargetAttack.empty()) {
+    ng::GameObject* nearest = GatherHandTargets(*physics, transform().position().xy(), minTarget);
+    if (!nearest) {
         // Nothing in reach: the hand button must not fire at what was in reach before.
         targetAction.Reset();
         if (MarkerShown(warningRed) || MarkerShown(warningBlue) || HandButtonEnabled()) {
@@ -66,18 +33,8 @@ void CharacterControl::HandTargeting() {
         }
         return;
     }
-    ng::GameObject* nearest = nullptr;
-    for (const auto& h : lstTargetAttack) {
-        ng::GameObject* o = h.Get();
-        if (!o) continue;
-        const float d = Vec2::Distance(centre, o->transform().position().xy());
-        if (!nearest || d < minTarget) {
-            nearest = o;
-            minTarget = d;
-        }
-    }
     targetAction = nearest;
-    const std::string& tag = nearest ? nearest->tag() : std::string();
+    const std::string& tag = nearest->tag();
     if (isCabinetHide) {
         // At a cabinet its button is the action: no hand target shows.
         if (MarkerShown(warningRed) || MarkerShown(warningBlue) || HandButtonEnabled()) {

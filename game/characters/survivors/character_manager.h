@@ -12,6 +12,7 @@
 // nothing. The shadow object doubles as the visibility flag: it is inactive exactly while the
 // survivor hides in a cabinet. Main thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 namespace ng {
 class Collider;
 class Engine;
+class PhysicsWorld;
 class Rigidbody2D;
 namespace anim {
 class Animator;
@@ -190,9 +192,21 @@ class CharacterManager : public ng::Component, public MatchActor {
     // Touch pickup of a free target object.
     void OnTriggerEnter(ng::Collider& other) override;
 
+    // The right hand takes free target objects and works machines; the left presses armed door
+    // switches.
+    static bool IsRightHandTag(const std::string& tag);
+    static bool IsLeftHandTag(const std::string& tag);
+
   protected:
     ng::Routine DelaySetParent(BossType type, ng::Handle<ng::GameObject> catchPoint);
     void ShowHandBones(bool shown);
+    // The hands' targets around `centre` (character_hand_targets.cpp): everything of itemWinLayer in
+    // the radiusAttack box goes to targetInViewRadius, and what a free hand can take from where it
+    // is, with no wall between, to lstTargetAttack (the right hand only while a box is free).
+    // `claim` sees each object first and may keep it for itself (true: not a hand target). Returns
+    // the nearest hand target, nullptr for none; its distance goes to `distance`.
+    ng::GameObject* GatherHandTargets(ng::PhysicsWorld& physics, ng::Vec2 centre, float& distance,
+                                      const std::function<bool(ng::GameObject&)>& claim = {});
 
   private:
     std::string displayName_;
