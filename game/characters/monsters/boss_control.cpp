@@ -170,6 +170,8 @@ void BossControl::SetAttack() {
 void BossControl::SetAnimation() {
     // Never walking: the player's monster runs or stands.
     AnimateFromFlags(characterCaught.Get());
+    // The catch takes the survivor out of reach: the marker goes with it, not at the swing's end.
+    if (isCarry && MarkerShown()) ShowMarker(false);
 }
 
 void BossControl::End_EventAttackExactly() {

@@ -160,6 +160,7 @@ TEST_F(BossControlTest, ACatchIsCarriedToTheNearestVentAndTheHandRestsMeanwhile)
     ASSERT_TRUE(m->isAttack);
     EXPECT_TRUE(m->isCarry);
     EXPECT_TRUE(bot->isDead);
+    EXPECT_FALSE(m->MarkerShown());  // the caught survivor is out of reach from the catch on
     EXPECT_EQ(bot->gameObject().layer(), ng::PhysicsLayers::kDefault);
     // Stilta's arm reaches for the survivor.
     EXPECT_LT(Vec2::Distance(m->ik_Attack->transform().position().xy(), At(bot)), 1e-3f);
