@@ -7,12 +7,14 @@
 #include "engine/platform/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/automation/autoplay_tutorial.h"
 #include "game/automation/script_driver.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/game_controller.h"
 #include "game/match/game_play_menu.h"
 #include "game/meta/game_scenes.h"
 #include "game/meta/item_select_mode_controller.h"
+#include "game/tutorial/tutorial_scenes.h"
 
 namespace {
 
@@ -100,6 +102,12 @@ Autoplay::Step Autoplay::OnFrame() {
     ReleaseTap();
     const std::string& scene = engine_.activeSceneName();
     const double now = engine_.time().unscaledTime;
+    // A house ad's card (an interstitial between screens) is closed once it can be, as a player
+    // would; it lies over everything else.
+    if (!Waiting() && TapWidget("btnCloseAd")) {
+        ng::log::Info("Autoplay: ad card: btnCloseAd");
+        return step;
+    }
     if (scene == kHomeScene) {
         ForgetMatch();
         if (homeSince_ < 0) {
@@ -116,6 +124,13 @@ Autoplay::Step Autoplay::OnFrame() {
         return step;
     }
     homeSince_ = -1;
+    if (scene == kTutorialScene || scene == kTutorialMode3Scene) {
+        // A night's first play is its tutorial; the real night follows it.
+        if (!tutorial_) tutorial_ = std::make_unique<AutoplayTutorial>(engine_);
+        tutorial_->OnFrame();
+        return step;
+    }
+    tutorial_.reset();
     if (scene == kSplashScene) {
         // The first launch asks for ad consent before home: declined.
         if (!Waiting() && TapWidget("btnDeclineGDPR")) ng::log::Info("Autoplay: consent: btnDeclineGDPR");

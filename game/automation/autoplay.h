@@ -1,6 +1,7 @@
 #pragma once
 // Autoplay: plays nights unattended. From a plain start it answers home's popups, taps the night's
-// card, and in the match taps the side it was given on the choose screen, answers the popups by a
+// card (playing the night's first-time tutorial through when it comes, autoplay_tutorial.h), and in
+// the match taps the side it was given on the choose screen, answers the popups by a
 // fixed policy, and hands the player's character to a pilot, a component that steers it through the
 // player's own controls (the stick and the hand button) with the game's own brains. Started in the
 // match scene (--scene GamePlayMenu) it plays that night only and leaves its result open.
@@ -8,6 +9,7 @@
 // Popup policy (each answer is a tap on the popup's button, as a player's finger would make, or the
 // back key, as a player's thumb would press it):
 //   the consent panel   declined (first launch, at the splash)
+//   a house ad's card   closed once its close button shows
 //   home's popups       the back key (its safe choice); the daily reward's video doubling when
 //                       acceptOffers is set
 //   booster shop        its play button; with acceptOffers first each booster's try button
@@ -36,6 +38,7 @@ namespace ng {
 class Engine;
 class GameObject;
 }  // namespace ng
+class AutoplayTutorial;
 class ScriptDriver;
 
 enum class AutoplaySide { Off, Survivor, Monster };
@@ -98,6 +101,7 @@ class Autoplay {
     ng::Engine& engine_;
     Options options_;
     std::unique_ptr<ScriptDriver> widgets_;  // finds widgets as a script's click does
+    std::unique_ptr<AutoplayTutorial> tutorial_;
     bool tapDown_ = false;
     bool backDown_ = false;
     ng::Vec2 tapAt_{};
