@@ -200,13 +200,14 @@ def skin_shop():
 
 def first_profile():
     with tempfile.TemporaryDirectory() as d:
-        dump = run(d, ["wait %d" % HOME_WAIT, "dump %s" % os.path.join(d, "first.json"), "quit"])
+        # The very first launch answers the consent panel on the splash, then home asks for a name.
+        dump = run(d, ["wait 6", "expect scene SplashScene", "click btnAcceptGDPR", "wait %d" % (HOME_WAIT - 3),
+                       "dump %s" % os.path.join(d, "first.json"), "quit"])
         first = load(os.path.join(d, "first.json"))
-        if first["ui"]["Popup"][:1] == ["Popup/FirstEditProfilePopup"]:
-            check(dump["progress"]["FirstPlay"] and dump["progress"]["firstDay"] == 60,
-                  "the first home visit asks for a name and stamps the first day")
-        else:
-            check(dump["scene"] == "HomeScene", "the first launch reaches home (the consent panel came first)")
+        check(first["scene"] == "HomeScene" and first["ui"]["Popup"][:1] == ["Popup/FirstEditProfilePopup"],
+              "after the consent panel the first home visit asks for a name")
+        check(dump["progress"]["FirstPlay"] and dump["progress"]["firstDay"] == 60,
+              "the first home visit stamps the first day")
 
 
 def main():
