@@ -20,6 +20,9 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/input.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_page.h"
+#endif
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "game/automation/autoplay.h"
@@ -192,37 +195,54 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     double simulated = 0;
     auto last = std::chrono::steady_clock::now();
-    while (!g_stop && !engine.quitRequested()) {
+    // One frame; false once the run is over.
+    auto frame = [&]() -> bool {
+        if (g_stop || engine.quitRequested()) return false;
         float dt = kStep;
         if (!options.headless) {
             SDL_PumpEvents();
-            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) break;
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return false;
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
+#ifndef __EMSCRIPTEN__  // the browser paces frames itself
             if (dt < kStep) {
                 SDL_Delay(static_cast<Uint32>((kStep - dt) * 1000));
                 auto after = std::chrono::steady_clock::now();
                 dt += std::chrono::duration<float>(after - now).count();
                 last = after;
             }
+#endif
         }
         engine.Tick(dt);
         simulated += dt;
-        if (autoplay && autoplay->OnFrame().quit) break;
+        if (autoplay && autoplay->OnFrame().quit) return false;
         if (script) {
             ScriptDriver::Step step = script->OnFrame();
             if (step.quit) {
                 exitCode = step.exitCode;
-                break;
+                return false;
             }
         }
-        if (options.maxSeconds > 0 && simulated >= options.maxSeconds - 1e-9) break;
+        return !(options.maxSeconds > 0 && simulated >= options.maxSeconds - 1e-9);
+    };
+    auto finish = [&] {
+        if (!options.dumpFile.empty() && !WriteDump(engine, options.dumpFile)) exitCode = 1;
+        GameClock::SetTimeSource({});
+        SetGameEngine(nullptr);
+        if (!options.headless) SDL_Quit();
+    };
+#ifdef __EMSCRIPTEN__
+    // The page calls the frames; main returns at once while its locals stay in place.
+    ng::platform::web::RunFrameLoop(frame, [&] {
+        finish();
+        ng::platform::web::RunEnded(exitCode);
+    });
+    return 0;
+#else
+    while (frame()) {
     }
-
-    if (!options.dumpFile.empty() && !WriteDump(engine, options.dumpFile)) exitCode = 1;
-    GameClock::SetTimeSource({});
-    SetGameEngine(nullptr);
-    if (!options.headless) SDL_Quit();
+    finish();
     return exitCode;
+#endif
 }

@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 fonts-quicksand fonts-wqy-microhei xvfb python3
   clang clang-format clang-tidy libclang-rt-14-dev
+  # the browser build and its test: the compiler, source packages, the font subset, a browser
+  emscripten dpkg-dev python3-fonttools brotli chromium
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,12 @@
 #include <unistd.h>
 #endif
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <map>
+#endif
+
 #include "engine/audio/preset_json.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
@@ -53,7 +59,34 @@ void SoundBank::Build(const nlohmann::json& doc, const std::string& source) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// A page has no threads: the clips render one per turn of the browser's event loop, between
+// frames. Banks alive now, each with the number its rendering carries (a freed bank stops it).
+std::map<const SoundBank*, uint64_t>& LiveBanks() {
+    static std::map<const SoundBank*, uint64_t> live;
+    return live;
+}
+struct PageRender {
+    const SoundBank* bank;
+    uint64_t serial;
+    std::vector<const Clip*> order;
+    size_t next = 0;
+};
+void RenderNextClip(void* arg) {
+    std::unique_ptr<PageRender> job(static_cast<PageRender*>(arg));
+    auto it = LiveBanks().find(job->bank);
+    if (it == LiveBanks().end() || it->second != job->serial || job->next >= job->order.size()) return;
+    job->order[job->next++]->Prepare();
+    emscripten_async_call(RenderNextClip, job.release(), 0);
+}
+}  // namespace
+#endif
+
 SoundBank::~SoundBank() {
+#ifdef __EMSCRIPTEN__
+    LiveBanks().erase(this);
+#endif
     stop_ = true;
     if (worker_.joinable()) worker_.join();
 }
@@ -76,6 +109,13 @@ std::vector<const Clip*> SoundBank::RenderOrder() const {
 void SoundBank::RenderInBackground() {
     if (worker_.joinable()) return;
     std::vector<const Clip*> order = RenderOrder();
+#ifdef __EMSCRIPTEN__
+    static uint64_t serials = 0;
+    if (LiveBanks().count(this)) return;
+    LiveBanks()[this] = ++serials;
+    emscripten_async_call(RenderNextClip, new PageRender{this, serials, std::move(order)}, 0);
+    return;
+#endif
     worker_ = std::thread([this, order] {
 #if defined(__linux__)
         // Below the main thread: on a single core the first frames come before the music.

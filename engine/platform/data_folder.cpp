@@ -8,6 +8,9 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_page.h"
+#endif
 
 namespace ng::platform {
 namespace {
@@ -34,6 +37,9 @@ void CreateFolder(const std::string& dir) {
 }
 
 std::string ComputeDefault() {
+#ifdef __EMSCRIPTEN__
+    return web::kSaveFolder;  // mounted from IndexedDB by the page
+#else
     if (char* pref = SDL_GetPrefPath("Nightgrab", "nightgrab")) {
         std::string dir = WithoutTrailingSlash(pref);
         SDL_free(pref);
@@ -45,6 +51,7 @@ std::string ComputeDefault() {
     if (ec) dir = "nightgrab-data";
     log::Warning(std::string("no preference folder (") + SDL_GetError() + "), using " + dir);
     return dir;
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "engine/core/log.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_page.h"
+#endif
 
 namespace ng::platform {
 namespace {
@@ -73,8 +76,17 @@ std::string DeviceId() {
     // Held across the file steps so that two first callers cannot make two different ids.
     std::lock_guard lock(Guard());
     if (!Cached()) {
+#ifdef __EMSCRIPTEN__
+        // The page's local storage; the save folder's file is the fallback (and the first id).
+        std::string id = web::LocalStorageGet("nightgrab.device_id");
+        if (id.empty()) {
+            id = LoadOrCreateDeviceIdFile(DataFolder());
+            web::LocalStorageSet("nightgrab.device_id", id);
+        }
+#else
         std::string id = ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"});
         if (id.empty()) id = LoadOrCreateDeviceIdFile(DataFolder());
+#endif
         Cached() = std::move(id);
     }
     return *Cached();

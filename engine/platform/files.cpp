@@ -1,5 +1,9 @@
 #include "engine/platform/files.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web_page.h"
+#endif
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,6 +135,9 @@ bool SyncParentFolder(const std::string& path, std::string* error) {
     const int err = errno;
     ::close(fd);
     if (!ok) return Fail(error, "cannot sync folder", folder, err);
+#ifdef __EMSCRIPTEN__
+    web::PersistSaves();  // the page's files live in memory until copied to IndexedDB
+#endif
     return true;
 }
 

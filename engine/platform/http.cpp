@@ -2,7 +2,9 @@
 
 #include "engine/platform/files.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -15,10 +17,12 @@ namespace {
 
 constexpr const char* kFileScheme = "file://";
 
+#ifndef __EMSCRIPTEN__
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+#endif
 
 std::string PercentDecode(const std::string& in) {
     std::string out;
@@ -53,6 +57,15 @@ HttpResponse ReadFileUrl(const std::string& url, size_t maxBytes) {
     return r;
 }
 
+#ifdef __EMSCRIPTEN__
+// A page cannot block on the network: its transfers go through HttpGetAsync (http_fetch.h).
+HttpResponse Perform(const std::string& url, const std::string*, const std::string&, double, size_t,
+                     const std::atomic<bool>*) {
+    HttpResponse r;
+    r.error = url + ": a page fetches only asynchronously";
+    return r;
+}
+#else
 struct Transfer {
     std::string body;
     size_t maxBytes = 0;
@@ -163,6 +176,8 @@ HttpResponse Perform(const std::string& url, const std::string* postBody, const 
     }
     return r;
 }
+
+#endif
 
 }  // namespace
 

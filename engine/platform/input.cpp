@@ -209,6 +209,15 @@ void InputSystem::Translate(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_RESTORED:
                     InjectForeground(true);
                     return;
+#ifdef __EMSCRIPTEN__
+                // The page's tab hidden or shown: a phone's app switch.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    InjectForeground(false);
+                    return;
+                case SDL_WINDOWEVENT_SHOWN:
+                    InjectForeground(true);
+                    return;
+#endif
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     InjectResize(e.window.data1, e.window.data2);
                     return;

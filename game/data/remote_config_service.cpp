@@ -5,6 +5,10 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/http.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/http_fetch.h"
+#include "engine/platform/web_page.h"
+#endif
 
 namespace {
 constexpr const char* kLogPrefix = "remote config: ";
@@ -16,6 +20,9 @@ RemoteConfigService& RemoteConfigService::DefaultInstance() {
 }
 
 RemoteConfigService::~RemoteConfigService() {
+#ifdef __EMSCRIPTEN__
+    ng::platform::CancelHttp(pageFetch_);
+#endif
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
     if (retired_.joinable()) retired_.join();
@@ -62,6 +69,10 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheLifetime, FetchCa
         cached = cacheLifetime.count() > 0 && hasFetched_ && Clock::now() - info_.fetchTime < cacheLifetime;
         if (!cached) info_.lastFetchStatus = LastFetchStatus::Pending;
     }
+#ifdef __EMSCRIPTEN__
+    StartInPage(std::move(url), cached, std::move(onDone));
+    return;
+#endif
     worker_ = std::thread([this, url = std::move(url), cached, onDone = std::move(onDone)]() mutable {
         if (cached) {
             EndFetch(FetchTaskStatus::Completed, onDone);  // the cached values stand
@@ -72,6 +83,34 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds cacheLifetime, FetchCa
 }
 
 void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
+    if (url.empty()) {
+        TakeResponse(url, nullptr, onDone);
+        return;
+    }
+    if (!MayFetch(url, onDone)) return;
+    const ng::platform::HttpResponse response =
+        ng::platform::HttpGet(url, kFetchTimeoutSeconds, kMaxDocumentBytes, &cancel_);
+    TakeResponse(url, &response, onDone);
+}
+
+bool RemoteConfigService::MayFetch(const std::string& url, const FetchCallback& onDone) {
+    bool throttled = false;
+    {
+        std::lock_guard lock(mutex_);
+        throttled = Clock::now() < info_.throttledEndTime;
+        if (throttled) {
+            info_.lastFetchStatus = LastFetchStatus::Failure;
+            info_.lastFetchFailureReason = FetchFailureReason::Throttled;
+        }
+    }
+    if (!throttled) return true;
+    ng::log::Warning(std::string(kLogPrefix) + url + ": throttled; not fetched");
+    EndFetch(FetchTaskStatus::Faulted, onDone);
+    return false;
+}
+
+void RemoteConfigService::TakeResponse(const std::string& url, const ng::platform::HttpResponse* response,
+                                       const FetchCallback& onDone) {
     auto fail = [&](FetchFailureReason reason, const std::string& why) {
         ng::log::Warning(kLogPrefix + why);
         {
@@ -83,41 +122,24 @@ void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
     };
 
     std::map<std::string, std::string> values;
-    if (!url.empty()) {
-        bool throttled = false;
-        {
-            std::lock_guard lock(mutex_);
-            throttled = Clock::now() < info_.throttledEndTime;
-            if (throttled) {
-                info_.lastFetchStatus = LastFetchStatus::Failure;
-                info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-            }
-        }
-        if (throttled) {
-            ng::log::Warning(std::string(kLogPrefix) + url + ": throttled; not fetched");
-            EndFetch(FetchTaskStatus::Faulted, onDone);
-            return;
-        }
-
-        const ng::platform::HttpResponse response =
-            ng::platform::HttpGet(url, kFetchTimeoutSeconds, kMaxDocumentBytes, &cancel_);
-        if (!response.ok) {
-            if (response.status == 429) {
+    if (response) {
+        if (!response->ok) {
+            if (response->status == 429) {
                 const long asked =
-                    std::clamp(response.retryAfterSeconds, -1L, ng::platform::kMaxRetryAfterSeconds);
+                    std::clamp(response->retryAfterSeconds, -1L, ng::platform::kMaxRetryAfterSeconds);
                 const auto wait = asked >= 0 ? std::chrono::seconds(asked) : kDefaultThrottle;
                 {
                     std::lock_guard lock(mutex_);
                     info_.throttledEndTime = Clock::now() + wait;
                 }
-                fail(FetchFailureReason::Throttled, response.error);
+                fail(FetchFailureReason::Throttled, response->error);
             } else {
-                fail(FetchFailureReason::Error, response.error);
+                fail(FetchFailureReason::Error, response->error);
             }
             return;
         }
 
-        const nlohmann::json doc = nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+        const nlohmann::json doc = nlohmann::json::parse(response->body, nullptr, /*allow_exceptions=*/false);
         if (doc.is_discarded() || !doc.is_object()) {
             fail(FetchFailureReason::Error, url + ": the document is not a JSON object; nothing changes");
             return;
@@ -143,6 +165,25 @@ void RemoteConfigService::RunFetch(std::string url, FetchCallback onDone) {
     }
     EndFetch(FetchTaskStatus::Completed, onDone);
 }
+
+#ifdef __EMSCRIPTEN__
+void RemoteConfigService::StartInPage(std::string url, bool cached, FetchCallback onDone) {
+    // The page has no threads: the transfer is the browser's, the rest runs between frames.
+    ng::platform::web::RunSoon([this, url = std::move(url), cached, onDone = std::move(onDone)] {
+        if (cached) {
+            EndFetch(FetchTaskStatus::Completed, onDone);
+        } else if (url.empty()) {
+            TakeResponse(url, nullptr, onDone);
+        } else if (MayFetch(url, onDone)) {
+            pageFetch_ = ng::platform::HttpGetAsync(url, kFetchTimeoutSeconds, kMaxDocumentBytes,
+                                                    [this, url, onDone](ng::platform::HttpResponse r) {
+                                                        pageFetch_ = 0;
+                                                        TakeResponse(url, &r, onDone);
+                                                    });
+        }
+    });
+}
+#endif
 
 void RemoteConfigService::EndFetch(FetchTaskStatus task, const FetchCallback& onDone) {
     running_ = false;  // before the callback: a caller may react to the end by fetching again

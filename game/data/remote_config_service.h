@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/http.h"
+
 class RemoteConfigService {
   public:
     static constexpr size_t kMaxDocumentBytes = 256 * 1024;
@@ -72,6 +74,15 @@ class RemoteConfigService {
 
   private:
     void RunFetch(std::string url, FetchCallback onDone);
+    // False (the fetch ended as throttled) while the server's wait lasts.
+    bool MayFetch(const std::string& url, const FetchCallback& onDone);
+    // Ends a fetch with the server's answer; no response: no address, no values.
+    void TakeResponse(const std::string& url, const ng::platform::HttpResponse* response,
+                      const FetchCallback& onDone);
+#ifdef __EMSCRIPTEN__
+    void StartInPage(std::string url, bool cached, FetchCallback onDone);
+    int pageFetch_ = 0;
+#endif
     void EndFetch(FetchTaskStatus task, const FetchCallback& onDone);
 
     mutable std::mutex mutex_;

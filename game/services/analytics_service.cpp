@@ -10,6 +10,10 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/http.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/http_fetch.h"
+#include "engine/platform/web_page.h"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -129,10 +133,24 @@ BatchUploader::BatchUploader(Options options) : options_(std::move(options)) {
     std::error_code ec;
     fs::create_directories(options_.outboxDir, ec);
     stats_.outboxBatches = OutboxFiles(options_.outboxDir).size();
+#ifdef __EMSCRIPTEN__
+    pageTimer_ = ng::platform::web::RunRepeating(options_.flushSeconds, [this] { PageTick(); });
+#else
     worker_ = std::thread([this] { Run(); });
+#endif
 }
 
 BatchUploader::~BatchUploader() {
+#ifdef __EMSCRIPTEN__
+    // Whatever is queued waits in the outbox for the next visit; a transfer in flight is dropped.
+    ng::platform::web::StopRepeating(pageTimer_);
+    ng::platform::CancelHttp(pageTransfer_);
+    {
+        std::unique_lock lock(mutex_);
+        SpoolQueued(lock);
+    }
+    return;
+#endif
     {
         std::unique_lock lock(mutex_);
         stop_ = true;
@@ -256,6 +274,52 @@ bool BatchUploader::SendWaiting() {
     }
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+void BatchUploader::PageTick() {
+    {
+        std::unique_lock lock(mutex_);
+        SpoolQueued(lock);
+    }
+    if (urlAllowed_ && pageTransfer_ == 0 && Clock::now() >= pageNextAttempt_) PageSendOldest();
+}
+
+void BatchUploader::PageSendOldest() {
+    const std::vector<fs::path> files = OutboxFiles(options_.outboxDir);
+    if (files.empty()) return;
+    const fs::path file = files.front();
+    const std::string text = ReadWholeFile(file, options_.outboxMaxBytes);
+    const size_t events = CountEvents(text);
+    std::error_code ec;
+    if (events == 0) {
+        ng::log::Warning("analytics: dropping unreadable batch " + file.string());
+        fs::remove(file, ec);
+        ng::platform::web::RunSoon([this] { PageSendOldest(); });
+        return;
+    }
+    pageTransfer_ = ng::platform::HttpPostAsync(
+        options_.url, text, "application/json", options_.timeoutSeconds, options_.maxAnswerBytes,
+        [this, file, events](ng::platform::HttpResponse r) {
+            pageTransfer_ = 0;
+            if (!r.ok) {
+                if (stats_.failedAttempts++ % 20 == 0)
+                    ng::log::Info("analytics: upload failed, will retry: " + r.error);
+                pageBackoff_ = pageBackoff_ <= 0 ? options_.firstBackoffSeconds
+                                                 : std::min(pageBackoff_ * 2, options_.maxBackoffSeconds);
+                pageNextAttempt_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                      std::chrono::duration<double>(pageBackoff_));
+                return;
+            }
+            std::error_code removed;
+            fs::remove(file, removed);
+            ++stats_.sentBatches;
+            stats_.sentEvents += events;
+            if (stats_.outboxBatches) --stats_.outboxBatches;
+            pageBackoff_ = 0;
+            PageSendOldest();  // the server takes them: the next at once
+        });
+}
+#endif
 
 void BatchUploader::Run() {
     const auto flushEvery =

@@ -8,6 +8,7 @@
 //    drops its oldest batches, with a log line, when the cap is reached. Failures retry with
 //    back-off. Nothing here ever blocks the frame: Enqueue only takes a short lock.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -95,6 +96,15 @@ class BatchUploader {
     std::condition_variable finishedCv_;
     bool finished_ = false;
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: a browser timer spools and sends, one transfer at a time.
+    void PageTick();
+    void PageSendOldest();
+    long pageTimer_ = 0;
+    int pageTransfer_ = 0;
+    double pageBackoff_ = 0;
+    std::chrono::steady_clock::time_point pageNextAttempt_{};
+#endif
 };
 
 }  // namespace Vexlo::Analytics

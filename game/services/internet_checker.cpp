@@ -3,6 +3,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/http.h"
+#ifdef __EMSCRIPTEN__
+#include <utility>
+
+#include "engine/platform/http_fetch.h"
+#endif
 #include "game/data/remote_config_service.h"
 #include "game/data/vexlo_settings.h"
 #include "game/foundation/canvas_manager.h"
@@ -51,6 +56,15 @@ void InternetChecker::StartProbe() {
     done_ = false;
     cancel_ = false;
     const std::string url = linkCheck;
+#ifdef __EMSCRIPTEN__
+    probe_ = ng::platform::HttpGetAsync(url, kProbeTimeoutSeconds, kProbeMaxBytes, [this](ng::platform::HttpResponse r) {
+        probe_ = 0;
+        answered_ = r.status > 0;
+        answer_ = r.ok ? r.body : r.error;
+        done_ = true;
+    });
+    return;
+#endif
     worker_ = std::thread([this, url] {
         const ng::platform::HttpResponse r =
             ng::platform::HttpGet(url, kProbeTimeoutSeconds, kProbeMaxBytes, &cancel_);
@@ -65,15 +79,24 @@ void InternetChecker::StartProbe() {
 }
 
 void InternetChecker::StopWorker() {
+#ifdef __EMSCRIPTEN__
+    ng::platform::CancelHttp(std::exchange(probe_, 0));
+#endif
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
 }
 
 void InternetChecker::OnUpdate() {
     if (linkCheck.empty()) return;
-    if (worker_.joinable()) {
+#ifdef __EMSCRIPTEN__
+    const bool probing = probe_ != 0 || done_;
+#else
+    const bool probing = worker_.joinable();
+#endif
+    if (probing) {
         if (!done_) return;
-        worker_.join();
+        if (worker_.joinable()) worker_.join();
+        done_ = false;
         bool answered;
         std::string text;
         {

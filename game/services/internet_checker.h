@@ -52,6 +52,9 @@ class InternetChecker : public SceneSingleton<InternetChecker> {
     double nextProbe_ = 0;
     int probesDone_ = 0;
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    int probe_ = 0;  // the page's transfer in flight (it has no threads)
+#endif
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};
     std::mutex mutex_;

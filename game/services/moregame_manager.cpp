@@ -1,5 +1,9 @@
 #include "game/services/moregame_manager.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/http_fetch.h"
+#endif
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -90,6 +94,9 @@ MoregameManager::~MoregameManager() {
     }
     abort_ = true;  // a download in flight stops at once: quitting never waits for the network
     wake_.notify_all();
+#ifdef __EMSCRIPTEN__
+    ng::platform::CancelHttp(pageJob_);
+#endif
     if (worker_.joinable()) worker_.join();
     if (Instance == this) Instance = nullptr;
 }
@@ -103,7 +110,9 @@ void MoregameManager::OnCreate() {
     }
     Instance = this;
     IsMoregameLoaded = false;
+#ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] { Worker(); });
+#endif
 }
 
 void MoregameManager::OnDestroy() {
@@ -122,6 +131,9 @@ void MoregameManager::OnUpdate() {
             LoadList(text);
         }
     }
+#ifdef __EMSCRIPTEN__
+    PumpPageJobs();
+#endif
     std::vector<Done> finished;
     {
         std::lock_guard lock(mutex_);
@@ -208,6 +220,23 @@ void MoregameManager::Worker() {
         done_.push_back({job.url, job.file, error});
     }
 }
+
+#ifdef __EMSCRIPTEN__
+void MoregameManager::PumpPageJobs() {
+    if (pageJob_ != 0 || jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    const PictureLimits limits;
+    pageJob_ = ng::platform::HttpGetAsync(
+        job.url, limits.timeoutSeconds, limits.maxBytes, [this, job, limits](ng::platform::HttpResponse r) {
+            pageJob_ = 0;
+            std::string error = r.ok ? StorePicture(r.body, job.file, limits) : r.error;
+            if (r.ok && !error.empty()) error = job.url + ": " + error;
+            std::lock_guard lock(mutex_);
+            done_.push_back({job.url, job.file, error});
+        });
+}
+#endif
 
 void MoregameManager::TakeDone(const Done& d) {
     {

@@ -117,6 +117,10 @@ class MoregameManager : public ng::Component {
     bool stop_ = false;
     std::atomic<bool> abort_{false};
     std::thread worker_;
+#ifdef __EMSCRIPTEN__
+    void PumpPageJobs();  // the page has no threads: one browser transfer at a time
+    int pageJob_ = 0;
+#endif
     ng::GameObject* canvas_ = nullptr;
 };
 
