@@ -90,7 +90,7 @@ def stage_fonts(args, fonts_dst):
     text = shown_characters([args.content, os.path.join(root, "game"), os.path.join(root, "engine")])
     key = hashlib.sha256((src + text).encode()).hexdigest()
     dst = os.path.join(fonts_dst, CJK_FONT)
-    stamp = dst + ".key"
+    stamp = os.path.join(args.stage, "cjk.key")  # beside the stage, not packed
     if not os.path.exists(dst) or not os.path.exists(stamp) or open(stamp).read() != key:
         subset_cjk(src, dst, text)
         with open(stamp, "w") as fh:

@@ -22,8 +22,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                              ".js": "text/javascript"})
     gzip_cache = {}
 
+    mounts = {}  # address prefix -> folder served there (the browser test's scripts)
+
     def log_message(self, *args):
         pass
+
+    def translate_path(self, path):
+        for prefix, folder in self.mounts.items():
+            if path.startswith(prefix):
+                name = os.path.basename(path[len(prefix):].split("?")[0])
+                return os.path.join(folder, name)
+        return super().translate_path(path)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -57,9 +66,10 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         return io.BytesIO(body)
 
 
-def serve(folder, port=0):
-    """Starts a server thread; returns (server, port)."""
-    handler = functools.partial(Handler, directory=folder)
+def serve(folder, port=0, mounts=None):
+    """Starts a server thread; returns (server, port). `mounts` maps address prefixes to folders."""
+    handler_class = type("MountedHandler", (Handler,), {"mounts": dict(mounts or {})})
+    handler = functools.partial(handler_class, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server, server.server_address[1]
