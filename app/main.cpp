@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -195,6 +196,9 @@ int main(int argc, char** argv) {
     constexpr float kStep = 1.0f / 60.0f;
     double simulated = 0;
     auto last = std::chrono::steady_clock::now();
+    // NG_FRAME_TIMES=FILE: each frame's work in milliseconds, one a line, for the frame-time measures.
+    const char* frameTimesFile = std::getenv("NG_FRAME_TIMES");
+    std::vector<float> frameTimes;
     // One frame; false once the run is over.
     auto frame = [&]() -> bool {
         if (g_stop || engine.quitRequested()) return false;
@@ -214,7 +218,11 @@ int main(int argc, char** argv) {
             }
 #endif
         }
+        const auto tickBegan = std::chrono::steady_clock::now();
         engine.Tick(dt);
+        if (frameTimesFile)
+            frameTimes.push_back(
+                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - tickBegan).count());
         simulated += dt;
         if (autoplay && autoplay->OnFrame().quit) return false;
         if (script) {
@@ -228,6 +236,10 @@ int main(int argc, char** argv) {
     };
     auto finish = [&] {
         if (!options.dumpFile.empty() && !WriteDump(engine, options.dumpFile)) exitCode = 1;
+        if (frameTimesFile) {
+            std::ofstream out(frameTimesFile);
+            for (float t : frameTimes) out << t << "\n";
+        }
         GameClock::SetTimeSource({});
         SetGameEngine(nullptr);
         if (!options.headless) SDL_Quit();

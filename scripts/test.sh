@@ -49,4 +49,11 @@ smoke=$(mktemp -d)
 for t in tests/e2e/*.py; do
   python3 "$t" ./build/debug/nightgrab
 done
+if command -v emcmake >/dev/null && command -v chromium >/dev/null; then
+  step "browser build (libraries cached after the first run) and the page in headless Chromium"
+  NG_WEB_JOBS=$jobs bash scripts/web.sh
+  python3 tests/web/browser.py ./build/debug/nightgrab
+else
+  step "browser test skipped: no emscripten or Chromium (bash scripts/install-deps.sh installs them)"
+fi
 step "all tests passed"
