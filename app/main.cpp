@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
         engine.Tick(dt);
         if (frameTimesFile)
             frameTimes.push_back(
-                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - tickBegan).count());
+                std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - tickBegan)
+                    .count());
         simulated += dt;
         if (autoplay && autoplay->OnFrame().quit) return false;
         if (script) {

@@ -27,67 +27,16 @@ int NextId() {
     return ++id;
 }
 
-// Runs the transfer in JavaScript; ng_http_done reports back. Strings are read before any await.
-EM_JS(void, ng_http_start,
-      (int id, const char* method, const char* url, const char* body, int bodyLength, const char* type,
-       double timeoutMs, double maxBytes),
-      {
-          var init = {method : UTF8ToString(method), redirect : "follow", cache : "no-store"};
-          var address = UTF8ToString(url);
-          if (bodyLength >= 0) {
-              init.body = HEAPU8.slice(body, body + bodyLength);
-              init.headers = {"Content-Type" : UTF8ToString(type)};
-          }
-          var control = new AbortController();
-          init.signal = control.signal;
-          var why = "";
-          Module.ngHttp = Module.ngHttp || {};
-          Module.ngHttp[id] = function() { why = "cancelled"; control.abort(); };
-          var timer = timeoutMs > 0 ? setTimeout(function() { why = "timed out"; control.abort(); }, timeoutMs) : 0;
-          var finish = function(status, bytes, error, retryAfter) {
-              clearTimeout(timer);
-              if (!Module.ngHttp[id]) return;
-              delete Module.ngHttp[id];
-              var n = bytes ? bytes.length : 0;
-              var p = _malloc(n + 1);
-              if (n) HEAPU8.set(bytes, p);
-              var e = error ? allocateUTF8(error) : 0;
-              _ng_http_done(id, status, p, n, e, retryAfter);
-              _free(p);
-              if (e) _free(e);
-          };
-          fetch(address, init)
-              .then(async function(response) {
-                  var retry = -1;
-                  var header = response.headers.get("Retry-After");
-                  var seconds = header === null ? NaN : Number(header.trim());
-                  if (header !== null && header.trim().length && Number.isInteger(seconds) && seconds >= 0) retry = seconds;
-                  var reader = response.body ? response.body.getReader() : null;
-                  var chunks = [];
-                  var total = 0;
-                  while (reader) {
-                      var part = await reader.read();
-                      if (part.done) break;
-                      total += part.value.length;
-                      if (total > maxBytes) {
-                          why = "too large";
-                          control.abort();
-                          finish(response.status, null, "larger", retry);
-                          return;
-                      }
-                      chunks.push(part.value);
-                  }
-                  var all = new Uint8Array(total);
-                  var at = 0;
-                  chunks.forEach(function(c) { all.set(c, at); at += c.length; });
-                  finish(response.status, all, "", retry);
-              })
-              .catch(function(error) { finish(0, null, why || String(error && error.message || error), -1); });
-      });
+}  // namespace
+}  // namespace ng::platform
 
-EM_JS(void, ng_http_cancel, (int id), {
-    if (Module.ngHttp && Module.ngHttp[id]) Module.ngHttp[id]();
-});
+// web/library.js: the transfer in JavaScript; ng_http_done reports back.
+extern "C" void ng_http_start(int id, const char* method, const char* url, const char* body, int bodyLength,
+                              const char* type, double timeoutMs, double maxBytes);
+extern "C" void ng_http_cancel(int id);
+
+namespace ng::platform {
+namespace {
 
 void Deliver(int id, HttpResponse r) {
     auto it = Transfers().find(id);
@@ -112,14 +61,16 @@ int Start(const char* method, const std::string& url, const std::string* body, c
         auto* boxed = new std::pair<int, HttpResponse>(id, std::move(r));
         emscripten_async_call(
             [](void* p) {
-                std::unique_ptr<std::pair<int, HttpResponse>> own(static_cast<std::pair<int, HttpResponse>*>(p));
+                std::unique_ptr<std::pair<int, HttpResponse>> own(
+                    static_cast<std::pair<int, HttpResponse>*>(p));
                 Deliver(own->first, std::move(own->second));
             },
             boxed, 0);
         return id;
     }
-    ng_http_start(id, method, url.c_str(), body ? body->data() : nullptr, body ? static_cast<int>(body->size()) : -1,
-                  type.c_str(), timeoutSeconds > 0 ? timeoutSeconds * 1000.0 : 0.0, static_cast<double>(maxBytes));
+    ng_http_start(id, method, url.c_str(), body ? body->data() : nullptr,
+                  body ? static_cast<int>(body->size()) : -1, type.c_str(),
+                  timeoutSeconds > 0 ? timeoutSeconds * 1000.0 : 0.0, static_cast<double>(maxBytes));
     return id;
 }
 

@@ -13,6 +13,14 @@
 
 #include "engine/core/log.h"
 
+// web/library.js
+extern "C" {
+void ng_web_page_deps();  // keeps what SDL2's page code needs
+char* ng_local_storage_get(const char* key);
+int ng_local_storage_set(const char* key, const char* value);
+void ng_page_call(const char* what, int value);
+}
+
 namespace ng::platform::web {
 namespace {
 
@@ -38,10 +46,11 @@ void OnFrame() {
     Loop& loop = TheLoop();
     const double began = emscripten_get_now();
     const bool more = loop.frame && loop.frame();
-    if (FrameTimes().size() < (size_t{1} << 20)) FrameTimes().push_back(static_cast<float>(emscripten_get_now() - began));
+    if (FrameTimes().size() < (size_t{1} << 20))
+        FrameTimes().push_back(static_cast<float>(emscripten_get_now() - began));
     if (!g_firstFrameShown) {
         g_firstFrameShown = true;
-        EM_ASM({ if (Module.ngFirstFrame) Module.ngFirstFrame(); });
+        ng_page_call("ngFirstFrame", 0);
     }
     if (more) return;
     emscripten_cancel_main_loop();
@@ -50,8 +59,6 @@ void OnFrame() {
 }
 
 }  // namespace
-
-extern "C" void ng_web_page_deps();  // web/library.js: keeps what SDL2's page code needs
 
 void RunFrameLoop(std::function<bool()> frame, std::function<void()> finish) {
     ng_web_page_deps();
@@ -104,28 +111,15 @@ void StopRepeating(long id) {
 
 void RunEnded(int exitCode) {
     PersistSaves();
-    EM_ASM({ if (Module.ngRunEnded) Module.ngRunEnded($0); }, exitCode);
+    ng_page_call("ngRunEnded", exitCode);
 }
 
 void PersistSaves() {
-    EM_ASM({ if (Module.ngPersistSaves) Module.ngPersistSaves(); });
+    ng_page_call("ngPersistSaves", 0);
 }
 
 std::string LocalStorageGet(const std::string& key) {
-    char* value = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT(
-        {
-            try {
-                var v = window.localStorage.getItem(UTF8ToString($0));
-                if (v === null) return 0;
-                var n = lengthBytesUTF8(v) + 1;
-                var p = _malloc(n);
-                stringToUTF8(v, p, n);
-                return p;
-            } catch (e) {
-                return 0;
-            }
-        },
-        key.c_str())));
+    char* value = ng_local_storage_get(key.c_str());
     if (!value) return {};
     std::string out(value);
     std::free(value);
@@ -133,17 +127,8 @@ std::string LocalStorageGet(const std::string& key) {
 }
 
 void LocalStorageSet(const std::string& key, const std::string& value) {
-    const int ok = EM_ASM_INT(
-        {
-            try {
-                window.localStorage.setItem(UTF8ToString($0), UTF8ToString($1));
-                return 1;
-            } catch (e) {
-                return 0;
-            }
-        },
-        key.c_str(), value.c_str());
-    if (!ok) log::Warning("local storage unavailable: " + key + " is kept for this visit only");
+    if (!ng_local_storage_set(key.c_str(), value.c_str()))
+        log::Warning("local storage unavailable: " + key + " is kept for this visit only");
 }
 
 }  // namespace ng::platform::web

@@ -57,12 +57,13 @@ void InternetChecker::StartProbe() {
     cancel_ = false;
     const std::string url = linkCheck;
 #ifdef __EMSCRIPTEN__
-    probe_ = ng::platform::HttpGetAsync(url, kProbeTimeoutSeconds, kProbeMaxBytes, [this](ng::platform::HttpResponse r) {
-        probe_ = 0;
-        answered_ = r.status > 0;
-        answer_ = r.ok ? r.body : r.error;
-        done_ = true;
-    });
+    probe_ = ng::platform::HttpGetAsync(url, kProbeTimeoutSeconds, kProbeMaxBytes,
+                                        [this](ng::platform::HttpResponse r) {
+                                            probe_ = 0;
+                                            answered_ = r.status > 0;
+                                            answer_ = r.ok ? r.body : r.error;
+                                            done_ = true;
+                                        });
     return;
 #endif
     worker_ = std::thread([this, url] {

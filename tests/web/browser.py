@@ -59,10 +59,12 @@ wait 6
 dump DIR/night.json
 quit
 """
-AFTER_RELOAD = """wait 2
+AFTER_RELOAD = """wait 9
 dump DIR/again.json
 quit
 """
+# Remote configuration fetched by the page (the browser's fetch): the second night's price.
+REMOTE = {"SelectModeConfig": {"DiamondUnlockNight": [0, 37, 50, 80, 100, 120, 150, 180, 200, 250]}}
 # A picture of the same screen from the page and the native game differs by a little text
 # layout and filtering, far less than another screen would.
 MAX_DIFFERENCE = 12.0
@@ -203,11 +205,17 @@ def main():
                   % diff)
 
         saved_before = night["progress"]
-        figures["warm_first_frame_s"] = page.open("again.script", AFTER_RELOAD, "--seed %d" % SEED)
-        again = page.dump("again")
+        with open(os.path.join(scripts, "remote.json"), "w", encoding="utf-8") as f:
+            json.dump(REMOTE, f)
+        remote = "http://127.0.0.1:%d/__run/remote.json" % port
+        figures["warm_first_frame_s"] = page.open("again.script", AFTER_RELOAD,
+                                                  "--seed %d --remote-config %s" % (SEED, remote))
+        again = page.dump("again", timeout=30)
         check(again["progress"]["GDPRShowed"] and saved_before["GDPRShowed"] and
               again["progress"]["ListNightGamePlayData"][0]["FirstPlayNights"],
               "the save survives a reload (the consent answer and the first night played)")
+        check(again["scene"] == "HomeScene" and again["home"]["cards"][1]["price"] == 37,
+              "remote configuration comes through the browser's fetch (the second night costs 37)")
         page.ended()
 
         # Phone shapes: landscape fills the window; portrait asks to turn the phone.
