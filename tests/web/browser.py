@@ -57,6 +57,12 @@ wait 5
 dump DIR/mid.json
 wait 6
 dump DIR/night.json
+wait 2
+dump DIR/hidden.json
+wait 2
+dump DIR/hidden2.json
+wait 3
+dump DIR/shown.json
 quit
 """
 AFTER_RELOAD = """wait 9
@@ -126,6 +132,14 @@ def play_with_touches(page):
     b.touch("touchEnd", [])
 
 
+def set_hidden(browser, hidden):
+    """What the page sees when its tab is hidden or shown (headless Chromium never hides it)."""
+    browser.evaluate("Object.defineProperty(document, 'hidden', {value: %s, configurable: true});"
+                     "Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+                     "document.dispatchEvent(new Event('visibilitychange')); true"
+                     % ("true" if hidden else "false", "hidden" if hidden else "visible"))
+
+
 def native_picture(folder):
     if not os.access(NATIVE, os.X_OK):
         return None
@@ -191,6 +205,16 @@ def main():
         figures["frames"] = browser.evaluate("Module._ng_web_frame_count()")
         figures["frame_p50_ms"] = browser.evaluate("Module._ng_web_frame_ms(0.5)")
         figures["frame_p99_ms"] = browser.evaluate("Module._ng_web_frame_ms(0.99)")
+        # The tab hidden (as a phone's app switch) pauses the night; shown again, it goes on.
+        set_hidden(browser, True)
+        hidden = page.dump("hidden", timeout=30)
+        audio = browser.evaluate("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : ''")
+        hidden2 = page.dump("hidden2", timeout=30)
+        set_hidden(browser, False)
+        shown = page.dump("shown", timeout=30)
+        check(hidden2["currentTimeCountdown"] == hidden["currentTimeCountdown"] and audio == "suspended",
+              "a hidden tab pauses the night's clock and suspends the sound")
+        check(shown["currentTimeCountdown"] < hidden2["currentTimeCountdown"], "shown again, the night goes on")
         check(page.ended() == 0, "the script ran to its end in the page")
 
         shot = png.read(__import__("base64").b64decode(page.file("/run/shots/consent.png", binary=True)))
