@@ -9,7 +9,7 @@ target_link_options(nightgrab PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXIT_RUNTIME=0 --js-library "${CMAKE_SOURCE_DIR}/web/library.js")
 set_property(TARGET nightgrab APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/library.js")
-add_custom_command(TARGET nightgrab POST_BUILD
+add_custom_target(ng_web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/web/index.html" "${NG_WEB_PAGE_DIR}/index.html"
   VERBATIM)
 
