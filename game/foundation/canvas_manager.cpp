@@ -195,7 +195,8 @@ void CanvasManager::OnUpdate() {
     if (BaseUIMenu* top = GetCurrentMenuByLayer(eUILayer::Menu)) top->MenuActiveTime += t.unscaledDeltaTime;
 
     auto* input = engine().GetSystem<ng::InputSystem>();
-    if (!input || !input->hasFocus() || !input->GetKey("Escape")) return;
+    // Held, or pressed and let go within this frame (a quick tap of the device's back key).
+    if (!input || !input->hasFocus() || !(input->GetKey("Escape") || input->GetKeyDown("Escape"))) return;
     const auto now = static_cast<float>(t.unscaledTime);
     if (now <= mLastBackeyTime) return;
     mLastBackeyTime = now + kBackKeyRepeat;

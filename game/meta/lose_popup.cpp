@@ -99,16 +99,16 @@ ng::GameObject* LosePopup::BuildTemplate(ng::Engine& e) {
                                            {kCentre, kCentre, {0, -176}, {320, 92}});
 
     // The balances, top left.
-    ng::GameObject* currency = hud::Node(e, f.root, "currencyObj", {{0, 1}, {0, 1}, {24, -20}, {420, 64}});
-    auto* strip = hud::Picture(e, currency, "back", "ui/toast", {kCentre, kCentre, {0, 0}, {420, 64}});
+    ng::GameObject* currency = hud::Node(e, f.root, "currencyObj", {{0, 1}, {0, 1}, {20, -20}, {330, 64}});
+    auto* strip = hud::Picture(e, currency, "back", "ui/toast", {kCentre, kCentre, {0, 0}, {330, 64}});
     strip->preserveAspect = false;
     strip->type = ng::ui::Image::Type::Sliced;
     strip->border = {40, 40, 40, 40};
     hud::Picture(e, currency, "coinIcon", "ui/icon_coin", {{0, 0.5f}, kCentre, {36, 0}, {48, 48}});
-    hud::Label(e, currency, "coinText", "", 30, {{0, 0.5f}, {0, 0.5f}, {66, 2}, {130, 48}},
+    hud::Label(e, currency, "coinText", "", 30, {{0, 0.5f}, {0, 0.5f}, {66, 2}, {96, 48}},
                ng::ui::TextAnchor::MiddleLeft);
     hud::Picture(e, currency, "diamondIcon", "ui/icon_diamond", {{0.5f, 0.5f}, kCentre, {24, 0}, {48, 48}});
-    hud::Label(e, currency, "diamondText", "", 30, {{0.5f, 0.5f}, {0, 0.5f}, {54, 2}, {130, 48}},
+    hud::Label(e, currency, "diamondText", "", 30, {{0.5f, 0.5f}, {0, 0.5f}, {54, 2}, {96, 48}},
                ng::ui::TextAnchor::MiddleLeft);
 
     hud::SkeletonPicture* fear =

@@ -24,7 +24,7 @@ API* Services() {
 }  // namespace
 
 ng::GameObject* MoreTimePopup::BuildTemplate(ng::Engine& e) {
-    results::Frame f = results::BuildFrame(e, "MoreTimePopup", {680, 520}, {0, 20});
+    results::Frame f = results::BuildFrame(e, "MoreTimePopup", {680, 580}, {0, 10});
     results::Ribbon(e, f.body, "titleImage", "results/ribbon_blue", "TIME UP!", -8, {560, 140});
     ng::ui::Text* message = hud::Label(e, f.body, "messageText", "Time is up! Watch a video for more time?",
                                        28, {{0.5f, 1}, kCentre, {0, -126}, {560, 44}});
@@ -32,14 +32,14 @@ ng::GameObject* MoreTimePopup::BuildTemplate(ng::Engine& e) {
     message->effect = ng::ui::Text::Effect::None;
     message->bestFit = true;
     hud::Picture(e, f.body, "clockIcon", "results/more_time_clock",
-                 {kCentre, kCentre, {-110, 10}, {170, 170}});
+                 {kCentre, kCentre, {-110, 24}, {170, 170}});
     ng::ui::Text* value =
-        hud::Label(e, f.body, "valueRewardText", "", 72, {kCentre, kCentre, {90, 10}, {240, 100}});
+        hud::Label(e, f.body, "valueRewardText", "", 72, {kCentre, kCentre, {90, 24}, {240, 100}});
     ng::ui::Button* ads = hud::PillButton(e, f.body, "getAdsButton", "green", "MORE TIME",
-                                          {kCentre, kCentre, {0, -150}, {340, 96}});
+                                          {kCentre, kCentre, {0, -140}, {380, 96}});
     hud::Picture(e, &ads->gameObject(), "adIcon", "results/icon_ad", {{0, 0.5f}, kCentre, {54, 6}, {60, 48}});
     ng::ui::Button* close =
-        hud::PressButton(e, f.body, "closeButton", "", "", {kCentre, kCentre, {0, -232}, {260, 52}});
+        hud::PressButton(e, f.body, "closeButton", "", "", {kCentre, kCentre, {0, -226}, {260, 52}});
     close->gameObject().GetComponent<ng::ui::Image>()->color = ng::Color{1, 1, 1, 0};
     ng::ui::Text* nt = hud::Label(e, &close->gameObject(), "caption", "No, thanks", 30,
                                   {kCentre, kCentre, {0, 0}, {260, 52}});

@@ -20,7 +20,7 @@ API* Services() {
 }  // namespace
 
 ng::GameObject* RevivePopup::BuildTemplate(ng::Engine& e) {
-    results::Frame f = results::BuildFrame(e, "RevivePopup", {680, 520}, {0, 20});
+    results::Frame f = results::BuildFrame(e, "RevivePopup", {680, 580}, {0, 10});
     results::Ribbon(e, f.body, "titleImage", "results/ribbon_green", "CAUGHT!", -8, {560, 140});
     ng::ui::Text* message =
         hud::Label(e, f.body, "messageText", "The monster got you! Come back for a video?", 28,
@@ -28,15 +28,15 @@ ng::GameObject* RevivePopup::BuildTemplate(ng::Engine& e) {
     message->color = hud::kInk;
     message->effect = ng::ui::Text::Effect::None;
     message->bestFit = true;
-    hud::Picture(e, f.body, "reviveHeart", "results/revive_heart", {kCentre, kCentre, {0, 10}, {190, 190}});
+    hud::Picture(e, f.body, "reviveHeart", "results/revive_heart", {kCentre, kCentre, {0, 24}, {190, 190}});
     ng::ui::Text* count =
-        hud::Label(e, f.body, "waitTimeReviveText", "", 72, {kCentre, kCentre, {0, 14}, {160, 100}});
+        hud::Label(e, f.body, "waitTimeReviveText", "", 72, {kCentre, kCentre, {0, 28}, {160, 100}});
     ng::ui::Button* revive =
-        hud::PillButton(e, f.body, "btnRevive", "green", "REVIVE", {kCentre, kCentre, {0, -150}, {340, 96}});
+        hud::PillButton(e, f.body, "btnRevive", "green", "REVIVE", {kCentre, kCentre, {0, -140}, {340, 96}});
     hud::Picture(e, &revive->gameObject(), "adIcon", "results/icon_ad",
                  {{0, 0.5f}, kCentre, {54, 6}, {60, 48}});
     ng::ui::Button* noThanks =
-        hud::PressButton(e, f.body, "btnNoThanks", "", "", {kCentre, kCentre, {0, -232}, {260, 52}});
+        hud::PressButton(e, f.body, "btnNoThanks", "", "", {kCentre, kCentre, {0, -226}, {260, 52}});
     noThanks->gameObject().GetComponent<ng::ui::Image>()->color = ng::Color{1, 1, 1, 0};
     ng::ui::Text* nt = hud::Label(e, &noThanks->gameObject(), "caption", "No, thanks", 30,
                                   {kCentre, kCentre, {0, 0}, {260, 52}});

@@ -196,8 +196,9 @@ void SettingPopup::QuitToHome() {
 }
 
 ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
-    // Six rows under the title: three switches, the stick's two, the name.
-    constexpr float kTop = 205, kStep = 70;
+    // Six rows under the title: three switches, the stick's two, the name. The buttons stay above
+    // the bottom banner (about 65 units high) that the match form shows.
+    constexpr float kTop = 200, kStep = 66, kRow = 62;
     kit::PopupFrame f = kit::Frame(e, "SettingPopup", {760, 700}, "SETTINGS");
     ng::GameObject* body = f.body;
     struct Row {
@@ -212,26 +213,26 @@ ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
     for (int i = 0; i < 3; ++i) {
         const float y = kTop - i * kStep;
         ng::GameObject* row = hud::Node(e, body, std::string(rows[i].name) + "Row",
-                                        {kit::kCentre, kit::kCentre, {0, y}, {600, 66}});
+                                        {kit::kCentre, kit::kCentre, {0, y}, {600, kRow}});
         auto* plate = row->AddComponent<ng::ui::Image>();
         plate->sprite = "meta/row_plate";
         plate->type = ng::ui::Image::Type::Sliced;
         plate->border = {30, 30, 30, 30};
         plate->raycastTarget = false;
-        hud::Picture(e, row, "icon", rows[i].icon, {{0, 0.5f}, kit::kCentre, {50, 0}, {58, 58}});
+        hud::Picture(e, row, "icon", rows[i].icon, {{0, 0.5f}, kit::kCentre, {50, 0}, {54, 54}});
         kit::InkLabel(e, row, "caption", rows[i].caption, 32, {{0, 0.5f}, {0, 0.5f}, {100, 0}, {300, 60}},
                       ng::ui::TextAnchor::MiddleLeft);
-        toggles[i] = kit::Switch(e, row, rows[i].name, {{1, 0.5f}, kit::kCentre, {-80, 0}, {118, 60}});
+        toggles[i] = kit::Switch(e, row, rows[i].name, {{1, 0.5f}, kit::kCentre, {-80, 0}, {112, 56}});
     }
 
-    StickSettingRows::Build(e, body, kTop - 3 * kStep, kStep);
+    StickSettingRows::Build(e, body, kTop - 3 * kStep, kStep, kRow);
 
     ng::GameObject* nameRow =
-        hud::Node(e, body, "nameRow", {kit::kCentre, kit::kCentre, {0, kTop - 5 * kStep}, {600, 66}});
+        hud::Node(e, body, "nameRow", {kit::kCentre, kit::kCentre, {0, kTop - 5 * kStep}, {600, kRow}});
     kit::InkLabel(e, nameRow, "caption", "NAME", 32, {{0, 0.5f}, {0, 0.5f}, {16, 0}, {140, 60}},
                   ng::ui::TextAnchor::MiddleLeft);
     ng::GameObject* fieldObj =
-        hud::Node(e, nameRow, "inputField", {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {420, 64}});
+        hud::Node(e, nameRow, "inputField", {{1, 0.5f}, {1, 0.5f}, {-8, 0}, {420, 60}});
     auto* fieldBack = fieldObj->AddComponent<ng::ui::Image>();
     fieldBack->sprite = "meta/name_field";
     fieldBack->type = ng::ui::Image::Type::Sliced;
@@ -244,15 +245,15 @@ ng::GameObject* SettingPopup::BuildTemplate(ng::Engine& e) {
 
     ng::ui::Text* version =
         kit::InkLabel(e, body, "versionText", "V", 22,
-                      {kit::kCentre, kit::kCentre, {300 - 110, kTop - 5 * kStep - 52}, {220, 30}},
+                      {kit::kCentre, kit::kCentre, {300 - 110, kTop - 5 * kStep - 48}, {220, 26}},
                       ng::ui::TextAnchor::MiddleRight);
     version->color = ng::Color::Hex(0x7a6f96);
 
     ng::ui::Button* close = kit::CloseButton(e, body, "closeBtn");
     ng::ui::Button* home = hud::PillButton(e, body, "homeButton", "red", "HOME",
-                                           {{0.5f, 0}, kit::kCentre, {-150, 70}, {250, 84}});
+                                           {{0.5f, 0}, kit::kCentre, {-150, 100}, {250, 76}});
     ng::ui::Button* resume = hud::PillButton(e, body, "resumeButton", "green", "RESUME",
-                                             {{0.5f, 0}, kit::kCentre, {150, 70}, {250, 84}});
+                                             {{0.5f, 0}, kit::kCentre, {150, 100}, {250, 76}});
 
     auto* popup = f.root->AddComponent<SettingPopup>();
     popup->_UILayer = eUILayer::Popup;

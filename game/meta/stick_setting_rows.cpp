@@ -36,8 +36,8 @@ float Stepped(float v, float step, float lo, float hi) {
     return std::clamp(std::round(v / step) * step, lo, hi);
 }
 
-ng::GameObject* Plate(ng::Engine& e, ng::GameObject* parent, const std::string& name, float y) {
-    ng::GameObject* row = hud::Node(e, parent, name, {kit::kCentre, kit::kCentre, {0, y}, {600, 66}});
+ng::GameObject* Plate(ng::Engine& e, ng::GameObject* parent, const std::string& name, float y, float height) {
+    ng::GameObject* row = hud::Node(e, parent, name, {kit::kCentre, kit::kCentre, {0, y}, {600, height}});
     auto* plate = row->AddComponent<ng::ui::Image>();
     plate->sprite = "meta/row_plate";
     plate->type = ng::ui::Image::Type::Sliced;
@@ -100,21 +100,22 @@ void StickSettingRows::Refresh() {
     if (deadZoneUpButton) deadZoneUpButton->interactable = s.deadZone < StickSettings::kMaxDeadZone - 1e-4f;
 }
 
-StickSettingRows* StickSettingRows::Build(ng::Engine& e, ng::GameObject* parent, float y, float rowStep) {
-    ng::GameObject* modeRow = Plate(e, parent, "stickModeRow", y);
+StickSettingRows* StickSettingRows::Build(ng::Engine& e, ng::GameObject* parent, float y, float rowStep,
+                                          float rowHeight) {
+    ng::GameObject* modeRow = Plate(e, parent, "stickModeRow", y, rowHeight);
     kit::InkLabel(e, modeRow, "caption", "STICK", 30, {{0, 0.5f}, {0, 0.5f}, {20, 0}, {120, 60}},
                   ng::ui::TextAnchor::MiddleLeft);
     ng::ui::Button* modeButtons[3] = {};
     const char* names[] = {"stickFixedButton", "stickFollowButton", "stickFloatingButton"};
     for (int i = 0; i < 3; ++i) {
         modeButtons[i] = hud::PillButton(e, modeRow, names[i], "blue", kModeCaptions[i],
-                                         {{1, 0.5f}, {1, 0.5f}, {-10 - (2 - i) * 148.0f, 0}, {142, 60}});
+                                         {{1, 0.5f}, {1, 0.5f}, {-10 - (2 - i) * 148.0f, 0}, {142, 56}});
         if (auto* caption = modeButtons[i]->gameObject().GetComponentInChildren<ng::ui::Text>())
             caption->maxSize = 28;
     }
 
     // SIZE [-] 100% [+]   DEAD ZONE [-] 10% [+], across the row's 600 units.
-    ng::GameObject* tuneRow = Plate(e, parent, "stickTuneRow", y - rowStep);
+    ng::GameObject* tuneRow = Plate(e, parent, "stickTuneRow", y - rowStep, rowHeight);
     struct Stepper {
         const char* caption;
         const char* down;
@@ -137,11 +138,11 @@ StickSettingRows* StickSettingRows::Build(ng::Engine& e, ng::GameObject* parent,
         caption->maxSize = 22;
         const float left = s.x + s.captionWidth + 2;
         buttons[i * 2] =
-            hud::PillButton(e, tuneRow, s.down, "yellow", "-", {{0, 0.5f}, {0, 0.5f}, {left, 0}, {60, 60}});
+            hud::PillButton(e, tuneRow, s.down, "yellow", "-", {{0, 0.5f}, {0, 0.5f}, {left, 0}, {56, 56}});
         values[i] =
             kit::InkLabel(e, tuneRow, s.value, "", 24, {{0, 0.5f}, {0, 0.5f}, {left + 60, 0}, {64, 50}});
         buttons[i * 2 + 1] = hud::PillButton(e, tuneRow, s.up, "yellow", "+",
-                                             {{0, 0.5f}, {0, 0.5f}, {left + 124, 0}, {60, 60}});
+                                             {{0, 0.5f}, {0, 0.5f}, {left + 124, 0}, {56, 56}});
     }
 
     auto* rows = parent->AddComponent<StickSettingRows>();

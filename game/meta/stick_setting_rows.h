@@ -35,8 +35,9 @@ class StickSettingRows : public ng::Component {
     // Shows the saved settings.
     void Refresh();
 
-    // Builds both rows into parent, the first centred at y and the second one row below.
-    static StickSettingRows* Build(ng::Engine& e, ng::GameObject* parent, float y, float rowStep);
+    // Builds both rows into parent, the first centred at y and the second rowStep below it.
+    static StickSettingRows* Build(ng::Engine& e, ng::GameObject* parent, float y, float rowStep,
+                                   float rowHeight);
 
   private:
     void Change(void (*edit)(StickSettings&));

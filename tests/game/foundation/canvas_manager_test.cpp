@@ -200,6 +200,17 @@ TEST_F(CanvasManagerTest, HoldingBackCallsTheTopScreenEveryFifteenHundredths) {
     EXPECT_EQ(popup->backs, before);  // no focus, no back key
 }
 
+TEST_F(CanvasManagerTest, ABackKeyTappedWithinOneFrameStillCounts) {
+    // The device's back key (and a quick keyboard tap) can arrive down and up in the same frame.
+    TestScreen* popup = Push(GlobalUIInfo::SettingPopup);
+    input->InjectKey("Escape", true);
+    input->InjectKey("Escape", false);
+    Frame();
+    EXPECT_EQ(popup->backs, 1);
+    Run(0.5);
+    EXPECT_EQ(popup->backs, 1);  // once per tap
+}
+
 TEST_F(CanvasManagerTest, TheBackKeyPressesAScreensBackButtonOnlyWhenATapCouldReachIt) {
     // A plain screen with a close button and a blocker that a closing popup would raise.
     engine.RegisterTemplate("Prefabs/UI/Popup/BackPopup", [](ng::Engine& e) {
