@@ -231,7 +231,7 @@ void TutorialPlayMenu::EffectMachineDone() {
 
 // --- completion banner -----------------------------------------------------------------------------
 
-void TutorialPlayMenu::EffectTutorialComplete(std::function<void()> completion) {
+void TutorialPlayMenu::EffectTutorialComplete(const std::function<void()>& completion) {
     ShowOverlay(kCompleteOverlayAlpha, kCompleteOverlayFade);
     if (!tutorialCompleteText) {
         if (completion) completion();
@@ -325,7 +325,8 @@ void TutorialPlayMenu::Bob(ng::GameObject* hand) {
         .SetTarget(hand, r->Token());
 }
 
-void TutorialPlayMenu::Highlight(ng::ui::Button* button, ng::GameObject* hand, std::function<void()> extra) {
+void TutorialPlayMenu::Highlight(ng::ui::Button* button, ng::GameObject* hand,
+                                 const std::function<void()>& extra) {
     if (!button) return;
     auto* control = button->gameObject().GetComponent<ControlButtonPlayer>();
     auto* lift = button->gameObject().GetComponent<ng::ui::Canvas>();

@@ -65,7 +65,7 @@ class TutorialPlayMenu : public SingletonUI<TutorialPlayMenu> {
     void ShowEffectMissionTutorial3();
     void SetItemDisplayText(const std::string& currentValue, const std::string& totalValue);
     void EffectMachineDone();
-    void EffectTutorialComplete(std::function<void()> completion);
+    void EffectTutorialComplete(const std::function<void()>& completion);
     void ActiveJoyStick(bool shown);
     void ActiveAttackHandButton(bool shown);
     void ActiveMissionButton(bool shown);
@@ -97,7 +97,7 @@ class TutorialPlayMenu : public SingletonUI<TutorialPlayMenu> {
     void TickSlot(size_t index, float delay, std::function<void()> then);
     void ShowOverlay(float alpha, float seconds);
     void HideOverlay();
-    void Highlight(ng::ui::Button* button, ng::GameObject* hand, std::function<void()> extra);
+    void Highlight(ng::ui::Button* button, ng::GameObject* hand, const std::function<void()>& extra);
     void Bob(ng::GameObject* hand);
 
     std::string highlighted_;

@@ -61,6 +61,7 @@ GameObject* BuildGuideLine(ng::Engine& e, GameObject* parent, const std::vector<
     GameObject* o = e.CreateObject("LineTutorial", parent);
     auto* line = o->AddComponent<ng::render::LineRenderer>();
     std::vector<ng::Vec3> at;
+    at.reserve(points.size());
     for (Vec2 p : points) at.push_back({p.x, p.y, 0});
     line->SetPositions(at);
     line->SetWidth(kGuideWidth);

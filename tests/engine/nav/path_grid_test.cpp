@@ -173,7 +173,7 @@ float ShortestWay(const PathGrid& g, Cell from, Cell to) {
     const int w = g.Width();
     std::vector<float> dist(static_cast<size_t>(g.CellCount()), INFINITY);
     std::vector<bool> done(dist.size(), false);
-    dist[static_cast<size_t>(from.y * w + from.x)] = 0;
+    dist[static_cast<size_t>(from.y) * static_cast<size_t>(w) + static_cast<size_t>(from.x)] = 0;
     for (;;) {
         int best = -1;
         for (size_t i = 0; i < dist.size(); ++i)
@@ -189,7 +189,7 @@ float ShortestWay(const PathGrid& g, Cell from, Cell to) {
                 if ((dx == 0 && dy == 0) || !g.IsWalkable(n)) continue;
                 if (dx != 0 && dy != 0 && (!g.IsWalkable(Cell{n.x, c.y}) || !g.IsWalkable(Cell{c.x, n.y})))
                     continue;
-                float& d = dist[static_cast<size_t>(n.y * w + n.x)];
+                float& d = dist[static_cast<size_t>(n.y) * static_cast<size_t>(w) + static_cast<size_t>(n.x)];
                 d = std::min(d,
                              dist[static_cast<size_t>(best)] + (dx != 0 && dy != 0 ? std::sqrt(2.0f) : 1.0f));
             }

@@ -36,7 +36,8 @@ size_t SampledColours(const std::string& path) {
         for (int gx = 0; gx < 16; ++gx) {
             const int x = (2 * gx + 1) * s->w / 32, y = (2 * gy + 1) * s->h / 32;
             colours.insert(*reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                              y * s->pitch + x * 4));
+                                                              static_cast<ptrdiff_t>(y) * s->pitch +
+                                                              static_cast<ptrdiff_t>(x) * 4));
         }
     SDL_FreeSurface(s);
     return colours.size();
