@@ -89,7 +89,7 @@ TEST_P(MetaScreenshots, EveryPopup) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MetaScreenshots,
                          ::testing::Values(Shape{"16x9", 1280, 720}, Shape{"19x9", 1560, 720},
-                                           Shape{"4x3", 1024, 768}),
+                                           Shape{"20x9", 1600, 720}, Shape{"4x3", 1024, 768}),
                          [](const auto& info) { return std::string("s") + info.param.name; });
 
 }  // namespace
