@@ -86,6 +86,7 @@ void ApplyPlatformOptions(const AppOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions options;
     std::string error;
@@ -165,11 +166,33 @@ int main(int argc, char** argv) {
     render.width = options.windowWidth;
     render.height = options.windowHeight;
     render.fullscreen = options.fullscreen;
+    // A window's start reads the art rasterised by the last one (headless runs start fresh).
+    if (!options.headless) render.rasterDir = ng::platform::DataFolder() + "/cache/art";
     auto* renderer = engine.AddSystem<ng::render::RenderSystem>(render);
     // Headless runs never touch a sound device; the audio still plays into a silent one.
-    engine.AddSystem<ng::audio::AudioSystem>(options.headless ? ng::audio::DeviceDef::Silent()
-                                                              : ng::audio::DeviceDef{});
+    auto* audio = engine.AddSystem<ng::audio::AudioSystem>(options.headless ? ng::audio::DeviceDef::Silent()
+                                                                            : ng::audio::DeviceDef{});
+    // Sounds rendered by the last start are read back instead of rendered again.
+    if (!options.headless) audio->SetCacheFolder(ng::platform::DataFolder() + "/cache/sounds");
     if (!renderer->ok()) ng::log::Warning("no renderer: running without drawing");
+    // NG_STARTUP_REPORT=1: one line on stdout when the first frame, and the first match frame, is on
+    // the screen (bench/startup_bench times them from outside).
+    if (const char* report = std::getenv("NG_STARTUP_REPORT"); report && *report && *report != '0') {
+        renderer->framePresented = [start = mainStart, first = true, match = true](ng::Engine& e) mutable {
+            const bool inMatch = e.activeSceneName() == kMatchScene;
+            if (!first && !(match && inMatch)) return;
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (first)
+                std::printf("startup: first frame presented (%s) %.1f ms after main\n",
+                            e.activeSceneName().c_str(), ms);
+            if (match && inMatch)
+                std::printf("startup: first match frame presented %.1f ms after main\n", ms);
+            first = false;
+            match = match && !inMatch;
+            std::fflush(stdout);
+        };
+    }
 
     std::unique_ptr<ScriptDriver> script;
     if (!options.script.empty()) {

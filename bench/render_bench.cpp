@@ -1,8 +1,9 @@
 // Rendering a match-like frame: the walls of a level (Level_1) with their shadow casters, about
-// 300 sprites on screen, 7 point lights, the light map; at 1280x720 and 1920x1080, through the
-// accelerated renderer (OpenGL; SDL_VIDEODRIVER=offscreen when there is no display) and through the
-// software renderer used for screenshots. Each iteration draws, presents and waits for the frame
-// to be finished (a one-pixel read-back), so the GPU driver's work is inside the timing.
+// 300 sprites on screen, 7 point lights, the light map; at 1280x720, 1920x1080 and 2400x1080 (a
+// 20:9 phone), through the accelerated renderer (OpenGL; SDL_VIDEODRIVER=offscreen when there is
+// no display) and through the software renderer used for screenshots. Each iteration draws,
+// presents and waits for the frame to be finished (a one-pixel read-back), so the GPU driver's
+// work is inside the timing.
 //
 //   render_bench                       all
 //   LP_NUM_THREADS=2 render_bench      llvmpipe limited to 2 threads
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
     log::SetLevel(log::Level::Warning);
     struct Res {
         int w, h;
-    } sizes[] = {{1280, 720}, {1920, 1080}};
+    } sizes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}};
     for (Res r : sizes) {
         std::string suffix = std::to_string(r.w) + "x" + std::to_string(r.h);
         // NoCache: every renderer drawn every frame, as before the static layer cache.

@@ -71,7 +71,7 @@ void AudioSystem::Release(Source* source) {
 
 SoundBank& AudioSystem::LoadBank(const std::string& path) {
     auto it = banks_.find(path);
-    if (it == banks_.end()) it = banks_.emplace(path, SoundBank::Load(path, format())).first;
+    if (it == banks_.end()) it = banks_.emplace(path, SoundBank::Load(path, format(), cacheFolder_)).first;
     if (renderAhead_) it->second->RenderInBackground();
     return *it->second;
 }

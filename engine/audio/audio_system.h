@@ -56,6 +56,9 @@ class AudioSystem : public System {
     // which never renders.
     SoundBank& LoadBank(const std::string& path);
     void SetRenderAhead(bool renderAhead) { renderAhead_ = renderAhead; }
+    // Where banks loaded from now on keep their rendered clips between runs (SoundBank); empty:
+    // nowhere.
+    void SetCacheFolder(std::string folder) { cacheFolder_ = std::move(folder); }
 
     // --- what is playing ---
     struct VoiceInfo {
@@ -116,6 +119,7 @@ class AudioSystem : public System {
 
     // Declared before the device so that the device (and its chunks) goes first.
     std::unordered_map<std::string, std::unique_ptr<SoundBank>> banks_;
+    std::string cacheFolder_;
     std::unique_ptr<AudioDevice> device_;
     Mixer mixer_;
     std::vector<VoiceState> voices_;

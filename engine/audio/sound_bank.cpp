@@ -1,6 +1,7 @@
 #include "engine/audio/sound_bank.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -16,10 +17,39 @@
 #include "engine/audio/preset_json.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "engine/platform/cache_file.h"
 
 namespace ng::audio {
 
-std::unique_ptr<SoundBank> SoundBank::Load(const std::string& path, const AudioFormat& format) {
+namespace {
+
+bool ReadCachedClip(const std::string& path, uint64_t key, const AudioFormat& format,
+                    std::vector<int16_t>& out) {
+    std::vector<uint8_t> bytes;
+    platform::CacheRead r = platform::ReadCacheFile(path, key, bytes);
+    if (r == platform::CacheRead::Hit &&
+        bytes.size() % (sizeof(int16_t) * std::max(1, format.channels)) == 0) {
+        out.resize(bytes.size() / sizeof(int16_t));
+        if (!bytes.empty()) std::memcpy(out.data(), bytes.data(), bytes.size());
+        return true;
+    }
+    if (r != platform::CacheRead::Missing)
+        ng::log::Info(std::string("sound bank: cached clip ") + platform::ToString(r) +
+                      ", rendered again: " + path);
+    return false;
+}
+
+void WriteCachedClip(const std::string& path, uint64_t key, const std::vector<int16_t>& samples) {
+    std::string error;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(samples.data());
+    if (!platform::WriteCacheFile(path, key, {bytes, samples.size() * sizeof(int16_t)}, &error))
+        ng::log::Info("sound bank: cannot keep a rendered clip: " + error);
+}
+
+}  // namespace
+
+std::unique_ptr<SoundBank> SoundBank::Load(const std::string& path, const AudioFormat& format,
+                                           const std::string& cacheFolder) {
     nlohmann::json doc;
     std::string error;
     if (!ng::content::LoadJson(path, doc, error)) {
@@ -29,20 +59,28 @@ std::unique_ptr<SoundBank> SoundBank::Load(const std::string& path, const AudioF
         empty->problems_.push_back(error);
         return empty;
     }
-    return FromJson(doc, path, format);
+    return FromJson(doc, path, format, cacheFolder);
 }
 
 std::unique_ptr<SoundBank> SoundBank::FromJson(const nlohmann::json& doc, const std::string& source,
-                                               const AudioFormat& format) {
+                                               const AudioFormat& format, const std::string& cacheFolder) {
     std::unique_ptr<SoundBank> bank(new SoundBank(format));
-    bank->Build(doc, source);
+    bank->Build(doc, source, cacheFolder);
     return bank;
 }
 
-void SoundBank::Build(const nlohmann::json& doc, const std::string& source) {
+void SoundBank::Build(const nlohmann::json& doc, const std::string& source, const std::string& cacheFolder) {
     source_ = source;
     std::vector<BankEntryDef> defs = ReadBank(doc, source, problems_);
     for (const std::string& p : problems_) ng::log::Warning("sound bank: " + p);
+    // What every clip's samples follow from, besides its own name.
+    uint64_t bankKey = 0;
+    if (!cacheFolder.empty()) {
+        bankKey = platform::Hash64(doc.dump());
+        bankKey = platform::HashCombine(bankKey, platform::Hash64(std::string(SynthBuildStamp())));
+        bankKey = platform::HashCombine(bankKey, static_cast<uint64_t>(format_.frequency));
+        bankKey = platform::HashCombine(bankKey, static_cast<uint64_t>(format_.channels));
+    }
     for (BankEntryDef& def : defs) {
         auto entry = std::make_unique<BankEntry>();
         entry->name = def.name;
@@ -51,9 +89,23 @@ void SoundBank::Build(const nlohmann::json& doc, const std::string& source) {
         for (size_t i = 0; i < entry->presets.size(); ++i) {
             const SoundPreset* preset = &entry->presets[i];
             std::string clipName = entry->presets.size() > 1 ? def.name + "#" + std::to_string(i) : def.name;
+            std::string cachePath;
+            uint64_t key = 0;
+            if (!cacheFolder.empty()) {
+                key = platform::HashCombine(bankKey, platform::Hash64(clipName));
+                cachePath = cacheFolder + "/" + platform::CacheFileName(clipName) + ".pcm";
+            }
             entry->clips.push_back(std::make_unique<Clip>(
-                std::move(clipName), format_, PresetSeconds(*preset),
-                [preset](const AudioFormat& f, std::vector<int16_t>& out) { Render(*preset, f, out); }));
+                clipName, format_, PresetSeconds(*preset),
+                [this, preset, key, cachePath](const AudioFormat& f, std::vector<int16_t>& out) {
+                    if (!cachePath.empty() && ReadCachedClip(cachePath, key, f, out)) {
+                        ++cacheReads_;
+                        return;
+                    }
+                    Render(*preset, f, out);
+                    ++synthesised_;
+                    if (!cachePath.empty()) WriteCachedClip(cachePath, key, out);
+                }));
         }
         entries_.push_back(std::move(entry));
     }

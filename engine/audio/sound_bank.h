@@ -8,6 +8,10 @@
 // warnings naming the file and the field (and kept in problems()); a missing or unreadable file
 // gives an empty bank. Never throws.
 //
+// With a cache folder, every rendered clip is also kept there, keyed by a hash of the bank
+// document, the clip, the device format and the synthesiser's build; a later start reads the
+// samples instead of rendering them. A stale or damaged file is rendered again and rewritten.
+//
 // Ownership: the bank owns its clips; pointers to entries and clips stay valid for the bank's life.
 // The destructor stops the worker after the clip it is rendering.
 #include <atomic>
@@ -33,10 +37,12 @@ struct BankEntry {
 class SoundBank {
   public:
     // Reads a bank file (a path; use ng::content::Path for content files).
-    static std::unique_ptr<SoundBank> Load(const std::string& path, const AudioFormat& format);
+    static std::unique_ptr<SoundBank> Load(const std::string& path, const AudioFormat& format,
+                                           const std::string& cacheFolder = {});
     // Reads a bank document; source names it in messages.
     static std::unique_ptr<SoundBank> FromJson(const nlohmann::json& doc, const std::string& source,
-                                               const AudioFormat& format);
+                                               const AudioFormat& format,
+                                               const std::string& cacheFolder = {});
     ~SoundBank();
     SoundBank(const SoundBank&) = delete;
     SoundBank& operator=(const SoundBank&) = delete;
@@ -55,10 +61,13 @@ class SoundBank {
     void RenderAll();
     // Every clip is rendered.
     bool AllRendered() const;
+    // Clips rendered by the synthesiser and read from the cache folder so far (any thread).
+    int renderedCount() const { return synthesised_; }
+    int cacheReadCount() const { return cacheReads_; }
 
   private:
     explicit SoundBank(AudioFormat format) : format_(format) {}
-    void Build(const nlohmann::json& doc, const std::string& source);
+    void Build(const nlohmann::json& doc, const std::string& source, const std::string& cacheFolder);
     std::vector<const Clip*> RenderOrder() const;
 
     AudioFormat format_;
@@ -67,6 +76,8 @@ class SoundBank {
     std::vector<std::string> problems_;
     std::thread worker_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> synthesised_{0};
+    std::atomic<int> cacheReads_{0};
 };
 
 }  // namespace ng::audio

@@ -375,4 +375,9 @@ void Render(const SoundPreset& p, const AudioFormat& format, std::vector<int16_t
     }
 }
 
+const char* SynthBuildStamp() {
+    // Any rebuild of this file may change what it renders.
+    return __DATE__ " " __TIME__;
+}
+
 }  // namespace ng::audio

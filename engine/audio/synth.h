@@ -94,6 +94,8 @@ double PresetSeconds(const SoundPreset& preset);
 void RenderMono(const SoundPreset& preset, int frequency, std::vector<float>& out);
 // Interleaved 16-bit samples in the given format.
 void Render(const SoundPreset& preset, const AudioFormat& format, std::vector<int16_t>& out);
+// Names this build of the synthesiser: clips kept on disk by an older build are rendered again.
+const char* SynthBuildStamp();
 
 const char* WaveformName(Waveform w);
 

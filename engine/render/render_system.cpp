@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -38,7 +39,8 @@ RenderSystem::RenderSystem(RenderSettings settings) : settings_(std::move(settin
         }
     }
     if (settings_.headless) graphics_ = Graphics::CreateSoftware(settings_.width, settings_.height);
-    if (graphics_) textures_ = std::make_unique<TextureCache>(*graphics_, settings_.artDir);
+    if (graphics_)
+        textures_ = std::make_unique<TextureCache>(*graphics_, settings_.artDir, settings_.rasterDir);
 }
 
 RenderSystem::~RenderSystem() {
@@ -188,8 +190,9 @@ void RenderSystem::UpdateVisibility() {
         if (GameObject* o = h.Get()) DeliverVisibility(o, visible);
 }
 
-void RenderSystem::OnLateUpdate(Engine&) {
+void RenderSystem::OnLateUpdate(Engine& engine) {
     UpdateVisibility();
+    lateSceneId_ = engine.activeSceneId();
 }
 
 // --- drawing ---
@@ -308,6 +311,10 @@ bool RenderSystem::SaveScreenshotNow(Engine& engine, const std::string& path) {
 
 void RenderSystem::OnRender(Engine& engine) {
     if (!graphics_) return;
+    // A scene loaded at the end of this frame has not started nor been laid out yet: its first
+    // frame is drawn after its first update, so no half-built screen is ever shown.
+    const int lateScene = std::exchange(lateSceneId_, -1);
+    if (lateScene >= 0 && engine.activeSceneId() != lateScene) return;
     bool wantShot = !screenshotRequests_.empty();
     if (settings_.headless && !wantShot) return;
     DrawFrame(engine);
@@ -319,6 +326,8 @@ void RenderSystem::OnRender(Engine& engine) {
         }
     }
     graphics_->Present();
+    ++framesPresented_;
+    if (framePresented) framePresented(engine);
 }
 
 }  // namespace ng::render

@@ -7,6 +7,7 @@
 //   3. overlays      passes registered by other modules (the UI), lowest order first
 //   4. present       (and any requested screenshot, saved just before)
 // Headless it draws only in frames where a screenshot was requested, so headless runs stay fast;
+// no frame is drawn at the end of which a new scene was loaded (it shows from its first update);
 // visibility (OnBecameVisible/OnBecameInvisible) is worked out every frame in OnLateUpdate either way.
 //
 // Add it to the Engine before creating renderers, cameras or lights (they register on enable).
@@ -50,6 +51,8 @@ struct RenderSettings {
     bool resizable = true;
     std::string title = "Nightgrab";
     std::string artDir;  // empty: content/art
+    // Where rasterised art is kept between runs (TextureCache); empty: nowhere.
+    std::string rasterDir;
 };
 
 struct RenderStats {
@@ -111,6 +114,9 @@ class RenderSystem : public System {
     const StaticLayerCache& staticLayerCache() const { return staticCache_; }
 
     const RenderStats& lastFrameStats() const { return stats_; }
+    // Frames drawn and presented by OnRender so far, and a call after each (start-up timing).
+    uint64_t framesPresented() const { return framesPresented_; }
+    std::function<void(Engine&)> framePresented;
     // Output-pixel rectangles the screen-edge arrows of WaypointMarker stay out of (the game's
     // HUD panels); the game refreshes them as its layout changes.
     std::vector<RectF> markerKeepOut;
@@ -167,6 +173,8 @@ class RenderSystem : public System {
     std::vector<std::string> screenshotRequests_;
     bool globalLight_ = false;
     float lastPixelsPerUnit_ = 0;
+    int lateSceneId_ = -1;
+    uint64_t framesPresented_ = 0;
     RenderStats stats_;
 };
 

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "engine/platform/cache_file.h"
 #include "engine/platform/files.h"
 #include "engine/render/art_file.h"
 #include "engine/render/graphics.h"
@@ -74,6 +76,9 @@ void Texture::SetLinearFilter(bool linear) const {
 
 namespace {
 
+// Bump when the pixels written for the same picture and size change (format, conversion).
+constexpr uint32_t kRasterFormat = 1;
+
 Texture MakePlaceholder(Graphics& g) {
     constexpr int kSize = 16;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -90,8 +95,10 @@ Texture MakePlaceholder(Graphics& g) {
 
 }  // namespace
 
-TextureCache::TextureCache(Graphics& graphics, std::string artDir)
-    : graphics_(graphics), artDir_(artDir.empty() ? content::Path("art") : std::move(artDir)) {
+TextureCache::TextureCache(Graphics& graphics, std::string artDir, std::string rasterDir)
+    : graphics_(graphics),
+      artDir_(artDir.empty() ? content::Path("art") : std::move(artDir)),
+      rasterDir_(std::move(rasterDir)) {
     placeholder_ = MakePlaceholder(graphics_);
 }
 
@@ -151,13 +158,86 @@ SDL_Surface* TextureCache::Rasterise(const std::string& artName, int bw, int bh)
         failed_.insert(artName);
         return nullptr;
     }
-    SDL_Surface* surface = RasteriseSvg(art, bw, bh, error);
-    if (!surface) {
+    // The key: the picture's text, the size, and what draws it (a newer rasteriser draws anew).
+    std::string rasterPath;
+    uint64_t key = 0;
+    if (!rasterDir_.empty()) {
+        constexpr uint64_t kImageVersion =
+            SDL_IMAGE_MAJOR_VERSION << 16 | SDL_IMAGE_MINOR_VERSION << 8 | SDL_IMAGE_PATCHLEVEL;
+        key = platform::Hash64(art.text);
+        for (uint64_t v :
+             {uint64_t{kRasterFormat}, static_cast<uint64_t>(bw), static_cast<uint64_t>(bh), kImageVersion})
+            key = platform::HashCombine(key, v);
+        rasterPath = rasterDir_ + "/" +
+                     platform::CacheFileName(artName + "@" + std::to_string(bw) + "x" + std::to_string(bh)) +
+                     ".px";
+        if (SDL_Surface* cached = ReadRaster(rasterPath, key, bw, bh)) return cached;
+    }
+    SDL_Surface* drawn = RasteriseSvg(art, bw, bh, error);
+    if (!drawn) {
         WarnOnce(artName, "TextureCache: cannot draw art \"" + artName + "\": " + error);
         failed_.insert(artName);
         return nullptr;
     }
+    ++rasterised_;
+    // One pixel format from here on: the atlas pages and the raster files hold it.
+    SDL_Surface* surface = drawn->format->format == SDL_PIXELFORMAT_ARGB8888
+                               ? drawn
+                               : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (surface != drawn) SDL_FreeSurface(drawn);
+    if (!surface) {
+        WarnOnce(artName, "TextureCache: cannot convert art \"" + artName + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    if (!rasterPath.empty()) WriteRaster(rasterPath, key, surface);
     return surface;
+}
+
+// A raster file's payload: width, height (32 bits each), then the ARGB8888 rows, tightly packed.
+SDL_Surface* TextureCache::ReadRaster(const std::string& path, uint64_t key, int bw, int bh) {
+    std::vector<uint8_t> bytes;
+    platform::CacheRead r = platform::ReadCacheFile(path, key, bytes);
+    if (r != platform::CacheRead::Hit) {
+        if (r != platform::CacheRead::Missing)
+            log::Info(std::string("TextureCache: raster file ") + platform::ToString(r) +
+                      ", drawn again: " + path);
+        return nullptr;
+    }
+    uint32_t w = 0, h = 0;
+    if (bytes.size() >= 8) {
+        std::memcpy(&w, bytes.data(), 4);
+        std::memcpy(&h, bytes.data() + 4, 4);
+    }
+    // The hash matched, so only a file written wrong lands here; still never trust its sizes.
+    if (w == 0 || h == 0 || static_cast<int>(w) > bw || static_cast<int>(h) > bh ||
+        bytes.size() != 8 + static_cast<size_t>(w) * h * 4) {
+        log::Info("TextureCache: raster file of the wrong size, drawn again: " + path);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const uint8_t* src = bytes.data() + 8;
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    src + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
+    ++rasterRead_;
+    return s;
+}
+
+void TextureCache::WriteRaster(const std::string& path, uint64_t key, SDL_Surface* surface) {
+    const uint32_t w = static_cast<uint32_t>(surface->w), h = static_cast<uint32_t>(surface->h);
+    std::vector<uint8_t> bytes(8 + static_cast<size_t>(w) * h * 4);
+    std::memcpy(bytes.data(), &w, 4);
+    std::memcpy(bytes.data() + 4, &h, 4);
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(bytes.data() + 8 + static_cast<size_t>(y) * w * 4,
+                    static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                    static_cast<size_t>(w) * 4);
+    std::string error;
+    // Only a later start is slower without it.
+    if (!platform::WriteCacheFile(path, key, bytes, &error))
+        WarnOnce("raster-write", "TextureCache: cannot keep rasterised art: " + error);
 }
 
 const Texture& TextureCache::Get(const std::string& artName, int pixelWidth, int pixelHeight) {
@@ -269,9 +349,8 @@ bool TextureCache::Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out) {
             WarnOnce("atlas", std::string("TextureCache: cannot make an atlas page: ") + SDL_GetError());
             return false;
         }
-        // Pages start transparent: the padding around each picture must be empty.
-        std::vector<Uint32> zero(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-        SDL_UpdateTexture(t, nullptr, zero.data(), kAtlasSize * 4);
+        // No clearing pass: each picture is uploaded with its empty padding, and nothing outside
+        // the padded rectangles is ever sampled.
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         p->texture = Texture(t, kAtlasSize, kAtlasSize);
         p->texture.SetLinearFilter(smooth);
@@ -283,8 +362,14 @@ bool TextureCache::Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out) {
         shelf = &page->shelves.back();
     }
     SDL_Rect r{shelf->used + kAtlasPadding, shelf->y + kAtlasPadding, rgba->w, rgba->h};
+    SDL_Rect padded{shelf->used, shelf->y, w, h};
     shelf->used += w;
-    int rc = SDL_UpdateTexture(page->texture.sdl(), &r, rgba->pixels, rgba->pitch);
+    padScratch_.assign(static_cast<size_t>(w) * h, 0);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&padScratch_[static_cast<size_t>(y + kAtlasPadding) * w + kAtlasPadding],
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    static_cast<size_t>(rgba->w) * 4);
+    int rc = SDL_UpdateTexture(page->texture.sdl(), &padded, padScratch_.data(), w * 4);
     if (rgba != surface) SDL_FreeSurface(rgba);
     if (rc != 0) return false;
     out = {&page->texture, {r.x, r.y, r.w, r.h}};

@@ -7,6 +7,10 @@
 // path. Returned references stay valid until Clear() or the cache's destruction. A missing or broken
 // picture logs one warning per name and returns a visible placeholder (magenta checks); nothing
 // here throws or returns null. Main thread only.
+//
+// With a raster folder, every rasterised picture is also kept on disk there, keyed by a hash of
+// the SVG's text and the raster size, so a later start reads the pixels instead of rasterising
+// again. An entry made for other content or damaged on disk is rasterised anew and rewritten.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -62,8 +66,8 @@ enum class FrameFit { Smooth, Exact };
 
 class TextureCache {
   public:
-    // artDir defaults to content/art.
-    explicit TextureCache(Graphics& graphics, std::string artDir = {});
+    // artDir defaults to content/art; rasterDir empty: no disk cache.
+    explicit TextureCache(Graphics& graphics, std::string artDir = {}, std::string rasterDir = {});
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -98,9 +102,13 @@ class TextureCache {
     // Forgets every texture and every failure (references returned earlier dangle afterwards).
     void Clear();
     size_t textureCount() const { return textures_.size(); }
+    // Pictures rasterised from SVG and read back from the raster folder since the start.
+    int rasterisedCount() const { return rasterised_; }
+    int rasterReadCount() const { return rasterRead_; }
 
     static constexpr int kMaxSize = 2048;
-    static constexpr int kAtlasSize = 2048;
+    // Pages are filled one after another, so small pages waste little memory on the last one.
+    static constexpr int kAtlasSize = 1024;
     static constexpr int kAtlasMaxEntry = 512;
     static constexpr int kAtlasPadding = 2;  // empty pixels around each picture: no bleeding
     // The bucket a size falls in: 8, 12, 16, 24, 32, 48 ... (steps of 1.5 and 1.33), capped at kMaxSize.
@@ -121,9 +129,12 @@ class TextureCache {
     bool Pack(SDL_Surface* surface, bool smooth, SpriteFrame& out);
     std::string ArtPath(const std::string& artName) const;
     void WarnOnce(const std::string& key, const std::string& message);
+    SDL_Surface* ReadRaster(const std::string& path, uint64_t key, int bw, int bh);
+    void WriteRaster(const std::string& path, uint64_t key, SDL_Surface* surface);
 
     Graphics& graphics_;
     std::string artDir_;
+    std::string rasterDir_;
     Texture placeholder_;
     Texture softDot_;
     std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
@@ -132,6 +143,9 @@ class TextureCache {
     std::unordered_map<std::string, Vec2> artSizes_;
     std::unordered_set<std::string> warned_;
     std::unordered_set<std::string> failed_;  // art names that could not be drawn
+    std::vector<Uint32> padScratch_;
+    int rasterised_ = 0;
+    int rasterRead_ = 0;
 };
 
 }  // namespace ng::render

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/sound_bank.h"
 #include "engine/core/content.h"
+#include "engine/platform/temp_folder.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -71,6 +74,46 @@ TEST(SoundBank, ClipsRenderOnFirstUseOrOnTheWorker) {
     for (int i = 0; i < 500 && !bank->AllRendered(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(bank->AllRendered());
+}
+
+TEST(SoundBank, TheCacheFolderServesTheNextStartAndRendersChangedOrDamagedClipsAgain) {
+    ngtest::TempFolder dir;
+    const std::string doc = R"({"sounds": [{"name": "A", "voices": [{"note": 60, "length": 0.1}]}]})";
+    std::vector<int16_t> first;
+    {
+        auto bank = SoundBank::FromJson(json::parse(doc), "bank.json", kMono, dir.path);
+        first = bank->Find("A")->clips[0]->samples();
+        EXPECT_EQ(bank->renderedCount(), 1);
+        EXPECT_EQ(bank->cacheReadCount(), 0);
+    }
+    {
+        auto bank = SoundBank::FromJson(json::parse(doc), "bank.json", kMono, dir.path);
+        EXPECT_EQ(bank->Find("A")->clips[0]->samples(), first);
+        EXPECT_EQ(bank->renderedCount(), 0);
+        EXPECT_EQ(bank->cacheReadCount(), 1);
+    }
+    // Another device format or another sound is rendered, not read.
+    {
+        auto bank = SoundBank::FromJson(json::parse(doc), "bank.json", AudioFormat{44100, 2}, dir.path);
+        bank->Find("A")->clips[0]->Prepare();
+        EXPECT_EQ(bank->renderedCount(), 1);
+        auto edited = SoundBank::FromJson(
+            json::parse(R"({"sounds": [{"name": "A", "voices": [{"note": 62, "length": 0.1}]}]})"),
+            "bank.json", kMono, dir.path);
+        EXPECT_NE(edited->Find("A")->clips[0]->samples(), first);
+        EXPECT_EQ(edited->renderedCount(), 1);
+    }
+    // Damaged on disk: rendered again, and the same as the first time.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+        std::fstream f(e.path(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekg(-3, std::ios::end);
+        const char c = static_cast<char>(f.get());
+        f.seekp(-3, std::ios::end);
+        f.put(static_cast<char>(c ^ 0x10));
+    }
+    auto bank = SoundBank::FromJson(json::parse(doc), "bank.json", kMono, dir.path);
+    EXPECT_EQ(bank->Find("A")->clips[0]->samples(), first);
+    EXPECT_EQ(bank->renderedCount(), 1);
 }
 
 TEST(SoundBank, BadContentIsReportedByFileAndFieldAndTheRestStillLoads) {

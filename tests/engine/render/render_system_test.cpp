@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -176,3 +177,21 @@ TEST_F(RenderSystemTest, HeadlessDrawsOnlyWhenAScreenshotIsAsked) {
 }
 
 }  // namespace
+
+TEST_F(RenderSystemTest, AFrameThatEndsInASceneLoadIsNotShownAndItsScreenshotWaits) {
+    engine.RegisterScene(
+        "next", [](ng::Engine& e) { e.CreateObject("Main Camera")->AddComponent<ng::render::Camera>(); });
+    std::string path = ::testing::TempDir() + "render_scene_shot.png";
+    std::remove(path.c_str());
+    Frame();
+    const uint64_t shown = rs->framesPresented();
+    // The scene is built at the end of the frame, after the layout and before the draw.
+    engine.LoadScene("next");
+    rs->RequestScreenshot(path);
+    Frame();
+    EXPECT_EQ(rs->framesPresented(), shown);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Frame();
+    EXPECT_EQ(rs->framesPresented(), shown + 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}

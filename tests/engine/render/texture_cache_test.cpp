@@ -102,6 +102,52 @@ TEST_F(TextureCacheTest, FramesShareAnAtlasPageWithEmptyPaddingAndLookLikeTheirT
     EXPECT_TRUE(cache->IsPlaceholder(*cache->GetFrame("nope", 40, 40).texture));
 }
 
+TEST_F(TextureCacheTest, TheRasterFolderServesTheNextStartAndRedrawsChangedOrDamagedPictures) {
+    const std::string rasters = (dir / "rasters").string();
+    // The colour of a picture, drawn at the top-left of the output.
+    auto red = [&](TextureCache& c) {
+        ng::render::SpriteFrame f = c.GetFrame("sub/box", 100, 50);
+        g->Clear(ng::Color::Black());
+        g->DrawTexture(*f.texture, f.rect, {0, 0, 16, 8});
+        return static_cast<int>(g->ReadPixels().At(4, 4).r);
+    };
+    {
+        TextureCache first(*g, dir.string(), rasters);
+        EXPECT_EQ(red(first), 255);
+        EXPECT_EQ(first.rasterisedCount(), 1);
+        EXPECT_EQ(first.rasterReadCount(), 0);
+    }
+    {
+        TextureCache second(*g, dir.string(), rasters);
+        EXPECT_EQ(red(second), 255);
+        EXPECT_EQ(second.rasterisedCount(), 0);
+        EXPECT_EQ(second.rasterReadCount(), 1);
+        EXPECT_EQ(second.Get("sub/box", 100, 50).width(), 128);  // read, not drawn, at the same size
+        EXPECT_EQ(second.rasterisedCount(), 0);
+    }
+    // Edited art: its old pixels are stale.
+    Write("sub/box.svg",
+          R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="64" viewBox="0 0 128 64">)"
+          R"(<rect x="0" y="0" width="128" height="64" fill="#000080"/></svg>)");
+    {
+        TextureCache third(*g, dir.string(), rasters);
+        EXPECT_EQ(red(third), 0);
+        EXPECT_EQ(third.rasterisedCount(), 1);
+    }
+    // A damaged file (here cut short) is drawn again, never shown.
+    for (const auto& e : std::filesystem::directory_iterator(rasters))
+        std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) / 2);
+    {
+        TextureCache fourth(*g, dir.string(), rasters);
+        EXPECT_EQ(red(fourth), 0);
+        EXPECT_EQ(fourth.rasterisedCount(), 1);
+        EXPECT_EQ(fourth.rasterReadCount(), 0);
+    }
+    TextureCache fifth(*g, dir.string(), rasters);
+    EXPECT_EQ(red(fifth), 0);
+    EXPECT_EQ(fifth.rasterReadCount(), 1);
+}
+
 TEST_F(TextureCacheTest, ArtSizeReadsTheRootTag) {
     EXPECT_EQ(cache->ArtSize("sub/box"), (ng::Vec2{128, 64}));
     EXPECT_EQ(cache->ArtSize("boxonly"), (ng::Vec2{30, 90}));
