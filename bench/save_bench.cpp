@@ -13,6 +13,7 @@
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/device_id.h"
+#include "engine/platform/files.h"
 #include "game/foundation/i_save_data.h"
 #include "game/foundation/save_game_manager.h"
 
@@ -141,6 +142,58 @@ void BM_SerialiseAndScramble(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SerialiseAndScramble)->Unit(benchmark::kMicrosecond);
+
+// Where a save's time goes: the same steps as the store's, timed one by one (p50 and p99 of each).
+// On a journaling file system the two syncs (the new file's data, then the folder with the
+// renames) are nearly all of it, and they follow the disk's load, not this code.
+void BM_SaveSteps(benchmark::State& state) {
+    TempFolder folder;
+    ng::platform::SetDeviceIdOverride("3d1219c7c4c5404aaa1f6d2a48adfda4");
+    SaveGameManager store;
+    FakeProgress record;
+    const std::string main = folder.path + "/save", backup = folder.path + "/_save", temp = main + ".tmp";
+    enum Step { Encode, WriteSync, Check, Renames, FolderSync, kSteps };
+    static const char* kNames[] = {"encode", "write_sync", "check", "renames", "folder_sync"};
+    std::vector<double> micros[kSteps];
+    std::vector<uint8_t> last;
+    ng::platform::WriteFileDurable(main, {'{', '}'}, nullptr);
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        auto lap = [&](Step step) {
+            auto t1 = std::chrono::steady_clock::now();
+            micros[step].push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            t0 = t1;
+        };
+        nlohmann::ordered_json map = nlohmann::ordered_json::object();
+        map["_keys"] = {"GameDataSave"};
+        map["_values"] = {record.GetData().dump()};
+        const std::string text = map.dump();
+        std::vector<uint8_t> bytes(text.begin(), text.end());
+        store.SimpleEncrypt(bytes);
+        lap(Encode);
+        ng::platform::WriteFileSynced(temp, bytes, nullptr);
+        lap(WriteSync);
+        std::vector<uint8_t> onDisk;
+        ng::platform::ReadAllBytes(main, onDisk, nullptr);
+        benchmark::DoNotOptimize(onDisk == last);
+        lap(Check);
+        ng::platform::Rename(main, backup, nullptr);
+        ng::platform::Rename(temp, main, nullptr);
+        lap(Renames);
+        ng::platform::SyncParentFolder(main, nullptr);
+        lap(FolderSync);
+        last = std::move(bytes);
+    }
+    for (int i = 0; i < kSteps; ++i) {
+        std::vector<double>& v = micros[i];
+        if (v.empty()) continue;
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(kNames[i]) + "_p50_us"] = v[v.size() / 2];
+        state.counters[std::string(kNames[i]) + "_p99_us"] =
+            v[std::min(v.size() - 1, static_cast<size_t>(0.99 * v.size()))];
+    }
+}
+BENCHMARK(BM_SaveSteps)->UseRealTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_Load(benchmark::State& state) {
     TempFolder folder;

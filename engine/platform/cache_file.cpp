@@ -1,5 +1,6 @@
 #include "engine/platform/cache_file.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,29 @@ bool WriteCacheFile(const std::string& path, uint64_t key, std::span<const uint8
         return false;
     }
     return true;
+}
+
+void PruneCacheFolder(const std::string& folder, uint64_t maxBytes) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> files;
+    uint64_t total = 0;
+    while (dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (name.find(".tmp") != std::string::npos) {
+            ::unlink(path.c_str());
+            continue;
+        }
+        total += static_cast<uint64_t>(info.st_size);
+        files.push_back(path);
+    }
+    ::closedir(dir);
+    if (total <= maxBytes) return;
+    for (const std::string& path : files) ::unlink(path.c_str());
 }
 
 std::string CacheFileName(const std::string& name) {

@@ -36,6 +36,10 @@ CacheRead ReadCacheFile(const std::string& path, uint64_t key, std::vector<uint8
 // Writes payload for key at path, creating missing folders. False (and error) on failure.
 bool WriteCacheFile(const std::string& path, uint64_t key, std::span<const uint8_t> payload,
                     std::string* error);
+// Keeps a cache folder bounded: removes temporary files left by a writer that was cut off and,
+// when the folder's files add up to more than maxBytes, all of them (they are made again when
+// needed). A missing folder is fine.
+void PruneCacheFolder(const std::string& folder, uint64_t maxBytes);
 // A file name for name: characters outside [A-Za-z0-9._-] (and a leading dot) written as %XX, so
 // distinct names never share a file.
 std::string CacheFileName(const std::string& name);

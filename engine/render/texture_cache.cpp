@@ -78,6 +78,8 @@ namespace {
 
 // Bump when the pixels written for the same picture and size change (format, conversion).
 constexpr uint32_t kRasterFormat = 1;
+// A raster folder past this is emptied when a cache is made on it.
+constexpr uint64_t kRasterFolderBytes = uint64_t{64} << 20;
 
 Texture MakePlaceholder(Graphics& g) {
     constexpr int kSize = 16;
@@ -99,6 +101,8 @@ TextureCache::TextureCache(Graphics& graphics, std::string artDir, std::string r
     : graphics_(graphics),
       artDir_(artDir.empty() ? content::Path("art") : std::move(artDir)),
       rasterDir_(std::move(rasterDir)) {
+    // Pictures at every size a window and zoom ever asked for pile up: start afresh past a bound.
+    if (!rasterDir_.empty()) platform::PruneCacheFolder(rasterDir_, kRasterFolderBytes);
     placeholder_ = MakePlaceholder(graphics_);
 }
 

@@ -315,7 +315,7 @@ bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<
         return false;
     }
     if (hasBackup && ng::platform::Exists(mainPath)) {
-        if (HoldsReadableSet(mainPath)) {
+        if (MainFileIsReadable(fileName, mainPath)) {
             if (!ng::platform::Rename(mainPath, backupPath, &error)) {
                 ng::platform::Remove(tempPath, nullptr);
                 ng::log::Error(error);
@@ -328,10 +328,23 @@ bool SaveGameManager::SaveToFile(const std::string& fileName, const std::vector<
     if (!ng::platform::Rename(tempPath, mainPath, &error) ||
         !ng::platform::SyncParentFolder(mainPath, &error)) {
         ng::platform::Remove(tempPath, nullptr);
+        mLastWritten.erase(fileName);
         ng::log::Error(error);
         return false;
     }
+    mLastWritten[fileName] = std::move(scrambled);
     return true;
+}
+
+bool SaveGameManager::MainFileIsReadable(const std::string& fileName, const std::string& mainPath) {
+    auto last = mLastWritten.find(fileName);
+    if (last == mLastWritten.end()) return HoldsReadableSet(mainPath);
+    std::vector<uint8_t> bytes;
+    if (!ng::platform::ReadAllBytes(mainPath, bytes, nullptr)) return false;
+    if (bytes == last->second) return true;
+    SimpleEncrypt(bytes);
+    LoadGameDictionary map;
+    return ParseSaveDictionary(bytes, map, nullptr);
 }
 
 void SaveGameManager::SimpleEncrypt(std::vector<uint8_t>& data) {
@@ -386,6 +399,7 @@ void SaveGameManager::ResetCachedPlatformValues() {
     mDeviceKey.reset();
     mBlockedSets.clear();
     mUnreadableFiles.clear();
+    mLastWritten.clear();  // written with the old key, maybe in the old folder
 }
 
 const std::string& SaveGameManager::SaveFolder() {

@@ -113,6 +113,9 @@ class SaveGameManager : public Singleton<SaveGameManager> {
     // The file that LoadFromFile reads for `fileName`, or empty text when neither exists.
     std::string PathToRead(const std::string& fileName);
     bool HoldsReadableSet(const std::string& path);
+    // Whether the main file of fileName holds a set that loads: the bytes this store wrote there
+    // last need no parsing; anything else (another writer, damage) is read in full.
+    bool MainFileIsReadable(const std::string& fileName, const std::string& mainPath);
     // False (logged once, the set blocked) when the main or backup file of `fileName` exists and
     // cannot be read.
     bool CopiesAreReadable(const std::string& fileName);
@@ -123,5 +126,6 @@ class SaveGameManager : public Singleton<SaveGameManager> {
     std::optional<std::string> mDeviceKey;
     std::vector<std::string> mBlockedSets;      // file names whose sets are not written
     std::vector<std::string> mUnreadableFiles;  // "path: reason"
+    std::unordered_map<std::string, std::vector<uint8_t>> mLastWritten;  // file name: its scrambled bytes
     bool mNoticePending = false, mNoticeGiven = false;
 };

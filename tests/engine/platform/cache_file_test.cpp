@@ -94,3 +94,25 @@ TEST(CacheFile, NamesAndHashesKeepDistinctThingsApart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CacheFile, PruningDropsLeftoverTemporariesAndEverythingPastTheBound) {
+    ngtest::TempFolder dir;
+    const std::vector<uint8_t> kb(1000, 1);
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(ng::platform::WriteCacheFile(dir / name, 1, kb, nullptr));
+    WriteRaw(dir / "a.tmp123-4", kb);  // a writer cut off before its rename
+    auto count = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path)) n += e.is_regular_file();
+        return n;
+    };
+    ng::platform::PruneCacheFolder(dir.path, 10000);
+    EXPECT_EQ(count(), 3);
+    ng::platform::PruneCacheFolder(dir.path, 2500);
+    EXPECT_EQ(count(), 0);
+    ng::platform::PruneCacheFolder(dir / "missing", 0);  // nothing to do, no failure
+}
+
+}  // namespace
