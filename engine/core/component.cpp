@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    if (object_) engine().RefreshLive(*this);
     if (!object_ || !object_->activeInHierarchy() || !created_ || awaitingBuild_) return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;

@@ -11,7 +11,9 @@
 //   OnDestroy     at the end-of-frame flush after Destroy(), if OnCreate ran
 //   OnTriggerEnter/Stay/Exit   after each physics step, for trigger contacts (see engine/physics)
 //   OnBecameVisible/Invisible  when the object enters or leaves the camera view (see engine/render)
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
@@ -22,6 +24,35 @@ class Engine;
 class GameObject;
 class Transform;
 class Collider;
+
+// The per-step callbacks a component type overrides; the engine steps only those (a type that
+// does nothing each frame costs nothing each frame).
+enum ComponentStep : uint8_t { kStepFixed = 1, kStepUpdate = 2, kStepLate = 4 };
+
+class Component;
+namespace detail {
+// The steps T overrides. A callback out of reach from here (not public) counts as overridden.
+template <class T>
+constexpr uint8_t StepsOf() {
+    uint8_t steps = 0;
+    if constexpr (requires { &T::OnFixedUpdate; }) {
+        if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) steps |= kStepFixed;
+    } else {
+        steps |= kStepFixed;
+    }
+    if constexpr (requires { &T::OnUpdate; }) {
+        if (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) steps |= kStepUpdate;
+    } else {
+        steps |= kStepUpdate;
+    }
+    if constexpr (requires { &T::OnLateUpdate; }) {
+        if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) steps |= kStepLate;
+    } else {
+        steps |= kStepLate;
+    }
+    return steps;
+}
+}  // namespace detail
 
 class Component : public Lifetime {
   public:
@@ -75,6 +106,9 @@ class Component : public Lifetime {
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool destroyRequested_ = false;
     bool awaitingBuild_ = false;  // attached during a build; wakes at EndBuild
+    bool live_ = false;           // started, enabled and active: in the engine's step lists
+    uint8_t steps_ = kStepFixed | kStepUpdate | kStepLate;
+    uint64_t order_ = 0;  // creation order, the order of every step
     int routineCount_ = 0;
 };
 

@@ -87,7 +87,59 @@ void Engine::EndBuild() {
 }
 
 void Engine::RegisterComponent(Component* c) {
+    c->order_ = nextOrder_++;
     components_.push_back(c);
+}
+
+void Engine::RefreshLive(Component& c) {
+    const bool want = c.started_ && c.isActiveAndEnabled() && c.IsAlive();
+    if (want == c.live_) return;
+    if (!want) {
+        Unlist(c);
+        return;
+    }
+    c.live_ = true;
+    if (c.steps_ & kStepFixed) Insert(fixedList_, c);
+    if (c.steps_ & kStepUpdate) Insert(updateList_, c);
+    if (c.steps_ & kStepLate) Insert(lateList_, c);
+}
+
+void Engine::Unlist(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    if (c.steps_ & kStepFixed) Remove(fixedList_, c);
+    if (c.steps_ & kStepUpdate) Remove(updateList_, c);
+    if (c.steps_ & kStepLate) Remove(lateList_, c);
+}
+
+void Engine::Insert(StepList& list, Component& c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.order_,
+                               [](const Component* x, uint64_t order) { return x->order_ < order; });
+    const std::ptrdiff_t at = it - list.items.begin();
+    list.items.insert(it, &c);
+    if (at <= list.cursor) ++list.cursor;
+}
+
+void Engine::Remove(StepList& list, Component& c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c.order_,
+                               [](const Component* x, uint64_t order) { return x->order_ < order; });
+    if (it == list.items.end() || *it != &c) return;
+    const std::ptrdiff_t at = it - list.items.begin();
+    list.items.erase(it);
+    if (at <= list.cursor) --list.cursor;
+}
+
+template <void (Component::*Step)()>
+void Engine::RunStep(StepList& list) {
+    // Components made during the step wait for the next one, as do ones listed during it that
+    // were made after it began.
+    const uint64_t limit = nextOrder_;
+    for (list.cursor = 0; list.cursor < static_cast<std::ptrdiff_t>(list.items.size()); ++list.cursor) {
+        Component* c = list.items[static_cast<size_t>(list.cursor)];
+        if (c->order_ >= limit) break;
+        (c->*Step)();
+    }
+    list.cursor = -1;
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -129,6 +181,7 @@ void Engine::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            RefreshLive(*c);
             c->OnStart();
         }
     }
@@ -143,6 +196,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
+    RefreshLive(*component);
     componentDestroyQueue_.push_back(component);
 }
 
@@ -174,6 +228,7 @@ void Engine::DestroyComponentNow(Component* c) {
     }
     scheduler_.StopAllOwnedBy(c);
     if (c->created_) c->OnDestroy();
+    Unlist(*c);
     c->MarkDead();
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -203,12 +258,14 @@ void Engine::DestroyNow(GameObject* object) {
         }
     }
     if (GameObject* p = object->parent_) {
+        if (const int w = object->transform().watchCount_) p->transform().AddWatchCount(-w);
         auto& s = p->children_;
         s.erase(std::remove(s.begin(), s.end(), object), s.end());
         object->parent_ = nullptr;
     }
     for (GameObject* o : subtree) {
         for (auto& c : o->components_) {
+            Unlist(*c);
             c->MarkDead();
             std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
         }
@@ -311,11 +368,7 @@ void Engine::Tick(float realDelta) {
         time_.inFixedStep = true;
         time_.deltaTime = Time::kFixedDeltaTime;
         time_.fixedTime += Time::kFixedDeltaTime;
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->OnFixedUpdate();
-        }
+        RunStep<&Component::OnFixedUpdate>(fixedList_);
         for (auto& s : systems_) s->OnFixedStep(*this, Time::kFixedDeltaTime);
         scheduler_.RunFixedStep();
         time_.inFixedStep = false;
@@ -323,22 +376,10 @@ void Engine::Tick(float realDelta) {
     }
 
     RunStarts();
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
-        }
-    }
+    RunStep<&Component::OnUpdate>(updateList_);
     scheduler_.RunFrame();
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
-    {
-        const size_t n = components_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->isActiveAndEnabled()) c->OnLateUpdate();
-        }
-    }
+    RunStep<&Component::OnLateUpdate>(lateList_);
     for (auto& s : systems_) s->OnLateUpdate(*this);
     Flush();
     for (auto& s : systems_) s->OnFrameEnd(*this);

@@ -17,7 +17,8 @@
 //   9. flush            deferred destruction (looping until nothing more is destroyed), scene change
 //  10. render           systems' OnRender
 // Components are stepped in creation order. Components added during a step are stepped from the
-// next frame.
+// next frame. Each step walks a list of the components that override it and are started, enabled
+// and active, kept as their state changes: what is switched off costs nothing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,6 +135,17 @@ class Engine {
     friend class Transform;
 
     void RegisterComponent(Component* c);
+    // Puts the component into its step lists or takes it out, after any change of its state.
+    void RefreshLive(Component& c);
+    void Unlist(Component& c);
+    struct StepList {
+        std::vector<Component*> items;  // creation order
+        std::ptrdiff_t cursor = -1;     // index being stepped, kept right across changes
+    };
+    void Insert(StepList& list, Component& c);
+    void Remove(StepList& list, Component& c);
+    template <void (Component::*Step)()>
+    void RunStep(StepList& list);
     void ActivateComponent(Component& c);    // object became active / component attached
     void DeactivateComponent(Component& c);  // object left the active hierarchy
     void QueueStart(Component& c);
@@ -151,6 +163,8 @@ class Engine {
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;           // creation order; null once destroyed
+    StepList fixedList_, updateList_, lateList_;
+    uint64_t nextOrder_ = 1;
     std::vector<Handle<Component>> pendingStart_;  // handles: a queued component may die first
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

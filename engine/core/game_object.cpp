@@ -13,9 +13,10 @@ void GameObject::SetLayer(int layer) {
     if (layer >= 0 && layer < 32) layer_ = layer;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t steps) {
     Component* raw = c.get();
     raw->object_ = this;
+    raw->steps_ = steps;
     components_.push_back(std::move(c));
     engine_.RegisterComponent(raw);
     if (engine_.buildDepth_ > 0) {
@@ -36,6 +37,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    for (size_t i = 0; i < components_.size(); ++i) engine_.RefreshLive(*components_[i]);
     if (!destroyRequested_) {
         // Index loops: callbacks may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) {

@@ -49,7 +49,7 @@ class GameObject : public Lifetime {
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), detail::StepsOf<T>());
         return raw;
     }
     // First component of type T (exact type first, then derived types). Null if none.
@@ -102,7 +102,7 @@ class GameObject : public Lifetime {
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (GameObject* child : children_) child->CollectInChildren<T>(out, includeInactive);
     }
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t steps);
     void UpdateActiveInHierarchy(bool parentActive);
 
     Engine& engine_;

@@ -29,24 +29,40 @@ Affine2 Affine2::Inverse() const {
 }
 
 const Transform::WorldCache& Transform::World() const {
-    static uint64_t nextStamp = 1;  // main thread only, like the rest of the scene
+    if (!worldStale_) return cache_;
     const Transform* p = parent();
     const WorldCache* pc = p ? &p->World() : nullptr;
-    const uint64_t parentStamp = pc ? pc->stamp : 0;
-    if (cache_.valid && cache_.parent == p && cache_.parentStamp == parentStamp &&
-        cache_.localStamp == localStamp_)
-        return cache_;
     Affine2 local = Affine2::TRS(localPosition_.xy(), localRotation_, {localScale_.x, localScale_.y});
     cache_.matrix = pc ? pc->matrix * local : local;
     cache_.z = pc ? pc->z + localPosition_.z : localPosition_.z;
     cache_.rotation = pc ? pc->rotation + localRotation_ : localRotation_;
     cache_.scale = pc ? Vec3::Scale(pc->scale, localScale_) : localScale_;
-    cache_.parent = p;
-    cache_.parentStamp = parentStamp;
-    cache_.localStamp = localStamp_;
-    cache_.stamp = ++nextStamp;
-    cache_.valid = true;
+    worldStale_ = false;
     return cache_;
+}
+
+void Transform::Changed() {
+    if (worldStale_ && watchCount_ == 0) return;
+    worldStale_ = true;
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged();
+    for (GameObject* c : owner_.children_) c->transform().Changed();
+}
+
+void Transform::AddWatchCount(int delta) {
+    for (Transform* t = this; t; t = t->parent()) t->watchCount_ += delta;
+}
+
+void Transform::AddWatcher(TransformWatcher* watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end()) return;
+    watchers_.push_back(watcher);
+    AddWatchCount(1);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    AddWatchCount(-1);
 }
 
 Affine2 Transform::LocalToWorld() const {
@@ -114,11 +130,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 worldScale = lossyScale();
 
     if (GameObject* old = self->parent_) {
+        if (watchCount_) old->transform().AddWatchCount(-watchCount_);
         auto& siblings = old->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     }
     self->parent_ = target;
-    if (target) target->children_.push_back(self);
+    if (target) {
+        target->children_.push_back(self);
+        if (watchCount_) newParent->AddWatchCount(watchCount_);
+    }
+    // The world pose hangs from another chain now, even where the local values stay.
+    worldStale_ = false;
+    Changed();
 
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -1,8 +1,9 @@
 #pragma once
 // Transform: position (z is depth only), rotation about z in degrees, scale, and the parent link.
 // Every GameObject has exactly one, owned by the object. World values are computed through the
-// parent chain on demand.
+// parent chain on demand and cached until this transform or one above it changes.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ struct Affine2 {
     Affine2 Inverse() const;
 };
 
+// Told when a watched transform's world pose may have changed: its own local values, one of its
+// ancestors' or its parent link. Called synchronously from the setter; do no more than take note.
+class TransformWatcher {
+  public:
+    virtual void OnTransformChanged() = 0;
+
+  protected:
+    ~TransformWatcher() = default;
+};
+
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -32,18 +43,21 @@ class Transform {
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
+        if (Same(p, localPosition_)) return;
         localPosition_ = p;
-        ++localStamp_;
+        Changed();
     }
     float localRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
+        if (Same(degrees, localRotation_)) return;
         localRotation_ = degrees;
-        ++localStamp_;
+        Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
+        if (Same(s, localScale_)) return;
         localScale_ = s;
-        ++localStamp_;
+        Changed();
     }
 
     Vec3 position() const;
@@ -74,20 +88,30 @@ class Transform {
     size_t GetSiblingIndex() const;
     bool IsChildOf(const Transform& other) const;
 
+    // Watchers of this transform (not of its children): told on every change of its world pose.
+    // A watcher removes itself before it dies; the transform does not own it.
+    void AddWatcher(TransformWatcher* watcher);
+    void RemoveWatcher(TransformWatcher* watcher);
+
   private:
-    // World values are cached and recomputed only when this transform or one above it changed:
-    // each cache remembers the stamp of its parent's cache and its own local stamp. Checking is
-    // a walk up the chain comparing numbers, without trigonometry.
+    friend class Engine;
+    // Bit for bit: setting the value a transform already has changes nothing (not even -0 for 0).
+    template <class T>
+    static bool Same(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    // This transform's world pose (and so every descendant's) is out of date.
+    void Changed();
+    void AddWatchCount(int delta);
+
+    // World values are cached and recomputed only after a change. A change marks the transform and
+    // its descendants stale (a stale transform's descendants are all stale, so the walk stops at
+    // the first stale one unless a watcher sits below it).
     struct WorldCache {
         Affine2 matrix;
         float z = 0;
         float rotation = 0;
         Vec3 scale{1, 1, 1};
-        uint64_t stamp = 0;        // changes whenever this cache is recomputed
-        uint64_t parentStamp = 0;  // the parent's stamp it was computed from
-        uint64_t localStamp = 0;
-        const Transform* parent = nullptr;
-        bool valid = false;
     };
     const WorldCache& World() const;
 
@@ -95,8 +119,10 @@ class Transform {
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    uint64_t localStamp_ = 1;
     mutable WorldCache cache_;
+    mutable bool worldStale_ = true;
+    int watchCount_ = 0;  // watchers on this transform and below it
+    std::vector<TransformWatcher*> watchers_;
 };
 
 }  // namespace ng

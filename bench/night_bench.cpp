@@ -1,0 +1,231 @@
+// Whole nights, headless, as a player's run plays them: the match scene from the role choice to
+// the night's result, with the autoplay at the controls of one side and every system the game
+// starts with (input, UI, physics, the software renderer idle, silent audio).
+//
+//   night_bench [--nights 1-3] [--seeds 5] [--sides survivor,monster] [--first-seed 1]
+//
+// Each night runs in a child process of its own (a fresh game, as a player's start is), and
+// reports back through a pipe. For each night and side it prints game seconds over wall seconds,
+// game seconds over the thread's CPU seconds (what the machine's load does not move), and the
+// frame's CPU time p50 / p99 / max; the summary puts each figure beside its budget.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_system.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
+#include "game/automation/autoplay.h"
+#include "game/data/game_clock.h"
+#include "game/foundation/runtime.h"
+#include "game/foundation/save_game_manager.h"
+#include "game/meta/game_scenes.h"
+
+namespace {
+
+constexpr double kBudgetMedianRatio = 1000;
+constexpr double kBudgetWorstRatio = 600;
+constexpr double kBudgetP99Us = 125;
+
+double ThreadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+struct NightResult {
+    int night = 0;
+    int side = 0;  // 0 survivor, 1 monster
+    int seed = 0;
+    int result = 0;  // 1 win, -1 lose, 0 none within the limit
+    int frames = 0;
+    double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+    double p50 = 0, p99 = 0, max = 0;
+};
+
+// Plays one night in this process; the caller is a fresh child.
+NightResult PlayNight(int night, int side, int seed) {
+    NightResult r;
+    r.night = night;
+    r.side = side;
+    r.seed = seed;
+    ng::log::SetLevel(ng::log::Level::Error);
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("nightgrab-night-bench-" + std::to_string(getpid())))
+                                   .string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ng::platform::SetDataFolderOverride(folder);
+    SaveGameManager::instance().ResetCachedPlatformValues();
+
+    ng::Engine engine;
+    SetGameEngine(&engine);
+    engine.random().Seed(static_cast<uint64_t>(seed));
+    RegisterGameScenes(engine, GameStart{kMatchScene, night});
+    GameClock::SetTimeSource([&engine] { return engine.time().unscaledTime; });
+    engine.AddSystem<ng::InputSystem>(false);
+    engine.AddSystem<ng::ui::UISystem>(engine)->minTouchTargetFraction = 48.0f / 411.0f;
+    engine.AddSystem<ng::PhysicsWorld>();
+    ng::render::RenderSettings render;
+    render.headless = true;
+    engine.AddSystem<ng::render::RenderSystem>(render);
+    engine.AddSystem<ng::audio::AudioSystem>(ng::audio::DeviceDef::Silent());
+    Autoplay::Options ao;
+    ao.side = side == 0 ? AutoplaySide::Survivor : AutoplaySide::Monster;
+    Autoplay autoplay(engine, ao);
+
+    engine.LoadSceneNow(kBootScene);
+    constexpr float kStep = 1.0f / 60.0f;
+    constexpr int kMaxFrames = 60 * 400;  // a night with its offers declined ends well before
+    std::vector<double> frames;
+    frames.reserve(kMaxFrames);
+    bool inMatch = false;
+    double gameStart = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMaxFrames; ++i) {
+        const double t0 = ThreadMicros();
+        engine.Tick(kStep);
+        autoplay.OnFrame();
+        const double spent = ThreadMicros() - t0;
+        if (!inMatch && engine.activeSceneName() == kMatchScene) {
+            // The scene's first frame builds the level: a start-up cost, measured apart.
+            inMatch = true;
+            gameStart = engine.time().time;
+            wallStart = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (!inMatch) continue;
+        frames.push_back(spent);
+        r.cpuSeconds += spent / 1e6;
+        if (!autoplay.result().empty()) {
+            r.result = autoplay.result() == "Win" ? 1 : -1;
+            break;
+        }
+    }
+    r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    r.gameSeconds = engine.time().time - gameStart;
+    r.frames = static_cast<int>(frames.size());
+    if (!frames.empty()) {
+        std::sort(frames.begin(), frames.end());
+        auto at = [&](double q) { return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))]; };
+        r.p50 = at(0.5);
+        r.p99 = at(0.99);
+        r.max = frames.back();
+    }
+    GameClock::SetTimeSource({});
+    SetGameEngine(nullptr);
+    std::filesystem::remove_all(folder);
+    return r;
+}
+
+bool RunChild(int night, int side, int seed, NightResult& out) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        NightResult r = PlayNight(night, side, seed);
+        const ssize_t n = write(fds[1], &r, sizeof r);
+        close(fds[1]);
+        _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(fds[1]);
+    size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(&out);
+    while (got < sizeof out) {
+        const ssize_t n = read(fds[0], bytes + got, sizeof out - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got == sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int firstNight = 1, lastNight = 3, seeds = 5, firstSeed = 1;
+    bool sides[2] = {true, true};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (a == "--nights") {
+            const size_t dash = v.find('-');
+            firstNight = std::atoi(v.substr(0, dash).c_str());
+            lastNight = dash == std::string::npos ? firstNight : std::atoi(v.substr(dash + 1).c_str());
+        } else if (a == "--seeds") {
+            seeds = std::atoi(v.c_str());
+        } else if (a == "--first-seed") {
+            firstSeed = std::atoi(v.c_str());
+        } else if (a == "--sides") {
+            sides[0] = v.find("survivor") != std::string::npos;
+            sides[1] = v.find("monster") != std::string::npos;
+        }
+    }
+    std::printf("%-5s %-8s %-4s %-6s %6s %7s %9s %9s %8s %8s %8s\n", "night", "side", "seed", "result",
+                "frames", "game_s", "x_wall", "x_cpu", "p50_us", "p99_us", "max_us");
+    std::vector<double> wallRatios, cpuRatios, p99s;
+    int failures = 0;
+    for (int night = firstNight; night <= lastNight; ++night)
+        for (int side = 0; side < 2; ++side) {
+            if (!sides[side]) continue;
+            for (int s = 0; s < seeds; ++s) {
+                NightResult r;
+                if (!RunChild(night, side, firstSeed + s, r)) {
+                    std::printf("%-5d %-8s %-4d the night's process failed\n", night,
+                                side ? "monster" : "survivor", firstSeed + s);
+                    ++failures;
+                    continue;
+                }
+                const double xWall = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
+                const double xCpu = r.cpuSeconds > 0 ? r.gameSeconds / r.cpuSeconds : 0;
+                wallRatios.push_back(xWall);
+                cpuRatios.push_back(xCpu);
+                p99s.push_back(r.p99);
+                std::printf("%-5d %-8s %-4d %-6s %6d %7.1f %9.0f %9.0f %8.1f %8.1f %8.1f\n", r.night,
+                            r.side ? "monster" : "survivor", r.seed,
+                            r.result > 0   ? "win"
+                            : r.result < 0 ? "lose"
+                                           : "none",
+                            r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max);
+            }
+        }
+    if (wallRatios.empty()) return 1;
+    const double load = [] {
+        double l[1] = {0};
+        return getloadavg(l, 1) == 1 ? l[0] : -1;
+    }();
+    std::printf("\nnights: %zu, machine load (1 min): %.2f\n", wallRatios.size(), load);
+    std::printf("game time / wall time   median %7.0fx  worst %7.0fx   budget: median >= %.0fx, every night >= %.0fx\n",
+                Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()), kBudgetMedianRatio,
+                kBudgetWorstRatio);
+    std::printf("game time / CPU time    median %7.0fx  worst %7.0fx   (the same, without the machine's other work)\n",
+                Median(cpuRatios), *std::min_element(cpuRatios.begin(), cpuRatios.end()));
+    std::printf("frame p99 (CPU)         median %7.1fus worst %7.1fus  budget: <= %.0f us every night\n", Median(p99s),
+                *std::max_element(p99s.begin(), p99s.end()), kBudgetP99Us);
+    return failures ? 1 : 0;
+}
