@@ -55,6 +55,7 @@ struct NightResult {
     int frames = 0;
     double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     double p50 = 0, p99 = 0, max = 0;
+    double maxAt = 0;  // game seconds into the night of the slowest frame
 };
 
 // Plays one night in this process; the caller is a fresh child.
@@ -64,9 +65,9 @@ NightResult PlayNight(int night, int side, int seed) {
     r.side = side;
     r.seed = seed;
     ng::log::SetLevel(ng::log::Level::Error);
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("nightgrab-night-bench-" + std::to_string(getpid())))
-                                   .string();
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("nightgrab-night-bench-" + std::to_string(getpid())))
+            .string();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     ng::platform::SetDataFolderOverride(folder);
@@ -110,6 +111,10 @@ NightResult PlayNight(int night, int side, int seed) {
         }
         if (!inMatch) continue;
         frames.push_back(spent);
+        if (spent > r.max) {
+            r.max = spent;
+            r.maxAt = engine.time().time - gameStart;
+        }
         r.cpuSeconds += spent / 1e6;
         if (!autoplay.result().empty()) {
             r.result = autoplay.result() == "Win" ? 1 : -1;
@@ -121,10 +126,11 @@ NightResult PlayNight(int night, int side, int seed) {
     r.frames = static_cast<int>(frames.size());
     if (!frames.empty()) {
         std::sort(frames.begin(), frames.end());
-        auto at = [&](double q) { return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))]; };
+        auto at = [&](double q) {
+            return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
+        };
         r.p50 = at(0.5);
         r.p99 = at(0.99);
-        r.max = frames.back();
     }
     GameClock::SetTimeSource({});
     SetGameEngine(nullptr);
@@ -186,8 +192,8 @@ int main(int argc, char** argv) {
             sides[1] = v.find("monster") != std::string::npos;
         }
     }
-    std::printf("%-5s %-8s %-4s %-6s %6s %7s %9s %9s %8s %8s %8s\n", "night", "side", "seed", "result",
-                "frames", "game_s", "x_wall", "x_cpu", "p50_us", "p99_us", "max_us");
+    std::printf("%-5s %-8s %-4s %-6s %6s %7s %9s %9s %8s %8s %8s %6s\n", "night", "side", "seed", "result",
+                "frames", "game_s", "x_wall", "x_cpu", "p50_us", "p99_us", "max_us", "max_at");
     std::vector<double> wallRatios, cpuRatios, p99s;
     int failures = 0;
     for (int night = firstNight; night <= lastNight; ++night)
@@ -206,12 +212,12 @@ int main(int argc, char** argv) {
                 wallRatios.push_back(xWall);
                 cpuRatios.push_back(xCpu);
                 p99s.push_back(r.p99);
-                std::printf("%-5d %-8s %-4d %-6s %6d %7.1f %9.0f %9.0f %8.1f %8.1f %8.1f\n", r.night,
+                std::printf("%-5d %-8s %-4d %-6s %6d %7.1f %9.0f %9.0f %8.1f %8.1f %8.1f %6.2f\n", r.night,
                             r.side ? "monster" : "survivor", r.seed,
                             r.result > 0   ? "win"
                             : r.result < 0 ? "lose"
                                            : "none",
-                            r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max);
+                            r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max, r.maxAt);
             }
         }
     if (wallRatios.empty()) return 1;
@@ -220,12 +226,16 @@ int main(int argc, char** argv) {
         return getloadavg(l, 1) == 1 ? l[0] : -1;
     }();
     std::printf("\nnights: %zu, machine load (1 min): %.2f\n", wallRatios.size(), load);
-    std::printf("game time / wall time   median %7.0fx  worst %7.0fx   budget: median >= %.0fx, every night >= %.0fx\n",
-                Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()), kBudgetMedianRatio,
-                kBudgetWorstRatio);
-    std::printf("game time / CPU time    median %7.0fx  worst %7.0fx   (the same, without the machine's other work)\n",
-                Median(cpuRatios), *std::min_element(cpuRatios.begin(), cpuRatios.end()));
-    std::printf("frame p99 (CPU)         median %7.1fus worst %7.1fus  budget: <= %.0f us every night\n", Median(p99s),
-                *std::max_element(p99s.begin(), p99s.end()), kBudgetP99Us);
+    std::printf(
+        "game time / wall time   median %7.0fx  worst %7.0fx   budget: median >= %.0fx, every night >= "
+        "%.0fx\n",
+        Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()), kBudgetMedianRatio,
+        kBudgetWorstRatio);
+    std::printf(
+        "game time / CPU time    median %7.0fx  worst %7.0fx   (the same, without the machine's other "
+        "work)\n",
+        Median(cpuRatios), *std::min_element(cpuRatios.begin(), cpuRatios.end()));
+    std::printf("frame p99 (CPU)         median %7.1fus worst %7.1fus  budget: <= %.0f us every night\n",
+                Median(p99s), *std::max_element(p99s.begin(), p99s.end()), kBudgetP99Us);
     return failures ? 1 : 0;
 }

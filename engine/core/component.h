@@ -68,6 +68,8 @@ class Component : public Lifetime {
     // Enabled, and its object is active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool IsDestroyRequested() const { return destroyRequested_; }
+    // OnStart has run.
+    bool hasStarted() const { return started_; }
 
     // Routines owned by this component.
     RoutineId StartRoutine(Routine routine, std::string name = {});
@@ -92,6 +94,11 @@ class Component : public Lifetime {
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+
+  protected:
+    // Engine-internal: Destroy() was called on this component (the rest of its teardown follows
+    // at the end-of-frame flush).
+    virtual void OnDestroyRequested() {}
 
   private:
     friend class GameObject;

@@ -10,7 +10,7 @@ namespace ng {
 
 namespace {
 constexpr int kMaxFixedStepsPerFrame = 5;
-}
+}  // namespace
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>(*this)) {}
 
@@ -94,22 +94,24 @@ void Engine::RegisterComponent(Component* c) {
 void Engine::RefreshLive(Component& c) {
     const bool want = c.started_ && c.isActiveAndEnabled() && c.IsAlive();
     if (want == c.live_) return;
-    if (!want) {
-        Unlist(c);
-        return;
-    }
-    c.live_ = true;
-    if (c.steps_ & kStepFixed) Insert(fixedList_, c);
-    if (c.steps_ & kStepUpdate) Insert(updateList_, c);
-    if (c.steps_ & kStepLate) Insert(lateList_, c);
+    c.live_ = want;
+    if (c.steps_ & kStepFixed) want ? Insert(fixedList_, c) : Remove(fixedList_, c);
+    if (c.steps_ & kStepUpdate) want ? Insert(updateList_, c) : Remove(updateList_, c);
+    if (c.steps_ & kStepLate) want ? Insert(lateList_, c) : Remove(lateList_, c);
 }
 
+// A component is dying: out of the step lists and the engine's own list. That list holds every
+// live component in creation order, without holes, so it is found by halves, not by a walk.
 void Engine::Unlist(Component& c) {
-    if (!c.live_) return;
-    c.live_ = false;
-    if (c.steps_ & kStepFixed) Remove(fixedList_, c);
-    if (c.steps_ & kStepUpdate) Remove(updateList_, c);
-    if (c.steps_ & kStepLate) Remove(lateList_, c);
+    if (c.live_) {
+        c.live_ = false;
+        if (c.steps_ & kStepFixed) Remove(fixedList_, c);
+        if (c.steps_ & kStepUpdate) Remove(updateList_, c);
+        if (c.steps_ & kStepLate) Remove(lateList_, c);
+    }
+    auto it = std::lower_bound(components_.begin(), components_.end(), c.order_,
+                               [](const Component* x, uint64_t order) { return x->order_ < order; });
+    if (it != components_.end() && *it == &c) components_.erase(it);
 }
 
 void Engine::Insert(StepList& list, Component& c) {
@@ -197,6 +199,7 @@ void Engine::Destroy(Component* component) {
     if (!component || component->destroyRequested_) return;
     component->destroyRequested_ = true;
     RefreshLive(*component);
+    component->OnDestroyRequested();
     componentDestroyQueue_.push_back(component);
 }
 
@@ -232,7 +235,6 @@ void Engine::DestroyComponentNow(Component* c) {
     c->MarkDead();
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     if (it != list.end()) list.erase(it);
 }
 
@@ -259,6 +261,7 @@ void Engine::DestroyNow(GameObject* object) {
     }
     if (GameObject* p = object->parent_) {
         if (const int w = object->transform().watchCount_) p->transform().AddWatchCount(-w);
+        Transform::BumpLayoutEpoch();
         auto& s = p->children_;
         s.erase(std::remove(s.begin(), s.end(), object), s.end());
         object->parent_ = nullptr;
@@ -267,7 +270,6 @@ void Engine::DestroyNow(GameObject* object) {
         for (auto& c : o->components_) {
             Unlist(*c);
             c->MarkDead();
-            std::replace(components_.begin(), components_.end(), c.get(), static_cast<Component*>(nullptr));
         }
         o->MarkDead();
     }
@@ -288,7 +290,6 @@ void Engine::Flush() {
         for (size_t i = 0; i < objs.size(); ++i)
             if (tokens[i]->alive) DestroyNow(objs[i]);
     }
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     if (!pendingScene_.empty()) {
         std::string name = std::move(pendingScene_);
         pendingScene_.clear();

@@ -162,7 +162,7 @@ class Engine {
     Random random_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;           // creation order; null once destroyed
+    std::vector<Component*> components_;  // every live component, in creation order
     StepList fixedList_, updateList_, lateList_;
     uint64_t nextOrder_ = 1;
     std::vector<Handle<Component>> pendingStart_;  // handles: a queued component may die first

@@ -10,7 +10,9 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(engine), name
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32) layer_ = layer;
+    if (layer < 0 || layer >= 32 || layer == layer_) return;
+    layer_ = layer;
+    transform_.NotifyWatchers();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, uint8_t steps) {
@@ -37,6 +39,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    Transform::BumpLayoutEpoch();
     for (size_t i = 0; i < components_.size(); ++i) engine_.RefreshLive(*components_[i]);
     if (!destroyRequested_) {
         // Index loops: callbacks may add components or children.

@@ -140,6 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (watchCount_) newParent->AddWatchCount(watchCount_);
     }
     // The world pose hangs from another chain now, even where the local values stay.
+    BumpLayoutEpoch();
     worldStale_ = false;
     Changed();
 
@@ -194,6 +195,7 @@ void Transform::SetSiblingIndex(size_t index) {
     GameObject* p = owner_.parent_;
     if (!p) return;
     auto& s = p->children_;
+    BumpLayoutEpoch();
     s.erase(std::remove(s.begin(), s.end(), &owner_), s.end());
     index = std::min(index, s.size());
     s.insert(s.begin() + static_cast<std::ptrdiff_t>(index), &owner_);

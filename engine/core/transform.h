@@ -23,8 +23,9 @@ struct Affine2 {
     Affine2 Inverse() const;
 };
 
-// Told when a watched transform's world pose may have changed: its own local values, one of its
-// ancestors' or its parent link. Called synchronously from the setter; do no more than take note.
+// Told when a watched transform's world pose may have changed (its own local values, one of its
+// ancestors' or its parent link) or its object's layer did. Called synchronously from the setter;
+// do no more than take note.
 class TransformWatcher {
   public:
     virtual void OnTransformChanged() = 0;
@@ -45,19 +46,19 @@ class Transform {
     void SetLocalPosition(Vec3 p) {
         if (Same(p, localPosition_)) return;
         localPosition_ = p;
-        Changed();
+        LocalChanged();
     }
     float localRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
         if (Same(degrees, localRotation_)) return;
         localRotation_ = degrees;
-        Changed();
+        LocalChanged();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         if (Same(s, localScale_)) return;
         localScale_ = s;
-        Changed();
+        LocalChanged();
     }
 
     Vec3 position() const;
@@ -92,6 +93,19 @@ class Transform {
     // A watcher removes itself before it dies; the transform does not own it.
     void AddWatcher(TransformWatcher* watcher);
     void RemoveWatcher(TransformWatcher* watcher);
+    // A number that changes whenever anything a layout reads may have changed: a parent link or
+    // sibling order, an object's activity, the local values of a laid-out transform (see
+    // SetLaidOut), or what a layout system reports itself (BumpLayoutEpoch). Layout caches keep
+    // the epoch they were computed at.
+    static uint64_t LayoutEpoch() { return layoutEpoch_; }
+    static void BumpLayoutEpoch() { ++layoutEpoch_; }
+    // This transform's local values are a layout's output: changing them bumps the epoch.
+    void SetLaidOut(bool laidOut) { laidOut_ = laidOut; }
+
+    // Tells this transform's own watchers (the object changed in a way they care about).
+    void NotifyWatchers() {
+        for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged();
+    }
 
   private:
     friend class Engine;
@@ -102,6 +116,11 @@ class Transform {
     }
     // This transform's world pose (and so every descendant's) is out of date.
     void Changed();
+    void LocalChanged() {
+        if (laidOut_) ++layoutEpoch_;
+        Changed();
+    }
+    static inline uint64_t layoutEpoch_ = 1;  // main thread only, like the rest of the scene
     void AddWatchCount(int delta);
 
     // World values are cached and recomputed only after a change. A change marks the transform and
@@ -121,6 +140,7 @@ class Transform {
     Vec3 localScale_{1, 1, 1};
     mutable WorldCache cache_;
     mutable bool worldStale_ = true;
+    bool laidOut_ = false;
     int watchCount_ = 0;  // watchers on this transform and below it
     std::vector<TransformWatcher*> watchers_;
 };

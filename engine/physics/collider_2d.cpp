@@ -22,7 +22,25 @@ void WarnNoWorld(const GameObject& o, const char* what) {
 }  // namespace
 
 Collider::~Collider() {
+    // Without OnDisable only at engine teardown, when transforms go too: nothing to unwatch.
     if (world_) world_->RemoveCollider(*this, false);
+}
+
+void Collider::Watch(bool on) {
+    if (on == watching_) return;
+    watching_ = on;
+    if (on)
+        transform().AddWatcher(this);
+    else
+        transform().RemoveWatcher(this);
+}
+
+void Collider::OnTransformChanged() {
+    if (world_) world_->MarkMoved(*this);
+}
+
+void Collider::OnDestroyRequested() {
+    if (world_) world_->MarkMoved(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -77,10 +95,12 @@ void Collider::OnEnable() {
         }
         w->AddCollider(*this);
     }
+    Watch(true);
     world_->MarkDirty(*this);
 }
 
 void Collider::OnDisable() {
+    Watch(false);
     if (world_) world_->ColliderDisabled(*this, IsDestroyRequested() || gameObject().IsDestroyRequested());
 }
 

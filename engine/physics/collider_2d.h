@@ -32,7 +32,7 @@ namespace ng {
 class PhysicsWorld;
 class Rigidbody2D;
 
-class Collider : public Component {
+class Collider : public Component, private TransformWatcher {
   public:
     ~Collider() override;
 
@@ -87,8 +87,12 @@ class Collider : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnDestroyRequested() override;
 
   private:
+    // The world syncs only colliders whose chain moved (or whose layer changed) since its last step.
+    void OnTransformChanged() override;
+    void Watch(bool on);
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
@@ -107,6 +111,8 @@ class Collider : public Component {
     int builtLayer_ = -1;
     bool dirty_ = true;
     bool queued_ = false;     // in the world's dirty list
+    bool moved_ = false;      // in the world's moved list
+    bool watching_ = false;   // a watcher of its transform
     uint64_t queryMark_ = 0;  // de-duplicates pieces within one query
     mutable bool shapeWarned_ = false;
 };

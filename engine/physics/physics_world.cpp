@@ -143,6 +143,12 @@ void PhysicsWorld::MarkDirty(Collider& c) {
     }
 }
 
+void PhysicsWorld::MarkMoved(Collider& c) {
+    if (c.moved_) return;
+    c.moved_ = true;
+    moved_.push_back(&c);
+}
+
 void PhysicsWorld::DestroyOwnBody(Collider& c) {
     if (!c.ownBody_) return;
     if (c.body_ == c.ownBody_) DestroyFixtures(c);
@@ -163,7 +169,9 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     triggers_->Retire(c, notify);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
     dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
     c.queued_ = false;
+    c.moved_ = false;
     c.world_ = nullptr;
 }
 
@@ -273,11 +281,20 @@ void PhysicsWorld::Sync(bool full) {
     std::vector<Collider*> dirty = std::move(dirty_);
     dirty_.clear();
     for (Collider* c : dirty) c->queued_ = false;
-    if (full) {
-        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
-    } else {
+    if (!full) {
         for (Collider* c : dirty) SyncCollider(*c);
+        return;
     }
+    // Every collider nothing happened to would find nothing to do: visit only the changed ones,
+    // in the order of joining (ids), as a walk over all of them would.
+    std::vector<Collider*> changed = std::move(moved_);
+    moved_.clear();
+    for (Collider* c : changed) c->moved_ = false;
+    changed.insert(changed.end(), dirty.begin(), dirty.end());
+    std::sort(changed.begin(), changed.end(),
+              [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (Collider* c : changed) SyncCollider(*c);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {

@@ -119,6 +119,7 @@ class PhysicsWorld : public System {
     // Called by the components.
     void AddCollider(Collider& c);
     void MarkDirty(Collider& c);
+    void MarkMoved(Collider& c);
     void ColliderDisabled(Collider& c, bool dying);
     void RemoveCollider(Collider& c, bool notify);
     void DestroyOwnBody(Collider& c);
@@ -153,6 +154,7 @@ class PhysicsWorld : public System {
     std::unique_ptr<physics::LayerFilter> filter_;
     std::vector<Collider*> colliders_;  // every collider in this world, in order of joining
     std::vector<Collider*> dirty_;
+    std::vector<Collider*> moved_;  // chains moved since the last step (their ids, unsorted)
     std::vector<Rigidbody2D*> bodies_;
     std::array<uint32_t, 32> matrix_{};
     uint64_t nextColliderId_ = 1;

@@ -14,7 +14,16 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
+    Transform::BumpLayoutEpoch();
     if (auto* ui = engine().GetSystem<UISystem>()) ui->RegisterCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    Transform::BumpLayoutEpoch();
+}
+
+void Canvas::OnDestroyRequested() {
+    Transform::BumpLayoutEpoch();
 }
 
 Canvas* Canvas::parentCanvas() const {
@@ -30,8 +39,10 @@ Canvas* Canvas::rootCanvas() {
 }
 
 void Canvas::SetScreen(Vec2 windowPixels, float scaleFactor, Insets safeArea) {
+    const float scale = scaleFactor > 0 ? scaleFactor : 1;
+    if (!(screen_ == windowPixels) || scale_ != scale || !(safe_ == safeArea)) Transform::BumpLayoutEpoch();
     screen_ = windowPixels;
-    scale_ = scaleFactor > 0 ? scaleFactor : 1;
+    scale_ = scale;
     safe_ = safeArea;
     if (auto* r = gameObject().GetComponent<RectTransform>()) r->Refresh();
 }

@@ -33,6 +33,7 @@ class Canvas : public Component {
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // The nearest canvas above this one (null for a root).
     Canvas* parentCanvas() const;
@@ -51,6 +52,14 @@ class Canvas : public Component {
     // Window pixel (y down, top-left origin) to world (y up) and back.
     Vec2 WindowToWorld(Vec2 window) const { return {window.x, screen_.y - window.y}; }
     Vec2 WorldToWindow(Vec2 world) const { return {world.x, screen_.y - world.y}; }
+
+    // Set by the UI system's layout: the canvas held an enabled layout group at its last pass
+    // (such a canvas is laid out every frame; others only after a change).
+    bool layoutEveryFrame = true;
+    uint64_t laidOutEpoch = 0;
+
+  protected:
+    void OnDestroyRequested() override;
 
   private:
     Vec2 screen_{1280, 720};

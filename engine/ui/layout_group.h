@@ -23,6 +23,8 @@ class LayoutGroup : public Component {
     bool fitWidth = false, fitHeight = false;
 
     void OnCreate() override { EnsureRect(gameObject()).AddPart(RectTransform::Part::LayoutGroup, this); }
+    void OnEnable() override { Transform::BumpLayoutEpoch(); }
+    void OnDisable() override { Transform::BumpLayoutEpoch(); }
     virtual void Arrange() = 0;
 
   protected:

@@ -1,5 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
+#include <cstring>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
 
@@ -10,7 +12,23 @@ RectTransform& EnsureRect(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
+void RectTransform::OnCreate() {
+    transform().SetLaidOut(true);
+    Transform::BumpLayoutEpoch();
+}
+
+void RectTransform::OnDestroyRequested() {
+    Transform::BumpLayoutEpoch();
+}
+
+void RectTransform::Changed(const Params& before) {
+    const Params now = params();
+    if (std::memcmp(&before, &now, sizeof(Params)) != 0) Transform::BumpLayoutEpoch();
+    Refresh();
+}
+
 void RectTransform::AddPart(Part kind, Component* part) {
+    Transform::BumpLayoutEpoch();
     for (auto& [k, h] : parts_)
         if (h.Get() == part) return;
     std::erase_if(parts_, [](const auto& e) { return !e.second.Get(); });
@@ -47,6 +65,16 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    // Kept until anything a rectangle hangs on changes (see Transform::LayoutEpoch).
+    const uint64_t epoch = Transform::LayoutEpoch();
+    if (rectEpoch_ != epoch) {
+        rectCache_ = ComputeRect();
+        rectEpoch_ = epoch;
+    }
+    return rectCache_;
+}
+
+Rect RectTransform::ComputeRect() const {
     if (Canvas* canvas = OwnRootCanvas()) return canvas->rootRect();
     return RectIn(ParentRect());
 }
@@ -80,48 +108,54 @@ Rect RectTransform::RefreshIn(const Rect& p) {
 void RectTransform::SetPivotKeepPlace(Vec2 pivot) {
     // The pivot point moves by dp * size and the anchor box's reference point by dp * box size;
     // their difference is dp * sizeDelta.
+    const Params before = params();
     const Vec2 dp = pivot - pivot_;
     pivot_ = pivot;
     anchoredPosition_ += Vec2{dp.x * sizeDelta_.x, dp.y * sizeDelta_.y};
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::SetOffsetMin(Vec2 v) {
+    const Params before = params();
     const Vec2 off = v - offsetMin();
     sizeDelta_ -= off;
     anchoredPosition_ += Vec2{off.x * (1 - pivot_.x), off.y * (1 - pivot_.y)};
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
+    const Params before = params();
     const Vec2 off = v - offsetMax();
     sizeDelta_ += off;
     anchoredPosition_ += Vec2{off.x * pivot_.x, off.y * pivot_.y};
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::SetSize(Vec2 size) {
+    const Params before = params();
     const Rect p = ParentRect();
     sizeDelta_ = {size.x - p.width * (anchorMax_.x - anchorMin_.x),
                   size.y - p.height * (anchorMax_.y - anchorMin_.y)};
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::Stretch() {
+    const Params before = params();
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};
     pivot_ = {0.5f, 0.5f};
     anchoredPosition_ = {};
     sizeDelta_ = {};
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::Place(Vec2 anchor, Vec2 pivot, Vec2 anchoredPosition, Vec2 size) {
+    const Params before = params();
     anchorMin_ = anchorMax_ = anchor;
     pivot_ = pivot;
     anchoredPosition_ = anchoredPosition;
     sizeDelta_ = size;
-    Refresh();
+    Changed(before);
 }
 
 void RectTransform::GetWorldCorners(Vec3 out[4]) const {

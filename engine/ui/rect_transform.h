@@ -49,32 +49,38 @@ class RectTransform : public Component {
     }
 
     void SetAnchorMin(Vec2 v) {
+        const Params before = params();
         anchorMin_ = v;
-        Refresh();
+        Changed(before);
     }
     void SetAnchorMax(Vec2 v) {
+        const Params before = params();
         anchorMax_ = v;
-        Refresh();
+        Changed(before);
     }
     void SetAnchors(Vec2 min, Vec2 max) {
+        const Params before = params();
         anchorMin_ = min;
         anchorMax_ = max;
-        Refresh();
+        Changed(before);
     }
     // Changes the pivot without moving the rectangle (adjusts anchoredPosition).
     void SetPivotKeepPlace(Vec2 pivot);
     // Changes the pivot and leaves anchoredPosition as it is (the rectangle moves).
     void SetPivot(Vec2 v) {
+        const Params before = params();
         pivot_ = v;
-        Refresh();
+        Changed(before);
     }
     void SetAnchoredPosition(Vec2 v) {
+        const Params before = params();
         anchoredPosition_ = v;
-        Refresh();
+        Changed(before);
     }
     void SetSizeDelta(Vec2 v) {
+        const Params before = params();
         sizeDelta_ = v;
-        Refresh();
+        Changed(before);
     }
     void SetOffsetMin(Vec2 v);
     void SetOffsetMax(Vec2 v);
@@ -120,8 +126,20 @@ class RectTransform : public Component {
     }
     Component* FirstPart(Part kind) const;
 
+    void OnCreate() override;
+    void OnDestroyRequested() override;
+
   private:
+    struct Params {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    Params params() const { return {anchorMin_, anchorMax_, pivot_, anchoredPosition_, sizeDelta_}; }
+    // Tells layouts about a real change (bit for bit) and refreshes the position.
+    void Changed(const Params& before);
     class Canvas* OwnRootCanvas() const;
+    Rect ComputeRect() const;
+    mutable Rect rectCache_;
+    mutable uint64_t rectEpoch_ = 0;
     std::vector<std::pair<Part, Handle<Component>>> parts_;
     mutable GameObject* cachedParentObject_ = nullptr;
     mutable Handle<Component> cachedParentRect_;

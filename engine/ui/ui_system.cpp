@@ -155,8 +155,11 @@ void UISystem::ArrangeTree(GameObject& o, const Rect& parentRect) {
     if (!o.activeInHierarchy()) return;
     RectTransform* rt = o.GetComponent<RectTransform>();
     if (rt)
-        rt->ForEachPart(RectTransform::Part::LayoutGroup, [](Component* c) {
-            if (c->enabled()) static_cast<LayoutGroup*>(c)->Arrange();
+        rt->ForEachPart(RectTransform::Part::LayoutGroup, [this](Component* c) {
+            if (c->enabled()) {
+                static_cast<LayoutGroup*>(c)->Arrange();
+                groupsMet_ = true;
+            }
         });
     Rect own = parentRect;
     if (rt) own = rt->RefreshIn(parentRect);
@@ -182,32 +185,52 @@ void UISystem::RefreshScreenSize() {
 
 void UISystem::Layout() {
     RefreshScreenSize();
-    for (Canvas* c : RootCanvases()) {
+    const std::vector<Canvas*> roots = RootCanvases();
+    for (Canvas* c : roots) {
         auto* scaler = c->gameObject().GetComponent<CanvasScaler>();
         c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
+    }
+    // A canvas laid out since the last change of anything a layout reads stands as a new pass
+    // would leave it. Layout groups read their children's sizes, which may move under them:
+    // canvases holding one are laid out every time.
+    const uint64_t epoch = ng::Transform::LayoutEpoch();
+    for (Canvas* c : roots) {
+        if (!c->layoutEveryFrame && c->laidOutEpoch == epoch) continue;
+        groupsMet_ = false;
         const Rect root = c->rootRect();
         if (auto* rt = c->gameObject().GetComponent<RectTransform>())
-            rt->ForEachPart(RectTransform::Part::LayoutGroup, [](Component* g) {
-                if (g->enabled()) static_cast<LayoutGroup*>(g)->Arrange();
+            rt->ForEachPart(RectTransform::Part::LayoutGroup, [this](Component* g) {
+                if (g->enabled()) {
+                    static_cast<LayoutGroup*>(g)->Arrange();
+                    groupsMet_ = true;
+                }
             });
         for (GameObject* child : c->gameObject().children()) ArrangeTree(*child, root);
+        c->layoutEveryFrame = groupsMet_;
     }
+    // What the passes wrote is laid out: only later changes call for another pass.
+    const uint64_t after = ng::Transform::LayoutEpoch();
+    for (Canvas* c : roots) c->laidOutEpoch = after;
     listDirty_ = true;
     laidOut_ = true;
     laidOutScreen_ = screen_;
     laidOutObjects_ = engine_.objects().size();
 }
 
-void UISystem::OnInput(Engine& engine) {
-    if (!attached_)
-        if (auto* rs = engine.GetSystem<render::RenderSystem>(); rs && rs->ok()) AttachTo(*rs);
+void UISystem::EnsureLaidOut() {
     // The late phase laid everything out for the last frame's draw; touches only need a new layout
     // when the window changed size or objects came or went since (a scene load, a new screen).
     const Vec2 before = screen_;
     RefreshScreenSize();
     if (!laidOut_ || screen_ != before || screen_ != laidOutScreen_ ||
-        engine.objects().size() != laidOutObjects_)
+        engine_.objects().size() != laidOutObjects_)
         Layout();
+}
+
+void UISystem::OnInput(Engine& engine) {
+    if (!attached_)
+        if (auto* rs = engine.GetSystem<render::RenderSystem>(); rs && rs->ok()) AttachTo(*rs);
+    EnsureLaidOut();
     if (auto* input = engine.GetSystem<InputSystem>()) {
         for (const PointerEvent& e : input->pointerEvents()) HandlePointer(e);
     }

@@ -65,6 +65,9 @@ class UISystem : public System {
     Insets safeArea() const { return safeArea_; }
     // Applies screen size and scalers and lays everything out now.
     void Layout();
+    // Lays out now if the next frame's input phase would (the window changed, objects came or
+    // went), so what is found on screen between frames is where the next touches will see it.
+    void EnsureLaidOut();
 
     // The graphic that would take a touch at a world point (window pixels, y up), or null.
     Graphic* Raycast(Vec2 world);
@@ -140,6 +143,7 @@ class UISystem : public System {
     bool attached_ = false;
     bool scanned_ = false;
     bool listDirty_ = true;
+    bool groupsMet_ = false;  // the canvas being laid out holds an enabled layout group
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Graphic*> scratchGraphics_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -331,8 +331,17 @@ Vec2 ScriptDriver::ReferenceToWindow(Vec2 ref) const {
 
 namespace {
 
+// Every live component from the widget up has started (listeners wired at start are there).
+bool Started(const ng::GameObject& o) {
+    for (const ng::GameObject* p = &o; p; p = p->parent())
+        for (auto& c : p->components())
+            if (c->isActiveAndEnabled() && !c->hasStarted()) return false;
+    return true;
+}
+
 bool Clickable(ng::ui::UISystem* ui, ng::GameObject& o) {
     if (!o.activeInHierarchy() || !o.GetComponent<ng::ui::RectTransform>()) return false;
+    if (!Started(o)) return false;
     const ng::ui::GroupState g = ng::ui::GroupStateOf(o);
     if (g.alpha <= 0 || !g.interactable || !g.blocksRaycasts) return false;
     if (auto* s = o.GetComponent<ng::ui::Selectable>(); s && !s->IsInteractable()) return false;
@@ -351,6 +360,9 @@ ng::GameObject* FindNamed(ng::ui::UISystem* ui, ng::GameObject& root, const std:
 ng::GameObject* ScriptDriver::FindClickable(const std::string& path) const {
     auto* ui = engine_.GetSystem<ng::ui::UISystem>();
     if (!ui) return nullptr;
+    // A screen built since the last frame stands where its layout puts it only from the next
+    // input phase: lay it out now, or the tap goes where the widget is not.
+    ui->EnsureLaidOut();
     std::string identifier, name = path;
     if (const size_t slash = path.rfind('/'); slash != std::string::npos) {
         identifier = path.substr(0, slash);

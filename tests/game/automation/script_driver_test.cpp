@@ -176,6 +176,29 @@ TEST_F(ScriptRunTest, AWidgetCoveredByAPopupIsNotClickableButItsIdentifierPathWa
         << driver->failure();
 }
 
+// Wires its button when it starts, as screens do.
+struct WiresOnStart : ng::Component {
+    ng::ui::Button* button = nullptr;
+    int clicks = 0;
+    void OnStart() override {
+        button->onClick.AddListener([this] { ++clicks; });
+    }
+};
+
+TEST_F(ScriptRunTest, AClickOnAScreenBuiltSinceTheLastFrameWaitsUntilItCanTakeTheTap) {
+    // Built between frames, as a scene load builds its screens: the panel grows after its button
+    // was placed in it, so the button stands where the layout puts it only from the next frame,
+    // and its listener comes when the panel starts.
+    ng::GameObject* home = manager->LayerHolder(eUILayer::Menu)->gameObject().children().front();
+    ng::GameObject* panel = engine.CreateObject("panel", home);
+    ng::ui::EnsureRect(*panel).Place({1, 1}, {1, 1}, {}, {0, 0});
+    auto* wiring = panel->AddComponent<WiresOnStart>();
+    wiring->button = ButtonOn(engine, panel, "lateButton", {});
+    panel->GetComponent<ng::ui::RectTransform>()->SetSizeDelta({600, 400});
+    EXPECT_EQ(RunScript("click lateButton\nwait 0.1\nquit\n"), 0) << driver->failure();
+    EXPECT_EQ(wiring->clicks, 1);
+}
+
 TEST_F(ScriptRunTest, KeysReachTheBackKeyAndQuitStopsAtOnce) {
     CanvasManager::Push("Popup/SettingPopup");
     EXPECT_EQ(RunScript("wait 0.4\nkey Escape down\nwait 0.05\nkey Escape up\nwait 0.5\nquit\nexpect "
