@@ -178,7 +178,19 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (rb.world_ == this) return;
     rb.world_ = this;
+    rb.joinOrder_ = nextBodyOrder_++;
     bodies_.push_back(&rb);
+    if (!rb.watching_) {
+        rb.watching_ = true;
+        rb.transform().AddWatcher(&rb);
+    }
+    MarkBodyMoved(rb);
+}
+
+void PhysicsWorld::MarkBodyMoved(Rigidbody2D& rb) {
+    if (rb.moved_) return;
+    rb.moved_ = true;
+    movedBodies_.push_back(&rb);
 }
 
 b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
@@ -234,6 +246,8 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (rb.body_) world_->DestroyBody(rb.body_);
     rb.body_ = nullptr;
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+    movedBodies_.erase(std::remove(movedBodies_.begin(), movedBodies_.end(), &rb), movedBodies_.end());
+    rb.moved_ = false;
     rb.world_ = nullptr;
 }
 
@@ -277,7 +291,16 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Sync(bool full) {
-    for (Rigidbody2D* rb : bodies_) SyncBody(*rb);
+    // A body whose transform did not move since its last sync has nothing to push; the others go
+    // in the order of joining, as a walk over all of them would.
+    if (!movedBodies_.empty()) {
+        std::vector<Rigidbody2D*> moved = std::move(movedBodies_);
+        movedBodies_.clear();
+        for (Rigidbody2D* rb : moved) rb->moved_ = false;
+        std::sort(moved.begin(), moved.end(),
+                  [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->joinOrder_ < b->joinOrder_; });
+        for (Rigidbody2D* rb : moved) SyncBody(*rb);
+    }
     std::vector<Collider*> dirty = std::move(dirty_);
     dirty_.clear();
     for (Collider* c : dirty) c->queued_ = false;

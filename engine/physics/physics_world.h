@@ -120,6 +120,7 @@ class PhysicsWorld : public System {
     void AddCollider(Collider& c);
     void MarkDirty(Collider& c);
     void MarkMoved(Collider& c);
+    void MarkBodyMoved(Rigidbody2D& rb);
     void ColliderDisabled(Collider& c, bool dying);
     void RemoveCollider(Collider& c, bool notify);
     void DestroyOwnBody(Collider& c);
@@ -156,6 +157,8 @@ class PhysicsWorld : public System {
     std::vector<Collider*> dirty_;
     std::vector<Collider*> moved_;  // chains moved since the last step (their ids, unsorted)
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> movedBodies_;  // transforms moved since their last sync
+    uint64_t nextBodyOrder_ = 1;
     std::array<uint32_t, 32> matrix_{};
     uint64_t nextColliderId_ = 1;
     uint64_t queryMark_ = 0;

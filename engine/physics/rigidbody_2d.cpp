@@ -35,7 +35,14 @@ bool Reject(const Rigidbody2D& rb, const char* what, bool bad) {
 }  // namespace
 
 Rigidbody2D::~Rigidbody2D() {
+    // Without OnDestroy only at engine teardown or for a body that never woke: its transform goes
+    // with it, nothing to unwatch.
+    watching_ = false;
     if (world_) world_->RemoveBody(*this);
+}
+
+void Rigidbody2D::OnTransformChanged() {
+    if (world_) world_->MarkBodyMoved(*this);
 }
 
 void Rigidbody2D::OnEnable() {
@@ -61,6 +68,10 @@ void Rigidbody2D::OnDisable() {
 }
 
 void Rigidbody2D::OnDestroy() {
+    if (watching_) {
+        watching_ = false;
+        transform().RemoveWatcher(this);
+    }
     if (world_) world_->RemoveBody(*this);
 }
 

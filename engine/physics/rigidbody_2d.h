@@ -30,7 +30,7 @@ namespace ng {
 class Collider;
 class PhysicsWorld;
 
-class Rigidbody2D : public Component {
+class Rigidbody2D : public Component, private TransformWatcher {
   public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(BodyType type) : type_(type) {}
@@ -88,6 +88,8 @@ class Rigidbody2D : public Component {
 
   private:
     friend class PhysicsWorld;
+    // The world pushes to Box2D only bodies whose transform moved since it last looked.
+    void OnTransformChanged() override;
 
     BodyType type_ = BodyType::Dynamic;
     bool simulated_ = true;
@@ -107,6 +109,9 @@ class Rigidbody2D : public Component {
     Vec2 bodyPosition_{};               // body pose at the last sync
     float bodyAngle_ = 0;               // radians
     bool hasMove_ = false;
+    bool watching_ = false;   // a watcher of its transform, from joining the world to OnDestroy
+    bool moved_ = false;      // in the world's moved list
+    uint64_t joinOrder_ = 0;  // order of joining the world: the order bodies are synced in
     Vec2 moveTarget_{};
     Vec2 velocityBeforeMove_{};
 };
