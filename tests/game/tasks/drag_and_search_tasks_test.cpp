@@ -7,36 +7,16 @@
 #include "engine/ui/text.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/global_ui_info.h"
-#include "game/match/hud_fixture.h"
 #include "game/tasks/beverage_task_popup.h"
 #include "game/tasks/box_tasks.h"
 #include "game/tasks/lever_tasks.h"
 #include "game/tasks/search_tasks.h"
 #include "game/tasks/task_controls.h"
+#include "game/tasks/task_fixture.h"
 
 namespace {
 
-struct Completions : ng::Component {
-    std::vector<MissionIngameName> got;
-    void On(ng::Component*, const std::any& p) { got.push_back(std::any_cast<MissionIngameName>(p)); }
-};
-
-struct DragTaskTest : hudtest::HudFixture {
-    Completions* done = nullptr;
-    void SetUp() override {
-        HudFixture::SetUp();
-        done = engine.CreateObject("completions")->AddComponent<Completions>();
-        EventDispatcher::RegisterListener(EventID::MissionCompleled, EventListener(done, &Completions::On));
-        PlayAsSurvivor(ModeGameType::Night2);
-    }
-    template <class P>
-    P* OpenTask(const char* identifier) {
-        auto* p = dynamic_cast<P*>(CanvasManager::Push(identifier));
-        EXPECT_NE(p, nullptr) << identifier;
-        Run(0.4);
-        return p;
-    }
-};
+struct DragTaskTest : tasktest::TaskFixture {};
 
 constexpr float kHalfAreaUnit = TaskDragItem::kUnit / PutBoxManager::kAreaScale;
 

@@ -10,7 +10,6 @@
 #include "engine/ui/text.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/global_ui_info.h"
-#include "game/match/hud_fixture.h"
 #include "game/tasks/camera_task_popup.h"
 #include "game/tasks/charcoal_disc_manager.h"
 #include "game/tasks/memo_button_manager.h"
@@ -18,6 +17,7 @@
 #include "game/tasks/monitor_tree_manager.h"
 #include "game/tasks/piano_memory_manager.h"
 #include "game/tasks/task_controls.h"
+#include "game/tasks/task_fixture.h"
 #include "game/tasks/task_layout.h"
 #include "game/tasks/task_screens.h"
 #include "game/tasks/temperature_manager.h"
@@ -26,27 +26,7 @@
 
 namespace {
 
-struct Completions : ng::Component {
-    std::vector<MissionIngameName> got;
-    void On(ng::Component*, const std::any& p) { got.push_back(std::any_cast<MissionIngameName>(p)); }
-};
-
-struct TaskPopupTest : hudtest::HudFixture {
-    Completions* done = nullptr;
-
-    void SetUp() override {
-        HudFixture::SetUp();
-        done = engine.CreateObject("completions")->AddComponent<Completions>();
-        EventDispatcher::RegisterListener(EventID::MissionCompleled, EventListener(done, &Completions::On));
-        PlayAsSurvivor(ModeGameType::Night2);
-    }
-    template <class P>
-    P* OpenTask(const char* identifier) {
-        auto* p = dynamic_cast<P*>(CanvasManager::Push(identifier));
-        EXPECT_NE(p, nullptr) << identifier;
-        Run(0.4);  // the open animation
-        return p;
-    }
+struct TaskPopupTest : tasktest::TaskFixture {
     bool IsOpen(const char* identifier) const {
         for (const std::string& id : Open(eUILayer::Popup))
             if (id == identifier) return true;

@@ -9,33 +9,18 @@
 #include "engine/ui/text.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/global_ui_info.h"
-#include "game/match/hud_fixture.h"
+#include "game/tasks/task_fixture.h"
 #include "game/tasks/task_screens.h"
 #include "game/tasks/washing_machine_manager.h"
 #include "game/tasks/wire_manager.h"
 
 namespace {
 
-struct Completions : ng::Component {
-    std::vector<MissionIngameName> got;
-    void On(ng::Component*, const std::any& p) { got.push_back(std::any_cast<MissionIngameName>(p)); }
-};
-
-struct MachineTaskTest : hudtest::HudFixture {
-    Completions* done = nullptr;
+struct MachineTaskTest : tasktest::TaskFixture {
     void SetUp() override {
         HudFixture::SetUp();
         input->SetWindowSize(1280, 720);
-        done = engine.CreateObject("completions")->AddComponent<Completions>();
-        EventDispatcher::RegisterListener(EventID::MissionCompleled, EventListener(done, &Completions::On));
-        PlayAsSurvivor(ModeGameType::Night2);
-    }
-    template <class P>
-    P* OpenTask(const char* identifier) {
-        auto* p = dynamic_cast<P*>(CanvasManager::Push(identifier));
-        EXPECT_NE(p, nullptr) << identifier;
-        Run(0.4);
-        return p;
+        StartNight();
     }
     ng::GameObject* Find(TaskPopup* p, const std::string& name) {
         ng::GameObject* o = FindDeep(p->gameObject(), name);
