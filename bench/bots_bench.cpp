@@ -1,9 +1,11 @@
 // Survivor bots' costs, headless, one thread, on the real first level ("Levels/Level_1").
-//   BM_BotsMatchFrame  one 1/60 s frame of six bots and BossGrabbo all running their brains
+//   BM_BotsMatchFrame  1/60 s frames of six bots and BossGrabbo all running their brains
 //                      (decisions, looking around, hand targets, escape draws, path agents,
-//                      physics, animation). The scene is built again every 30 s of play. Besides the mean it
-//                      reports the frame time's p50 and p99 (microseconds) and their ratio: escape draws and
-//                      path plans must not spike a frame (p99 within 2x the p50).
+//                      physics, animation): three seeded 30 s stretches of play, each replayed three
+//                      times. It reports the frame time's p50 and p99 (microseconds) and their ratio:
+//                      escape draws and path plans must not spike a frame (p99 within 2x the p50).
+//                      A frame's figure is its least time over the replays (its own work, without the
+//                      machine's interruptions); raw_p50_us / raw_p99_us are over every replay.
 //   BM_EscapeDraw      one bounded escape draw on the level's roaming grid.
 #include <benchmark/benchmark.h>
 
@@ -67,33 +69,53 @@ struct BotsScene {
     ~BotsScene() { SetGameEngine(nullptr); }
 };
 
-void BM_BotsMatchFrame(benchmark::State& state) {
-    uint64_t seed = 1;
-    auto scene = std::make_unique<BotsScene>(seed);
-    std::vector<double> frames;
-    int frame = 0;
-    for (auto _ : state) {
-        if (++frame % (60 * 30) == 0) {
-            state.PauseTiming();
-            scene.reset();
-            scene = std::make_unique<BotsScene>(++seed);
-            state.ResumeTiming();
-        }
-        // Thread CPU time: on a shared machine, wall time measures the other processes' turns.
-        const double t0 = ThreadMicros();
-        scene->engine.Tick(1.0f / 60);
-        frames.push_back(ThreadMicros() - t0);
-    }
-    if (frames.empty()) return;
-    std::sort(frames.begin(), frames.end());
-    auto at = [&](double q) {
-        return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
-    };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["p99_over_p50"] = at(0.99) / std::max(1e-9, at(0.50));
+// Per-frame figures of one seeded stretch of play, replayed kReplays times from a fresh scene:
+// the same frames do the same work in every replay, so a frame's least time is its own cost and
+// the rest is the machine's (another process on the core, the host). Both are reported.
+constexpr int kStretchFrames = 60 * 30;
+constexpr int kStretches = 3;
+constexpr int kReplays = 3;
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
 }
-BENCHMARK(BM_BotsMatchFrame)->Iterations(60 * 90);
+
+void BM_BotsMatchFrame(benchmark::State& state) {
+    std::vector<double> least, raw;
+    for (auto _ : state) {
+        for (int stretch = 0; stretch < kStretches; ++stretch) {
+            std::vector<double> best(kStretchFrames, 1e300);
+            for (int replay = 0; replay < kReplays; ++replay) {
+                state.PauseTiming();
+                auto scene = std::make_unique<BotsScene>(static_cast<uint64_t>(stretch + 1));
+                state.ResumeTiming();
+                for (int f = 0; f < kStretchFrames; ++f) {
+                    // Thread CPU time: on a shared machine, wall time measures the other processes' turns.
+                    const double t0 = ThreadMicros();
+                    scene->engine.Tick(1.0f / 60);
+                    const double spent = ThreadMicros() - t0;
+                    raw.push_back(spent);
+                    best[static_cast<size_t>(f)] = std::min(best[static_cast<size_t>(f)], spent);
+                }
+                state.PauseTiming();
+                scene.reset();
+                state.ResumeTiming();
+            }
+            least.insert(least.end(), best.begin(), best.end());
+        }
+    }
+    if (least.empty()) return;
+    const double p50 = Quantile(least, 0.50), p99 = Quantile(least, 0.99);
+    state.counters["p50_us"] = p50;
+    state.counters["p99_us"] = p99;
+    state.counters["p99_over_p50"] = p99 / std::max(1e-9, p50);
+    state.counters["raw_p50_us"] = Quantile(raw, 0.50);
+    state.counters["raw_p99_us"] = Quantile(raw, 0.99);
+    state.SetItemsProcessed(static_cast<int64_t>(raw.size()));
+}
+BENCHMARK(BM_BotsMatchFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_EscapeDraw(benchmark::State& state) {
     BotsScene scene(1);

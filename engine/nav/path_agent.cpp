@@ -9,6 +9,13 @@
 
 namespace ng::nav {
 
+namespace {
+// Grid searches a physics step allows between the agents of one grid; an agent waits at most
+// kMaxWaitSteps steps for its turn (on its old path) before it searches anyway.
+constexpr int kSearchesPerStep = 1;
+constexpr int kMaxWaitSteps = 2;
+}  // namespace
+
 void PathAgent::SetGrid(const PathGrid* grid) {
     if (grid == grid_) return;
     grid_ = grid;
@@ -74,12 +81,30 @@ void PathAgent::OnDisable() {
 }
 
 void PathAgent::Plan(Vec2 from, Vec2 to) {
-    path_ = grid_->Smooth(grid_->FindPath(from, to, true));
+    const double now = engine().time().fixedTime;
+    // In the open the way is the straight line: no search needed (smoothing a searched path
+    // would give the same two points).
+    if (grid_->IsWalkable(from) && grid_->IsWalkable(to) && grid_->LineIsClear(from, to)) {
+        path_.assign({from, to});
+    } else {
+        if (waitedSteps_ < kMaxWaitSteps && !grid_->TakeSearch(now, kSearchesPerStep)) {
+            ++waitedSteps_;
+            repathDue_ = true;
+            return;
+        }
+        path_ = grid_->Smooth(grid_->FindPath(from, to, true));
+    }
+    waitedSteps_ = 0;
     next_ = path_.size() > 1 ? 1 : 0;
     plannedFor_ = to;
-    plannedAt_ = engine().time().fixedTime;
+    plannedAt_ = now;
     repathDue_ = false;
     reachedEnd_ = false;
+}
+
+bool PathAgent::OnTrack(Vec2 pos) const {
+    if (next_ >= path_.size() || !grid_->IsWalkable(pos)) return false;
+    return grid_->LineIsClear(pos, path_[next_]);
 }
 
 void PathAgent::OnFixedUpdate() {
@@ -100,9 +125,16 @@ void PathAgent::Steer(float dt) {
     } else if (hasDestination_) {
         const Vec2 goal = point_;
         const double now = engine().time().fixedTime;
-        if (repathDue_ || path_.empty() || Vec2::Distance(goal, plannedFor_) > repathDistance ||
-            now - plannedAt_ >= static_cast<double>(repathInterval))
+        if (repathDue_ || path_.empty() || Vec2::Distance(goal, plannedFor_) > repathDistance) {
             Plan(pos, goal);
+        } else if (now - plannedAt_ >= static_cast<double>(repathInterval)) {
+            // The timed check: an agent that still sees its next waypoint is on its way and keeps
+            // the path; one pushed off it plans again.
+            if (OnTrack(pos))
+                plannedAt_ = now;
+            else
+                Plan(pos, goal);
+        }
     }
 
     if (!path_.empty() && hasDestination_) {

@@ -3,8 +3,11 @@
 //
 // Each physics step (OnFixedUpdate, before the world steps) the agent
 //   1. plans a path (grid A*, then string pulling) when it has none, when the destination has moved
-//      more than `repathDistance` from the end it planned for, or every `repathInterval` seconds
-//      (so it recovers when pushed off its way);
+//      more than `repathDistance` from the end it planned for, or when, at a check every
+//      `repathInterval` seconds, its next waypoint is no longer in a clear straight line (it was
+//      pushed off its way). A clear straight line to the destination is the path at once;
+//      otherwise the grid is searched, one search a step between the agents of a grid: the others
+//      keep their old path for up to two steps, so a crowd never searches all at once;
 //   2. follows the waypoints, and computes the desired velocity: towards the next waypoint at
 //      `maxSpeed`, slowed on the last stretch so it stops on the end instead of overshooting, zero
 //      once within `endReachedDistance` of the end;
@@ -84,6 +87,8 @@ class PathAgent : public Component {
   private:
     Vec2 Position() const;
     void Plan(Vec2 from, Vec2 to);
+    // The next waypoint is in a clear straight line from pos.
+    bool OnTrack(Vec2 pos) const;
     void Steer(float dt);
 
     const PathGrid* grid_ = nullptr;
@@ -100,6 +105,7 @@ class PathAgent : public Component {
     Vec2 desiredVelocity_{};
     bool wasMoving_ = false;
     bool warnedNoGrid_ = false;
+    int waitedSteps_ = 0;  // steps this agent waited for a search
 };
 
 }  // namespace ng::nav

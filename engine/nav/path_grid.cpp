@@ -347,4 +347,14 @@ std::vector<int> PathGrid::LabelRegions(int* regionCount) const {
     return label;
 }
 
+bool PathGrid::TakeSearch(double step, int perStep) const {
+    if (step != searchStep_) {
+        searchStep_ = step;
+        searchesUsed_ = 0;
+    }
+    if (searchesUsed_ >= perStep) return false;
+    ++searchesUsed_;
+    return true;
+}
+
 }  // namespace ng::nav

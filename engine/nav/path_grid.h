@@ -90,6 +90,11 @@ class PathGrid {
     // Landmarks guiding searches in the largest region.
     static constexpr int kLandmarks = 8;
 
+    // Searches share a budget per physics step: agents that plan together (they were spawned
+    // together, or a crowd turned at once) would otherwise all search in the same step. True when
+    // the step identified by `step` has a search left; the caller then searches.
+    bool TakeSearch(double step, int perStep) const;
+
   private:
     int Index(Cell c) const { return c.y * width_ + c.x; }
     // Distances over the same moves as FindPath from `source` to every cell (infinity where unreached).
@@ -121,6 +126,9 @@ class PathGrid {
     mutable std::vector<int> regions_;
     mutable int mainRegion_ = -1;
     mutable bool landmarksStale_ = true;
+
+    mutable double searchStep_ = -1;
+    mutable int searchesUsed_ = 0;
     mutable std::vector<float> goalMarks_;
 };
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "engine/anim/skeleton_json.h"
+#include "engine/anim/anim_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
@@ -111,8 +111,7 @@ void GamePlayMenu::OnStart() {
 namespace {
 // The survivor figure, read once per run (null, logged once, when the content is broken).
 ng::anim::SkeletonDataPtr SurvivorSkeleton() {
-    static const ng::anim::SkeletonDataPtr data = ng::anim::LoadSkeletonData(GamePlayMenu::kSurvivorSkeleton);
-    return data;
+    return ng::anim::AnimAssets::Shared().Skeleton("survivor");
 }
 }  // namespace
 

@@ -62,7 +62,6 @@ class GamePlayMenu : public SingletonUI<GamePlayMenu>, public MatchHud {
     static constexpr float kPulseScale = 1.2f;
     static constexpr const char* kTimeUp = "TIME UP!!!";
     static constexpr const char* kWarningSound = "WarningTime";
-    static constexpr const char* kSurvivorSkeleton = "skeletons/survivor.json";
 
     // --- widgets (made by the template; each object is named after its field) ---
     ng::ui::Button* settingButton = nullptr;

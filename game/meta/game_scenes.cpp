@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_rig.h"
 #include "engine/render/render_system.h"
+#include "game/characters/figure_assets.h"
 #include "game/data/firebase_remote.h"
 #include "game/data/game_data.h"
 #include "game/feedback/add_item_effect_manager.h"
@@ -119,6 +120,7 @@ void RegisterGameScenes(ng::Engine& engine, const GameStart& start) {
     RegisterTutorialScenes(engine);
     engine.RegisterScene(kMatchScene, [](ng::Engine& e) {
         if (!e.GetSystem<ng::PhysicsWorld>()) e.AddSystem<ng::PhysicsWorld>();
+        PreloadFigureAssets();
         ng::GameObject* camera = e.CreateObject("Main Camera");
         camera->AddComponent<ng::render::Camera>()->orthographicSize = 7.2f;
         camera->AddComponent<ng::render::CameraRig>();

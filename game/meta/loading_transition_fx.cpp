@@ -1,7 +1,7 @@
 #include "game/meta/loading_transition_fx.h"
 
+#include "engine/anim/anim_assets.h"
 #include "engine/anim/skeleton_graphic.h"
-#include "engine/anim/skeleton_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween_manager.h"
@@ -23,13 +23,11 @@
 
 namespace {
 
-constexpr const char* kSurvivorSkeleton = "skeletons/survivor.json";
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
 constexpr ng::Color kNight = ng::Color::Hex(0x2a2250);
 
 ng::anim::SkeletonDataPtr SurvivorSkeleton() {
-    static const ng::anim::SkeletonDataPtr data = ng::anim::LoadSkeletonData(kSurvivorSkeleton);
-    return data;
+    return ng::anim::AnimAssets::Shared().Skeleton("survivor");
 }
 
 }  // namespace

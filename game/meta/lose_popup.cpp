@@ -1,9 +1,10 @@
 #include "game/meta/lose_popup.h"
 
-#include <map>
+#include <string>
+#include <string_view>
 
+#include "engine/anim/anim_assets.h"
 #include "engine/anim/skeleton_graphic.h"
-#include "engine/anim/skeleton_json.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -48,16 +49,13 @@ BossType PlayedMonster(TypeCharacter t) {
     }
 }
 
-// Skeleton data read once per run and shared by every figure.
-ng::anim::SkeletonDataPtr Skeleton(const char* path) {
-    static std::map<std::string, ng::anim::SkeletonDataPtr> loaded;
-    auto it = loaded.find(path);
-    if (it != loaded.end()) return it->second;
-    std::string error;
-    ng::anim::SkeletonDataPtr data = ng::anim::LoadSkeletonData(path, &error);
-    if (!data) ng::log::Warning(std::string("defeat popup: ") + path + ": " + error);
-    loaded[path] = data;
-    return data;
+// Figures come from the shared animation cache (read once per run, with the match's own).
+ng::anim::SkeletonDataPtr Skeleton(std::string_view path) {
+    constexpr std::string_view kDir = "skeletons/", kExt = ".json";
+    if (!path.starts_with(kDir) || !path.ends_with(kExt) || path.size() <= kDir.size() + kExt.size())
+        return nullptr;
+    return ng::anim::AnimAssets::Shared().Skeleton(
+        std::string(path.substr(kDir.size(), path.size() - kDir.size() - kExt.size())));
 }
 
 hud::SkeletonPicture* Figure(ng::Engine& e, ng::GameObject* parent, const std::string& name,

@@ -1,7 +1,7 @@
 #include "game/meta/meta_popup_kit.h"
 
+#include "engine/anim/anim_assets.h"
 #include "engine/anim/skeleton_graphic.h"
-#include "engine/anim/skeleton_json.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -72,8 +72,7 @@ std::string CurrencyIcon(bool coin) {
 }
 
 ng::anim::SkeletonDataPtr SurvivorSkeleton() {
-    static const ng::anim::SkeletonDataPtr data = ng::anim::LoadSkeletonData("skeletons/survivor.json");
-    return data;
+    return ng::anim::AnimAssets::Shared().Skeleton("survivor");
 }
 
 void Dress(hud::SkeletonPicture* figure, int32_t skinId, const std::string& animation) {

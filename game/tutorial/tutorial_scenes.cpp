@@ -14,6 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/shadow_caster2d.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/characters/figure_assets.h"
 #include "game/characters/survivors/character_control.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/global_ui_info.h"
@@ -75,6 +76,7 @@ GameObject* BuildGuideLine(ng::Engine& e, GameObject* parent, const std::vector<
 }
 
 void BuildTutorialScene(ng::Engine& e, const std::string& scene) {
+    PreloadFigureAssets();
     static std::map<std::string, std::optional<LevelData>> maps;
     std::optional<LevelData>& map = maps[scene];
     if (!map) {

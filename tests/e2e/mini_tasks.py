@@ -340,7 +340,21 @@ def lose_during_task(kind):
 
 
 def run_lose(kind, seed, prefix):
-    return run(kind, seed, prefix + ["wait 46", "DUMP:lost"])
+    """Waits out the night with a dump every 2 s; "lost" is the first dump after the loss. A loss by
+    a catch leaves the bots playing behind the popup, and one may finish the spot later (2.5 s at
+    it), so the spot is checked at once."""
+    lines = list(prefix)
+    for i in range(24):
+        lines += ["wait 2", "DUMP:t%02d" % i]
+    d = run(kind, seed, lines)
+    for i in range(24):
+        dump = d.get("t%02d" % i)
+        if dump and dump["match"]["isLose"]:
+            d["lost"] = dump
+            break
+    else:
+        d["lost"] = d["t23"]
+    return d
 
 
 FAST = ["Camera", "ChangeTemperature", "MonitorTree", "Memory2Button", "ReplaceWaterJug", "PianoMemory", "UploadFile"]

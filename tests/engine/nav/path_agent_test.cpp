@@ -113,6 +113,46 @@ TEST_F(PathAgentTest, UnreachableDestinationEndsAtTheNearestReachableCell) {
     EXPECT_LE(Vec2::Distance(BotAt(), agent->path().back()), agent->endReachedDistance);
 }
 
+// A crowd sent round the wall in one step searches the grid in turns: one search a step, and no
+// agent waits more than two steps for its path. An agent on its way keeps its path at the timed
+// check; pushed where it no longer sees its next waypoint, it plans again.
+TEST_F(PathAgentTest, ACrowdSearchesInTurnsAndAnAgentOnItsWayKeepsItsPath) {
+    std::vector<PathAgent*> crowd{agent};
+    for (int i = 1; i < 4; ++i) {
+        ng::GameObject* o = engine.CreateObject("bot");
+        o->transform().SetPosition({-6, -4.0f + static_cast<float>(i), 0});
+        crowd.push_back(o->AddComponent<PathAgent>());
+        crowd.back()->SetGrid(&grid);
+    }
+    for (PathAgent* a : crowd) a->canMove = false;
+    engine.Tick(ng::Time::kFixedDeltaTime);  // started
+    for (PathAgent* a : crowd) a->SetDestination(Vec2{6, -4});
+    auto withPath = [&] {
+        return std::count_if(crowd.begin(), crowd.end(), [](const PathAgent* a) { return a->hasPath(); });
+    };
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_EQ(withPath(), 1);
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_EQ(withPath(), 2);
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    EXPECT_EQ(withPath(), 4);
+
+    // Straight in the open: the path is the line itself, found in the same step.
+    PathAgent* open = crowd[1];
+    open->SetDestination(Vec2{-6, 4});
+    engine.Tick(ng::Time::kFixedDeltaTime);
+    ASSERT_EQ(open->path().size(), 2u);
+
+    const std::vector<Vec2> before = agent->path();
+    for (int i = 0; i < 40; ++i) engine.Tick(ng::Time::kFixedDeltaTime);  // two timed checks
+    EXPECT_EQ(agent->path(), before);
+    bot->transform().SetPosition({2, -4, 0});  // pushed through to the far side of the wall
+    for (int i = 0; i < 30; ++i) engine.Tick(ng::Time::kFixedDeltaTime);
+    ASSERT_TRUE(agent->hasPath());
+    EXPECT_NE(agent->path(), before);
+    EXPECT_LT(Vec2::Distance(agent->path().front(), {2, -4}), 1e-3f);
+}
+
 TEST_F(PathAgentTest, WithoutGridOrDestinationItStays) {
     agent->SetGrid(nullptr);
     agent->SetDestination(Vec2{6, -4});
