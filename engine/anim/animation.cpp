@@ -18,21 +18,36 @@ float Curve::Evaluate(float t) const {
             break;
     }
     // x(s) = t for the curve parameter s, then y(s). x is monotonic for control x in 0..1.
-    auto bez = [](float p1, float p2, float s) {
-        float u = 1 - s;
-        return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+    // Newton's method from s = t converges in a few steps; where the slope is too flat for it
+    // (control points at the ends) bisection takes over.
+    const float ax = 3 * cx1 - 3 * cx2 + 1, bx = 3 * cx2 - 6 * cx1, ccx = 3 * cx1;
+    auto x = [&](float s) { return ((ax * s + bx) * s + ccx) * s; };
+    auto dx = [&](float s) { return (3 * ax * s + 2 * bx) * s + ccx; };
+    auto y = [&](float s) {
+        const float ay = 3 * cy1 - 3 * cy2 + 1, by = 3 * cy2 - 6 * cy1, cy = 3 * cy1;
+        return ((ay * s + by) * s + cy) * s;
     };
-    float lo = 0, hi = 1, s = t;
+    float s = t;
+    for (int i = 0; i < 6; ++i) {
+        const float err = x(s) - t;
+        if (std::fabs(err) < 1e-5f) return y(s);
+        const float slope = dx(s);
+        if (std::fabs(slope) < 1e-4f) break;
+        s -= err / slope;
+        if (s < 0 || s > 1) break;
+    }
+    float lo = 0, hi = 1;
+    s = t;
     for (int i = 0; i < 24; ++i) {
-        float x = bez(cx1, cx2, s);
-        if (std::fabs(x - t) < 1e-5f) break;
-        if (x < t)
+        const float v = x(s);
+        if (std::fabs(v - t) < 1e-5f) break;
+        if (v < t)
             lo = s;
         else
             hi = s;
         s = (lo + hi) * 0.5f;
     }
-    return bez(cy1, cy2, s);
+    return y(s);
 }
 
 const std::string& Event::name() const {

@@ -142,6 +142,27 @@ TEST(SkeletonTest, CurvesEase) {
     EXPECT_LT(easeInOut.Evaluate(0.2f), 0.2f);
     EXPECT_GT(easeInOut.Evaluate(0.8f), 0.8f);
     EXPECT_NEAR(Curve::Bezier(0.33f, 0.33f, 0.66f, 0.66f).Evaluate(0.3f), 0.3f, 1e-3f);
+
+    // Against a bisection in double precision, over easings that are flat at an end (where a
+    // slope-following solver must fall back) and overshooting ones.
+    const Curve curves[] = {easeInOut,
+                            Curve::Bezier(0, 0, 1, 1),
+                            Curve::Bezier(1, 0, 0, 1),
+                            Curve::Bezier(0, 1, 1, 0),
+                            Curve::Bezier(0.25f, 0.1f, 0.25f, 1),
+                            Curve::Bezier(0.68f, -0.55f, 0.27f, 1.55f),
+                            Curve::Bezier(0.9f, 0.05f, 1, 0.2f)};
+    for (const Curve& c : curves)
+        for (int i = 0; i <= 64; ++i) {
+            const double t = i / 64.0;
+            auto bez = [](double p1, double p2, double u) {
+                return 3 * (1 - u) * (1 - u) * u * p1 + 3 * (1 - u) * u * u * p2 + u * u * u;
+            };
+            double lo = 0, hi = 1;
+            for (int k = 0; k < 60; ++k) (bez(c.cx1, c.cx2, (lo + hi) / 2) < t ? lo : hi) = (lo + hi) / 2;
+            EXPECT_NEAR(c.Evaluate(static_cast<float>(t)), bez(c.cy1, c.cy2, lo), 2e-4)
+                << c.cx1 << " " << c.cy1 << " " << c.cx2 << " " << c.cy2 << " at " << t;
+        }
 }
 
 TEST(SkeletonTest, AnimationValuesAreRelativeToSetupAndSlotKeysSwitchAttachments) {
