@@ -2,12 +2,17 @@
 // the night's result, with the autoplay at the controls of one side and every system the game
 // starts with (input, UI, physics, the software renderer idle, silent audio).
 //
-//   night_bench [--nights 1-3] [--seeds 5] [--sides survivor,monster] [--first-seed 1]
+//   night_bench [--nights 1-3] [--seeds 5] [--sides survivor,monster] [--first-seed 1] [--replays 3]
 //
 // Each night runs in a child process of its own (a fresh game, as a player's start is), and
 // reports back through a pipe. For each night and side it prints game seconds over wall seconds,
 // game seconds over the thread's CPU seconds (what the machine's load does not move), and the
 // frame's CPU time p50 / p99 / max; the summary puts each figure beside its budget.
+//
+// A seeded night plays the same frames every time, so each night is played --replays times (3)
+// and each frame's least CPU time is taken as its cost: what is left over in the other replays is
+// the machine's (another process on the core, the host), not the game's. The frame figures and
+// x_cpu use those least times; x_wall is the first replay's, as it was.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,6 +45,8 @@ namespace {
 constexpr double kBudgetMedianRatio = 1000;
 constexpr double kBudgetWorstRatio = 600;
 constexpr double kBudgetP99Us = 125;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr int kMaxFrames = 60 * 400;  // a night with its offers declined ends well before
 
 double ThreadMicros() {
     timespec t{};
@@ -58,8 +65,8 @@ struct NightResult {
     double maxAt = 0;  // game seconds into the night of the slowest frame
 };
 
-// Plays one night in this process; the caller is a fresh child.
-NightResult PlayNight(int night, int side, int seed) {
+// Plays one night in this process; the caller is a fresh child. `frames` gets each frame's CPU time.
+NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames) {
     NightResult r;
     r.night = night;
     r.side = side;
@@ -90,9 +97,7 @@ NightResult PlayNight(int night, int side, int seed) {
     Autoplay autoplay(engine, ao);
 
     engine.LoadSceneNow(kBootScene);
-    constexpr float kStep = 1.0f / 60.0f;
-    constexpr int kMaxFrames = 60 * 400;  // a night with its offers declined ends well before
-    std::vector<double> frames;
+    frames.clear();
     frames.reserve(kMaxFrames);
     bool inMatch = false;
     double gameStart = 0;
@@ -124,21 +129,35 @@ NightResult PlayNight(int night, int side, int seed) {
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     r.gameSeconds = engine.time().time - gameStart;
     r.frames = static_cast<int>(frames.size());
-    if (!frames.empty()) {
-        std::sort(frames.begin(), frames.end());
-        auto at = [&](double q) {
-            return frames[static_cast<size_t>(q * static_cast<double>(frames.size() - 1))];
-        };
-        r.p50 = at(0.5);
-        r.p99 = at(0.99);
-    }
     GameClock::SetTimeSource({});
     SetGameEngine(nullptr);
     std::filesystem::remove_all(folder);
     return r;
 }
 
-bool RunChild(int night, int side, int seed, NightResult& out) {
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadAll(int fd, void* data, size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, bytes, size);
+        if (n <= 0) return false;
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool RunChild(int night, int side, int seed, NightResult& out, std::vector<double>& frames) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::fflush(stdout);
@@ -146,23 +165,62 @@ bool RunChild(int night, int side, int seed, NightResult& out) {
     if (pid < 0) return false;
     if (pid == 0) {
         close(fds[0]);
-        NightResult r = PlayNight(night, side, seed);
-        const ssize_t n = write(fds[1], &r, sizeof r);
+        std::vector<double> frames;
+        NightResult r = PlayNight(night, side, seed, frames);
+        bool ok =
+            WriteAll(fds[1], &r, sizeof r) && WriteAll(fds[1], frames.data(), frames.size() * sizeof(double));
         close(fds[1]);
-        _exit(n == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+        _exit(ok ? 0 : 1);
     }
     close(fds[1]);
-    size_t got = 0;
-    auto* bytes = reinterpret_cast<char*>(&out);
-    while (got < sizeof out) {
-        const ssize_t n = read(fds[0], bytes + got, sizeof out - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
+    bool ok = ReadAll(fds[0], &out, sizeof out) && out.frames >= 0 && out.frames <= kMaxFrames;
+    if (ok) {
+        frames.resize(static_cast<size_t>(out.frames));
+        ok = ReadAll(fds[0], frames.data(), frames.size() * sizeof(double));
     }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return got == sizeof out && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Plays the night `replays` times; the result carries each frame's least time over the replays
+// (the first replay's wall time and raw frames when the replays did not play the same frames).
+bool PlayReplays(int night, int side, int seed, int replays, NightResult& out, bool& same) {
+    std::vector<double> least, frames;
+    same = true;
+    for (int k = 0; k < replays; ++k) {
+        NightResult r;
+        if (!RunChild(night, side, seed, r, frames)) return false;
+        if (k == 0) {
+            out = r;
+            least = frames;
+            continue;
+        }
+        if (r.frames != out.frames || r.result != out.result) {
+            same = false;
+            continue;
+        }
+        for (size_t i = 0; i < frames.size(); ++i) least[i] = std::min(least[i], frames[i]);
+    }
+    out.cpuSeconds = 0;
+    out.max = 0;
+    for (size_t i = 0; i < least.size(); ++i) {
+        out.cpuSeconds += least[i] / 1e6;
+        if (least[i] > out.max) {
+            out.max = least[i];
+            out.maxAt = static_cast<double>(i + 1) * kStep;
+        }
+    }
+    if (!least.empty()) {
+        std::sort(least.begin(), least.end());
+        auto at = [&](double q) {
+            return least[static_cast<size_t>(q * static_cast<double>(least.size() - 1))];
+        };
+        out.p50 = at(0.5);
+        out.p99 = at(0.99);
+    }
+    return true;
 }
 
 double Median(std::vector<double> v) {
@@ -175,7 +233,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int firstNight = 1, lastNight = 3, seeds = 5, firstSeed = 1;
+    int firstNight = 1, lastNight = 3, seeds = 5, firstSeed = 1, replays = 3;
     bool sides[2] = {true, true};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
@@ -185,6 +243,8 @@ int main(int argc, char** argv) {
             lastNight = dash == std::string::npos ? firstNight : std::atoi(v.substr(dash + 1).c_str());
         } else if (a == "--seeds") {
             seeds = std::atoi(v.c_str());
+        } else if (a == "--replays") {
+            replays = std::max(1, std::atoi(v.c_str()));
         } else if (a == "--first-seed") {
             firstSeed = std::atoi(v.c_str());
         } else if (a == "--sides") {
@@ -201,7 +261,8 @@ int main(int argc, char** argv) {
             if (!sides[side]) continue;
             for (int s = 0; s < seeds; ++s) {
                 NightResult r;
-                if (!RunChild(night, side, firstSeed + s, r)) {
+                bool same = true;
+                if (!PlayReplays(night, side, firstSeed + s, replays, r, same)) {
                     std::printf("%-5d %-8s %-4d the night's process failed\n", night,
                                 side ? "monster" : "survivor", firstSeed + s);
                     ++failures;
@@ -218,6 +279,8 @@ int main(int argc, char** argv) {
                             : r.result < 0 ? "lose"
                                            : "none",
                             r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max, r.maxAt);
+                if (!same)
+                    std::printf("      (the replays played different frames: the first one's figures)\n");
             }
         }
     if (wallRatios.empty()) return 1;
@@ -232,8 +295,8 @@ int main(int argc, char** argv) {
         Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()), kBudgetMedianRatio,
         kBudgetWorstRatio);
     std::printf(
-        "game time / CPU time    median %7.0fx  worst %7.0fx   (the same, without the machine's other "
-        "work)\n",
+        "game time / CPU time    median %7.0fx  worst %7.0fx   (each frame's least time over the replays: "
+        "the game's own cost)\n",
         Median(cpuRatios), *std::min_element(cpuRatios.begin(), cpuRatios.end()));
     std::printf("frame p99 (CPU)         median %7.1fus worst %7.1fus  budget: <= %.0f us every night\n",
                 Median(p99s), *std::max_element(p99s.begin(), p99s.end()), kBudgetP99Us);

@@ -7,15 +7,21 @@ namespace ng::anim {
 void BoneFollower::SetTarget(SkeletonRenderer* skeleton, std::string bone) {
     skeleton_ = Handle<SkeletonRenderer>(skeleton);
     bone_ = std::move(bone);
+    resolvedFor_.reset();
 }
 
 bool BoneFollower::Follow() {
     SkeletonRenderer* r = skeleton_.Get();
     if (!r || !r->valid()) return false;
     r->EnsurePosed();
+    // The bone's index is looked up once per skeleton data, not by name every frame.
+    if (r->skeletonData() != resolvedFor_) {
+        resolvedFor_ = r->skeletonData();
+        boneIndex_ = resolvedFor_ ? resolvedFor_->FindBone(bone_) : -1;
+    }
     Vec2 p;
     float rot = 0;
-    if (!r->GetBoneWorld(bone_, p, rot)) return false;
+    if (!r->GetBoneWorld(boneIndex_, p, rot)) return false;
     Transform& t = transform();
     t.SetPosition({p, t.position().z});
     if (followRotation) t.SetRotation(rot);

@@ -5,6 +5,7 @@
 // where it was.
 #include <string>
 
+#include "engine/anim/skeleton_data.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 
@@ -25,6 +26,8 @@ class BoneFollower : public Component {
   private:
     Handle<SkeletonRenderer> skeleton_;
     std::string bone_;
+    SkeletonDataPtr resolvedFor_;  // the data boneIndex_ was looked up in
+    int boneIndex_ = -1;
 };
 
 }  // namespace ng::anim

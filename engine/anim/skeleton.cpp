@@ -209,12 +209,19 @@ bool Skeleton::GetBounds(Vec2& min, Vec2& max) const {
     bool any = false;
     min = {1e30f, 1e30f};
     max = {-1e30f, -1e30f};
-    Vec2 c[4];
-    for (const Slot& s : slots_) {
+    offsets_.resize(slots_.size());
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
         const Attachment* a = s.attachment();
         if (!a) continue;
-        AttachmentCorners(bones_[static_cast<size_t>(s.data->bone)], *a, c);
-        for (Vec2 p : c) {
+        AttachmentOffset& o = offsets_[i];
+        if (o.x != a->x || o.y != a->y || o.rotation != a->rotation) {
+            o = {a->x, a->y, a->rotation, Affine2::TRS({a->x, a->y}, a->rotation, {1, 1})};
+        }
+        const float x0 = -a->pivotX * a->width, y0 = -a->pivotY * a->height;
+        const float x1 = x0 + a->width, y1 = y0 + a->height;
+        const Affine2 m = bones_[static_cast<size_t>(s.data->bone)].world * o.matrix;
+        for (Vec2 p : {m.Apply({x0, y0}), m.Apply({x1, y0}), m.Apply({x1, y1}), m.Apply({x0, y1})}) {
             min = {std::min(min.x, p.x), std::min(min.y, p.y)};
             max = {std::max(max.x, p.x), std::max(max.y, p.y)};
         }

@@ -113,6 +113,13 @@ class Skeleton {
     std::vector<Slot> slots_;
     std::vector<AimConstraint> aims_;
     SkinPtr skin_;
+    // Per slot: the shown attachment's offset matrix, worked out again only when the offset
+    // changes (bounds are asked every frame; a sine and cosine per attachment add up).
+    struct AttachmentOffset {
+        float x = 0, y = 0, rotation = 0;
+        Affine2 matrix;
+    };
+    mutable std::vector<AttachmentOffset> offsets_;
 };
 
 }  // namespace ng::anim

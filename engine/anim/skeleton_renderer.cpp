@@ -65,9 +65,14 @@ void SkeletonRenderer::Pose() {
 }
 
 bool SkeletonRenderer::GetBoneWorld(const std::string& bone, Vec2& position, float& rotation) const {
+    const SkeletonDataPtr& data = skeletonData();
+    return data && GetBoneWorld(data->FindBone(bone), position, rotation);
+}
+
+bool SkeletonRenderer::GetBoneWorld(int bone, Vec2& position, float& rotation) const {
     const Skeleton* s = skeleton();
-    const Bone* b = s ? s->FindBone(bone) : nullptr;
-    if (!b) return false;
+    if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return false;
+    const Bone* b = &s->bones()[static_cast<size_t>(bone)];
     Affine2 xf = SkeletonToWorld();
     position = xf.Apply(b->worldPosition());
     Vec2 axis = xf.ApplyVector({b->world.a, b->world.c});

@@ -53,6 +53,9 @@ class SkeletonRenderer : public render::Renderer {
     Affine2 SkeletonToWorld() const;
     // World position and rotation (degrees) of a bone; false when there is no such bone.
     bool GetBoneWorld(const std::string& bone, Vec2& position, float& rotation) const;
+    // The same by the bone's index in the skeleton's data (SkeletonData::FindBone); false when
+    // out of range.
+    bool GetBoneWorld(int bone, Vec2& position, float& rotation) const;
     // The shown attachments in world space, in draw order.
     void CollectWorldQuads(std::vector<SkeletonQuad>& out) const;
 

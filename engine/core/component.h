@@ -26,8 +26,9 @@ class Transform;
 class Collider;
 
 // The per-step callbacks a component type overrides; the engine steps only those (a type that
-// does nothing each frame costs nothing each frame).
-enum ComponentStep : uint8_t { kStepFixed = 1, kStepUpdate = 2, kStepLate = 4 };
+// does nothing each frame costs nothing each frame). kListensVisibility: the type overrides
+// OnBecameVisible or OnBecameInvisible, so its object's renderers are tested against the view.
+enum ComponentStep : uint8_t { kStepFixed = 1, kStepUpdate = 2, kStepLate = 4, kListensVisibility = 8 };
 
 class Component;
 namespace detail {
@@ -49,6 +50,16 @@ constexpr uint8_t StepsOf() {
         if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) steps |= kStepLate;
     } else {
         steps |= kStepLate;
+    }
+    if constexpr (requires {
+                      &T::OnBecameVisible;
+                      &T::OnBecameInvisible;
+                  }) {
+        if (!std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()> ||
+            !std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>)
+            steps |= kListensVisibility;
+    } else {
+        steps |= kListensVisibility;
     }
     return steps;
 }
@@ -114,7 +125,7 @@ class Component : public Lifetime {
     bool destroyRequested_ = false;
     bool awaitingBuild_ = false;  // attached during a build; wakes at EndBuild
     bool live_ = false;           // started, enabled and active: in the engine's step lists
-    uint8_t steps_ = kStepFixed | kStepUpdate | kStepLate;
+    uint8_t steps_ = kStepFixed | kStepUpdate | kStepLate | kListensVisibility;
     uint64_t order_ = 0;  // creation order, the order of every step
     int routineCount_ = 0;
 };

@@ -235,7 +235,10 @@ void Engine::DestroyComponentNow(Component* c) {
     c->MarkDead();
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        if (c->steps_ & kListensVisibility) --c->object_->visibilityListeners_;
+        list.erase(it);
+    }
 }
 
 void Engine::DestroyNow(GameObject* object) {

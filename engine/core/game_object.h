@@ -35,6 +35,9 @@ class GameObject : public Lifetime {
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyRequested() const { return destroyRequested_; }
+    // A component here hears OnBecameVisible / OnBecameInvisible (so the render system follows
+    // this object's visibility; nobody else asks it each frame).
+    bool listensForVisibility() const { return visibilityListeners_ > 0; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -113,6 +116,7 @@ class GameObject : public Lifetime {
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
     int sceneId_ = 0;
+    int visibilityListeners_ = 0;
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -169,11 +169,16 @@ void RenderSystem::UpdateVisibility() {
     Camera* cam = camera();
     if (cam && graphics_) cam->SetScreenSize(graphics_->width(), graphics_->height());
     Bounds2 view = cam ? cam->ViewBounds() : Bounds2::Empty();
+    view_ = view;
+    hasView_ = cam != nullptr;
     std::vector<std::pair<Handle<GameObject>, bool>> events = std::move(pendingEvents_);
     pendingEvents_.clear();
     for (Renderer* r : renderers_) {
+        // Only listening objects are followed: the rest cost nothing here (see InView).
+        const bool listens = r->gameObject().listensForVisibility();
+        if (!listens && !r->visible_) continue;
         Bounds2 b;
-        bool now = cam && r->GetWorldBounds(b) && view.Overlaps(b);
+        bool now = listens && cam && r->GetWorldBounds(b) && view.Overlaps(b);
         if (now == r->visible_) continue;
         r->visible_ = now;
         GameObject* o = &r->gameObject();
@@ -188,6 +193,11 @@ void RenderSystem::UpdateVisibility() {
     // Callbacks run after the walk: they may enable, disable or destroy renderers.
     for (auto& [h, visible] : events)
         if (GameObject* o = h.Get()) DeliverVisibility(o, visible);
+}
+
+bool RenderSystem::InView(const Renderer& r) const {
+    Bounds2 b;
+    return r.registered_ && hasView_ && r.GetWorldBounds(b) && view_.Overlaps(b);
 }
 
 void RenderSystem::OnLateUpdate(Engine& engine) {

@@ -134,6 +134,8 @@ class RenderSystem : public System {
     void UnregisterLight(Light2D* l);
     void RegisterCaster(ShadowCaster2D* c);
     void UnregisterCaster(ShadowCaster2D* c);
+    // The renderer's bounds meet the view of the last visibility pass.
+    bool InView(const Renderer& r) const;
 
   private:
     void UpdateVisibility();
@@ -156,6 +158,8 @@ class RenderSystem : public System {
     uint64_t nextSeq_ = 1;
     std::unordered_map<GameObject*, int> visibleCount_;
     std::vector<std::pair<Handle<GameObject>, bool>> pendingEvents_;
+    Bounds2 view_ = Bounds2::Empty();  // of the last visibility pass
+    bool hasView_ = false;
 
     std::vector<Camera*> cameras_;
     Handle<Camera> explicitCamera_;

@@ -39,6 +39,12 @@ uint64_t Renderer::BaseSignature() const {
     return Mix(h, m, sizeof(m));
 }
 
+bool Renderer::isVisible() const {
+    if (gameObject().listensForVisibility()) return visible_;
+    auto* rs = engine().GetSystem<RenderSystem>();
+    return rs && rs->InView(*this);
+}
+
 void Renderer::OnEnable() {
     if (auto* rs = engine().GetSystem<RenderSystem>()) rs->RegisterRenderer(this);
 }

@@ -71,8 +71,9 @@ class Renderer : public Component {
     // edge of a wall's shadow is not cut in two. Works for renderers that draw silhouettes.
     bool litAtFoot = false;
 
-    // True while the renderer's bounds meet the camera view (updated each frame).
-    bool isVisible() const { return visible_; }
+    // True while the renderer's bounds meet the camera view: followed at each frame's visibility
+    // pass for objects that listen for visibility, worked out when asked for the others.
+    bool isVisible() const;
 
     // World-space box of what Draw paints. False when there is nothing to draw.
     virtual bool GetWorldBounds(Bounds2& out) const = 0;

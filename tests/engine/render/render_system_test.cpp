@@ -21,7 +21,9 @@ std::vector<std::string>* gDrawn = nullptr;
 
 // A unit box at its object that records when it is drawn.
 struct Probe : ng::render::Renderer {
+    mutable int boundsAsked = 0;
     bool GetWorldBounds(Bounds2& out) const override {
+        ++boundsAsked;
         out = Bounds2::FromCenterSize(transform().position().xy(), {1, 1});
         return true;
     }
@@ -123,6 +125,29 @@ TEST_F(RenderSystemTest, VisibilityEventsFollowTheFirstAndLastRendererOfAnObject
     p->SetEnabled(false);
     Frame();
     EXPECT_EQ(w->events, (std::vector<std::string>{"visible", "invisible", "visible", "invisible"}));
+}
+
+// An object nobody listens to costs the visibility pass nothing; asked, it still knows.
+TEST_F(RenderSystemTest, OnlyListeningObjectsAreFollowedEachFrame) {
+    Probe* p = Make("plain", "Default", 0, {0, 0});
+    Frame();
+    const int asked = p->boundsAsked;
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(p->boundsAsked, asked);
+    EXPECT_TRUE(p->isVisible());
+    p->transform().SetPosition({30, 0, 0});
+    EXPECT_FALSE(p->isVisible());
+
+    // A listener added later hears the renderer come into view.
+    p->transform().SetPosition({0, 0, 0});
+    auto* w = p->gameObject().AddComponent<Watcher>();
+    Frame();
+    EXPECT_EQ(w->events, (std::vector<std::string>{"visible"}));
+    engine.Destroy(w);
+    Frame();
+    const int after = p->boundsAsked;
+    Frame();
+    EXPECT_EQ(p->boundsAsked, after);
 }
 
 TEST_F(RenderSystemTest, CallbacksMayDestroyAndCreateRenderersSafely) {
