@@ -42,10 +42,8 @@ Affine2 SkeletonRenderer::SkeletonToWorld() const {
 void SkeletonRenderer::Pose() {
     posedFrame_ = engine().time().frameCount;
     Skeleton* s = skeleton();
-    if (!s) {
-        bounds_ = render::Bounds2::Empty();
-        return;
-    }
+    boundsStale_ = true;
+    if (!s) return;
     if (!aimTargets_.empty()) {
         Affine2 toLocal = SkeletonToWorld().Inverse();
         for (const AimBinding& b : aimTargets_) {
@@ -56,12 +54,19 @@ void SkeletonRenderer::Pose() {
         }
     }
     player_.Pose();
-    Vec2 lo, hi;
+}
+
+const render::Bounds2& SkeletonRenderer::PosedBounds() const {
+    if (!boundsStale_) return bounds_;
+    // Worked out when asked (culling, visibility listeners): a headless night never asks.
+    boundsStale_ = false;
     bounds_ = render::Bounds2::Empty();
-    if (s->GetBounds(lo, hi)) {
+    Vec2 lo, hi;
+    if (const Skeleton* s = skeleton(); s && s->GetBounds(lo, hi)) {
         Affine2 xf = SkeletonToWorld();
         for (Vec2 p : {lo, Vec2{hi.x, lo.y}, hi, Vec2{lo.x, hi.y}}) bounds_.Encapsulate(xf.Apply(p));
     }
+    return bounds_;
 }
 
 bool SkeletonRenderer::GetBoneWorld(const std::string& bone, Vec2& position, float& rotation) const {
@@ -86,7 +91,7 @@ void SkeletonRenderer::CollectWorldQuads(std::vector<SkeletonQuad>& out) const {
 
 bool SkeletonRenderer::GetWorldBounds(render::Bounds2& out) const {
     out = render::Bounds2::Empty();
-    if (showSkeleton && color.a > 0 && skeleton() && skeleton()->color.a > 0) out = bounds_;
+    if (showSkeleton && color.a > 0 && skeleton() && skeleton()->color.a > 0) out = PosedBounds();
     render::Bounds2 trail;
     if (auto* a = GetComponent<SkeletonAfterimage>(); a && a->enabled() && a->GetBounds(trail))
         out.Encapsulate(trail);

@@ -68,6 +68,8 @@ class SkeletonRenderer : public render::Renderer {
 
   private:
     void Pose();
+    // The last pose's box in world space.
+    const render::Bounds2& PosedBounds() const;
 
     SkeletonPlayer player_;
     struct AimBinding {
@@ -76,7 +78,8 @@ class SkeletonRenderer : public render::Renderer {
     };
     std::vector<AimBinding> aimTargets_;
     uint64_t posedFrame_ = ~0ull;
-    render::Bounds2 bounds_ = render::Bounds2::Empty();
+    mutable render::Bounds2 bounds_ = render::Bounds2::Empty();
+    mutable bool boundsStale_ = true;
     std::vector<SkeletonQuad> silhouetteQuads_;
 };
 

@@ -52,13 +52,13 @@ class Transform {
     void SetLocalRotation(float degrees) {
         if (Same(degrees, localRotation_)) return;
         localRotation_ = degrees;
-        LocalChanged();
+        Changed();  // layouts read neither rotation nor scale: a spinning icon lays nothing out
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         if (Same(s, localScale_)) return;
         localScale_ = s;
-        LocalChanged();
+        Changed();
     }
 
     Vec3 position() const;
@@ -94,12 +94,12 @@ class Transform {
     void AddWatcher(TransformWatcher* watcher);
     void RemoveWatcher(TransformWatcher* watcher);
     // A number that changes whenever anything a layout reads may have changed: a parent link or
-    // sibling order, an object's activity, the local values of a laid-out transform (see
+    // sibling order, an object's activity, the local position of a laid-out transform (see
     // SetLaidOut), or what a layout system reports itself (BumpLayoutEpoch). Layout caches keep
     // the epoch they were computed at.
     static uint64_t LayoutEpoch() { return layoutEpoch_; }
     static void BumpLayoutEpoch() { ++layoutEpoch_; }
-    // This transform's local values are a layout's output: changing them bumps the epoch.
+    // This transform's local position is a layout's output: changing it bumps the epoch.
     void SetLaidOut(bool laidOut) { laidOut_ = laidOut; }
 
     // Tells this transform's own watchers (the object changed in a way they care about).

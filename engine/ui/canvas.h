@@ -53,8 +53,8 @@ class Canvas : public Component {
     Vec2 WindowToWorld(Vec2 window) const { return {window.x, screen_.y - window.y}; }
     Vec2 WorldToWindow(Vec2 world) const { return {world.x, screen_.y - world.y}; }
 
-    // Set by the UI system's layout: the canvas held an enabled layout group at its last pass
-    // (such a canvas is laid out every frame; others only after a change).
+    // Set by the UI system's layout: the canvas's last pass met a layout group and changed
+    // something, so it may not have settled (laid out again next frame; others only after a change).
     bool layoutEveryFrame = true;
     uint64_t laidOutEpoch = 0;
 

@@ -16,6 +16,59 @@ int Row(TextAnchor a) {
 }
 }  // namespace
 
+std::vector<LayoutGroup*>& LayoutGroup::Enabled() {
+    static std::vector<LayoutGroup*> groups;
+    return groups;
+}
+
+void LayoutGroup::OnEnable() {
+    Transform::BumpLayoutEpoch();
+    seenSignature_ = SettingsSignature();
+    Enabled().push_back(this);
+}
+
+void LayoutGroup::OnDisable() {
+    Transform::BumpLayoutEpoch();
+    std::erase(Enabled(), this);
+}
+
+// An engine torn down deletes its components without disabling them first.
+LayoutGroup::~LayoutGroup() {
+    std::erase(Enabled(), this);
+}
+
+void LayoutGroup::NoteSettingChanges() {
+    for (LayoutGroup* g : Enabled()) {
+        const uint64_t sig = g->SettingsSignature();
+        if (sig == g->seenSignature_) continue;
+        g->seenSignature_ = sig;
+        Transform::BumpLayoutEpoch();
+    }
+}
+
+uint64_t LayoutGroup::Mix(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;  // FNV-1a
+    return hash;
+}
+
+uint64_t LayoutGroup::SettingsSignature() const {
+    uint64_t h = 14695981039346656037ull;
+    h = Mix(h, &padding, sizeof padding);
+    h = Mix(h, &spacing, sizeof spacing);
+    h = Mix(h, &childAlignment, sizeof childAlignment);
+    h = Mix(h, &fitWidth, sizeof fitWidth);
+    return Mix(h, &fitHeight, sizeof fitHeight);
+}
+
+uint64_t GridLayoutGroup::SettingsSignature() const {
+    uint64_t h = LayoutGroup::SettingsSignature();
+    h = Mix(h, &cellSize, sizeof cellSize);
+    h = Mix(h, &cellSpacing, sizeof cellSpacing);
+    h = Mix(h, &constraint, sizeof constraint);
+    return Mix(h, &constraintCount, sizeof constraintCount);
+}
+
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (GameObject* c : gameObject().children()) {

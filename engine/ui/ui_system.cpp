@@ -191,12 +191,15 @@ void UISystem::Layout() {
         c->SetScreen(screen_, scaler ? scaler->ScaleFor(screen_) : 1.0f, safeArea_);
     }
     // A canvas laid out since the last change of anything a layout reads stands as a new pass
-    // would leave it. Layout groups read their children's sizes, which may move under them:
-    // canvases holding one are laid out every time.
+    // would leave it. A layout group arranges its children before they are refreshed in the same
+    // pass, so a pass in which a group met changes may not have settled: that canvas is laid out
+    // again next frame, until a pass changes nothing.
+    LayoutGroup::NoteSettingChanges();
     const uint64_t epoch = ng::Transform::LayoutEpoch();
     for (Canvas* c : roots) {
         if (!c->layoutEveryFrame && c->laidOutEpoch == epoch) continue;
         groupsMet_ = false;
+        const uint64_t before = ng::Transform::LayoutEpoch();
         const Rect root = c->rootRect();
         if (auto* rt = c->gameObject().GetComponent<RectTransform>())
             rt->ForEachPart(RectTransform::Part::LayoutGroup, [this](Component* g) {
@@ -206,7 +209,7 @@ void UISystem::Layout() {
                 }
             });
         for (GameObject* child : c->gameObject().children()) ArrangeTree(*child, root);
-        c->layoutEveryFrame = groupsMet_;
+        c->layoutEveryFrame = groupsMet_ && ng::Transform::LayoutEpoch() != before;
     }
     // What the passes wrote is laid out: only later changes call for another pass.
     const uint64_t after = ng::Transform::LayoutEpoch();

@@ -139,6 +139,31 @@ TEST_F(LayoutTest, LayoutGroupsPlaceActiveChildrenInRowsColumnsAndGrids) {
     EXPECT_EQ(cells[6]->size(), (Vec2{100, 50}));
 }
 
+// A canvas holding a layout group settles: once laid out it is not walked again until something
+// it reads changes, a group's plain settings included; spinning or scaling a child is not that.
+TEST_F(LayoutTest, AStillGroupSettlesAndASettingChangeLaysItOutAgain) {
+    ng::GameObject* row = Rect("row", nullptr, {}, {300, 40});
+    auto* h = row->AddComponent<ng::ui::HorizontalLayoutGroup>();
+    h->spacing = 4;
+    RectTransform* a = &ng::ui::EnsureRect(*Rect("a", row, {}, {50, 40}));
+    RectTransform* b = &ng::ui::EnsureRect(*Rect("b", row, {}, {50, 40}));
+    for (int i = 0; i < 3; ++i) Frame();
+    const uint64_t settled = ng::Transform::LayoutEpoch();
+    Frame();
+    EXPECT_EQ(ng::Transform::LayoutEpoch(), settled);
+    a->transform().SetLocalScale({1.2f, 1.2f, 1});
+    b->transform().SetLocalRotation(15);
+    Frame();
+    EXPECT_EQ(ng::Transform::LayoutEpoch(), settled);
+    a->transform().SetLocalScale({1, 1, 1});
+    b->transform().SetLocalRotation(0);
+
+    h->spacing = 20;
+    Frame();
+    Frame();
+    EXPECT_NEAR(Corner(*b, 3).x - Corner(*a, 3).x, 50 + 20, 0.01f);
+}
+
 TEST(ImageFill, PolygonsCoverTheFilledShare) {
     using F = ng::ui::Image::FillMethod;
     auto area = [](const std::vector<Vec2>& p) {
