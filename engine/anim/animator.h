@@ -29,7 +29,7 @@
 
 namespace ng::anim {
 
-class Animator : public Component {
+class Animator final : public Component {
   public:
     // Sets the graph and rebinds (null: no graph; nothing happens).
     void SetGraph(StateGraphPtr graph);

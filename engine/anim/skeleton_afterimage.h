@@ -16,7 +16,7 @@ struct RenderContext;
 
 namespace ng::anim {
 
-class SkeletonAfterimage : public Component {
+class SkeletonAfterimage final : public Component {
   public:
     float interval = 0.05f;
     int maxImages = 4;

@@ -23,7 +23,7 @@
 
 namespace ng::anim {
 
-class SkeletonRenderer : public render::Renderer {
+class SkeletonRenderer final : public render::Renderer {
   public:
     // Makes the skeleton from the data (null: no skeleton). Tracks are cleared; listeners stay.
     void SetSkeletonData(SkeletonDataPtr data);

@@ -4,6 +4,7 @@
 // deferred to the end of the frame. Hold other objects through Handle<GameObject>.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -62,8 +63,10 @@ class GameObject : public Lifetime {
             const Component& component = *c;
             if (typeid(component) == typeid(T) && !c->IsDestroyRequested()) return static_cast<T*>(c.get());
         }
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
+        // A final type has no derived types to look for (and an absent one costs no casts).
+        if constexpr (!std::is_final_v<T>)
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyRequested()) return t;
         return nullptr;
     }
     template <class T>

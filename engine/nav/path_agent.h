@@ -39,7 +39,7 @@ namespace ng::nav {
 
 class PathGrid;
 
-class PathAgent : public Component {
+class PathAgent final : public Component {
   public:
     float maxSpeed = 3.5f;            // world units per second
     bool canMove = true;              // steer the body; when false the agent still plans and reports

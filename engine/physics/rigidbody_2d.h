@@ -30,7 +30,7 @@ namespace ng {
 class Collider;
 class PhysicsWorld;
 
-class Rigidbody2D : public Component, private TransformWatcher {
+class Rigidbody2D final : public Component, private TransformWatcher {
   public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(BodyType type) : type_(type) {}

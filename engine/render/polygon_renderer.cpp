@@ -1,6 +1,7 @@
 #include "engine/render/polygon_renderer.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -63,13 +64,20 @@ void PolygonRenderer::SetShape(std::vector<Vec2> localPoints) {
     }
     shape_ = std::move(localPoints);
     triangles_ = Triangulate(shape_);
+    boundsValid_ = false;
 }
 
 bool PolygonRenderer::GetWorldBounds(Bounds2& out) const {
     if (shape_.size() < 3) return false;
-    Affine2 xf = transform().LocalToWorld();
-    out = Bounds2::Empty();
-    for (Vec2 p : shape_) out.Encapsulate(xf.Apply(p));
+    // Walls hold still: the box is kept until the world matrix or the shape changes.
+    const Affine2 xf = transform().LocalToWorld();
+    if (!boundsValid_ || std::memcmp(&xf, &boundsFor_, sizeof xf) != 0) {
+        bounds_ = Bounds2::Empty();
+        for (Vec2 p : shape_) bounds_.Encapsulate(xf.Apply(p));
+        boundsFor_ = xf;
+        boundsValid_ = true;
+    }
+    out = bounds_;
     return true;
 }
 

@@ -32,6 +32,9 @@ class PolygonRenderer : public Renderer {
   private:
     std::vector<Vec2> shape_;
     std::vector<int> triangles_;
+    mutable Bounds2 bounds_;
+    mutable Affine2 boundsFor_;  // the world matrix bounds_ was worked out for
+    mutable bool boundsValid_ = false;
 };
 
 }  // namespace ng::render

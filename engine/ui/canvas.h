@@ -68,7 +68,7 @@ class Canvas : public Component {
 };
 
 // Chooses the root canvas's scale factor.
-class CanvasScaler : public Component {
+class CanvasScaler final : public Component {
   public:
     enum class ScreenMatchMode {
         MatchWidthOrHeight,  // blend of width and height matching by `match` (0 width, 1 height)

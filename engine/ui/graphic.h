@@ -69,7 +69,7 @@ class Graphic : public Component {
     mutable RectTransform* rect_ = nullptr;
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   public:
     void OnCreate() override;
     float alpha = 1;

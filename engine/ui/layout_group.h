@@ -9,7 +9,7 @@
 
 namespace ng::ui {
 
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
   public:
     bool ignoreLayout = false;
 };

@@ -34,7 +34,7 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
