@@ -7,7 +7,9 @@
 // Each night runs in a child process of its own (a fresh game, as a player's start is), and
 // reports back through a pipe. For each night and side it prints game seconds over wall seconds,
 // game seconds over the thread's CPU seconds (what the machine's load does not move), and the
-// frame's CPU time p50 / p99 / max; the summary puts each figure beside its budget.
+// frame's CPU time p50 / p99 / max; the summary puts each figure beside its budget. The match's
+// start-up (the frame that builds the scene and the one that starts its objects: the level, its
+// path grid, the figures) is reported apart, in start_ms, and in one summary line with the night.
 //
 // A seeded night plays the same frames every time, so each night is played --replays times (3)
 // and each frame's least CPU time is taken as its cost: what is left over in the other replays is
@@ -62,7 +64,8 @@ struct NightResult {
     int frames = 0;
     double gameSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
     double p50 = 0, p99 = 0, max = 0;
-    double maxAt = 0;  // game seconds into the night of the slowest frame
+    double maxAt = 0;    // game seconds into the night of the slowest frame
+    double startMs = 0;  // CPU time of the match's start-up frames (not in the figures above)
 };
 
 // Plays one night in this process; the caller is a fresh child. `frames` gets each frame's CPU time.
@@ -99,7 +102,7 @@ NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames
     engine.LoadSceneNow(kBootScene);
     frames.clear();
     frames.reserve(kMaxFrames);
-    bool inMatch = false;
+    int startFrames = 0;  // of the match scene's start-up, counted from its first frame
     double gameStart = 0;
     auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < kMaxFrames; ++i) {
@@ -107,14 +110,16 @@ NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames
         engine.Tick(kStep);
         autoplay.OnFrame();
         const double spent = ThreadMicros() - t0;
-        if (!inMatch && engine.activeSceneName() == kMatchScene) {
-            // The scene's first frame builds the level: a start-up cost, measured apart.
-            inMatch = true;
+        // The match's start-up, measured apart: the scene's first frame builds it, the second starts
+        // every object in it (the level is laid out and its grid scanned, the figures spawned).
+        if (startFrames < 2 && (startFrames > 0 || engine.activeSceneName() == kMatchScene)) {
+            ++startFrames;
+            r.startMs += spent / 1e3;
             gameStart = engine.time().time;
             wallStart = std::chrono::steady_clock::now();
             continue;
         }
-        if (!inMatch) continue;
+        if (startFrames < 2) continue;
         frames.push_back(spent);
         if (spent > r.max) {
             r.max = spent;
@@ -202,6 +207,7 @@ bool PlayReplays(int night, int side, int seed, int replays, NightResult& out, b
             continue;
         }
         for (size_t i = 0; i < frames.size(); ++i) least[i] = std::min(least[i], frames[i]);
+        out.startMs = std::min(out.startMs, r.startMs);
     }
     out.cpuSeconds = 0;
     out.max = 0;
@@ -252,9 +258,10 @@ int main(int argc, char** argv) {
             sides[1] = v.find("monster") != std::string::npos;
         }
     }
-    std::printf("%-5s %-8s %-4s %-6s %6s %7s %9s %9s %8s %8s %8s %6s\n", "night", "side", "seed", "result",
-                "frames", "game_s", "x_wall", "x_cpu", "p50_us", "p99_us", "max_us", "max_at");
-    std::vector<double> wallRatios, cpuRatios, p99s;
+    std::printf("%-5s %-8s %-4s %-6s %6s %7s %9s %9s %8s %8s %8s %6s %8s\n", "night", "side", "seed",
+                "result", "frames", "game_s", "x_wall", "x_cpu", "p50_us", "p99_us", "max_us", "max_at",
+                "start_ms");
+    std::vector<double> wallRatios, cpuRatios, p99s, withStart;
     int failures = 0;
     for (int night = firstNight; night <= lastNight; ++night)
         for (int side = 0; side < 2; ++side) {
@@ -273,12 +280,13 @@ int main(int argc, char** argv) {
                 wallRatios.push_back(xWall);
                 cpuRatios.push_back(xCpu);
                 p99s.push_back(r.p99);
-                std::printf("%-5d %-8s %-4d %-6s %6d %7.1f %9.0f %9.0f %8.1f %8.1f %8.1f %6.2f\n", r.night,
-                            r.side ? "monster" : "survivor", r.seed,
+                withStart.push_back(r.gameSeconds / (r.cpuSeconds + r.startMs / 1e3));
+                std::printf("%-5d %-8s %-4d %-6s %6d %7.1f %9.0f %9.0f %8.1f %8.1f %8.1f %6.2f %8.2f\n",
+                            r.night, r.side ? "monster" : "survivor", r.seed,
                             r.result > 0   ? "win"
                             : r.result < 0 ? "lose"
                                            : "none",
-                            r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max, r.maxAt);
+                            r.frames, r.gameSeconds, xWall, xCpu, r.p50, r.p99, r.max, r.maxAt, r.startMs);
                 if (!same)
                     std::printf("      (the replays played different frames: the first one's figures)\n");
             }
@@ -298,6 +306,9 @@ int main(int argc, char** argv) {
         "game time / CPU time    median %7.0fx  worst %7.0fx   (each frame's least time over the replays: "
         "the game's own cost)\n",
         Median(cpuRatios), *std::min_element(cpuRatios.begin(), cpuRatios.end()));
+    std::printf(
+        "with the start-up (CPU) median %7.0fx  worst %7.0fx   (the match's two start-up frames added)\n",
+        Median(withStart), *std::min_element(withStart.begin(), withStart.end()));
     std::printf("frame p99 (CPU)         median %7.1fus worst %7.1fus  budget: <= %.0f us every night\n",
                 Median(p99s), *std::max_element(p99s.begin(), p99s.end()), kBudgetP99Us);
     return failures ? 1 : 0;
