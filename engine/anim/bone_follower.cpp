@@ -21,7 +21,8 @@ bool BoneFollower::Follow() {
     }
     Vec2 p;
     float rot = 0;
-    if (!r->GetBoneWorld(boneIndex_, p, rot)) return false;
+    if (followRotation ? !r->GetBoneWorld(boneIndex_, p, rot) : !r->GetBoneWorldPosition(boneIndex_, p))
+        return false;
     Transform& t = transform();
     t.SetPosition({p, t.position().z});
     if (followRotation) t.SetRotation(rot);

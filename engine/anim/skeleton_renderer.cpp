@@ -85,6 +85,13 @@ bool SkeletonRenderer::GetBoneWorld(int bone, Vec2& position, float& rotation) c
     return true;
 }
 
+bool SkeletonRenderer::GetBoneWorldPosition(int bone, Vec2& position) const {
+    const Skeleton* s = skeleton();
+    if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return false;
+    position = SkeletonToWorld().Apply(s->bones()[static_cast<size_t>(bone)].worldPosition());
+    return true;
+}
+
 void SkeletonRenderer::CollectWorldQuads(std::vector<SkeletonQuad>& out) const {
     if (const Skeleton* s = skeleton()) CollectQuads(*s, SkeletonToWorld(), color, out);
 }

@@ -56,6 +56,8 @@ class SkeletonRenderer final : public render::Renderer {
     // The same by the bone's index in the skeleton's data (SkeletonData::FindBone); false when
     // out of range.
     bool GetBoneWorld(int bone, Vec2& position, float& rotation) const;
+    // Only the position (no angle to work out).
+    bool GetBoneWorldPosition(int bone, Vec2& position) const;
     // The shown attachments in world space, in draw order.
     void CollectWorldQuads(std::vector<SkeletonQuad>& out) const;
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -113,14 +114,22 @@ class Engine {
     S* AddSystem(Args&&... args) {
         auto s = std::make_unique<S>(std::forward<Args>(args)...);
         S* raw = s.get();
-        systemIndex_[std::type_index(typeid(S))] = raw;
+        bool replaced = false;
+        for (auto& [type, system] : systemIndex_)
+            if (*type == typeid(S)) {
+                system = raw;
+                replaced = true;
+            }
+        if (!replaced) systemIndex_.emplace_back(&typeid(S), raw);
         systems_.push_back(std::move(s));
         return raw;
     }
+    // Asked many times a frame: a short list walked beats hashing the type.
     template <class S>
     S* GetSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
-        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+        for (const auto& [type, system] : systemIndex_)
+            if (*type == typeid(S)) return static_cast<S*>(system);
+        return nullptr;
     }
 
     // --- frame ---
@@ -180,7 +189,7 @@ class Engine {
     std::string pendingScene_;
 
     std::vector<std::unique_ptr<System>> systems_;
-    std::unordered_map<std::type_index, System*> systemIndex_;
+    std::vector<std::pair<const std::type_info*, System*>> systemIndex_;  // by exact type
     float fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };
