@@ -1,7 +1,7 @@
 // Survivor bots' costs, headless, one thread, on the real first level ("Levels/Level_1").
 //   BM_BotsMatchFrame  1/60 s frames of six bots and BossGrabbo all running their brains
 //                      (decisions, looking around, hand targets, escape draws, path agents,
-//                      physics, animation): three seeded 30 s stretches of play, each replayed three
+//                      physics, animation): three seeded 30 s stretches of play, each replayed five
 //                      times. It reports the frame time's p50 and p99 (microseconds) and their ratio:
 //                      escape draws and path plans must not spike a frame (p99 within 2x the p50).
 //                      A frame's figure is its least time over the replays (its own work, without the
@@ -74,7 +74,7 @@ struct BotsScene {
 // the rest is the machine's (another process on the core, the host). Both are reported.
 constexpr int kStretchFrames = 60 * 30;
 constexpr int kStretches = 3;
-constexpr int kReplays = 3;
+constexpr int kReplays = 5;
 
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;

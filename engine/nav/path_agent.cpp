@@ -14,6 +14,8 @@ namespace {
 // kMaxWaitSteps steps for its turn (on its old path) before it searches anyway.
 constexpr int kSearchesPerStep = 1;
 constexpr int kMaxWaitSteps = 2;
+constexpr int kMaxRepairs = 3;
+constexpr float kRepairDistance = 2.0f;  // world units
 }  // namespace
 
 void PathAgent::SetGrid(const PathGrid* grid) {
@@ -86,6 +88,9 @@ void PathAgent::Plan(Vec2 from, Vec2 to) {
     // would give the same two points).
     if (grid_->IsWalkable(from) && grid_->IsWalkable(to) && grid_->LineIsClear(from, to)) {
         path_.assign({from, to});
+        repairs_ = 0;
+    } else if (Repair(from, to)) {
+        ++repairs_;
     } else {
         if (waitedSteps_ < kMaxWaitSteps && !grid_->TakeSearch(now, kSearchesPerStep)) {
             ++waitedSteps_;
@@ -93,6 +98,7 @@ void PathAgent::Plan(Vec2 from, Vec2 to) {
             return;
         }
         path_ = grid_->Smooth(grid_->FindPath(from, to, true));
+        repairs_ = 0;
     }
     waitedSteps_ = 0;
     next_ = path_.size() > 1 ? 1 : 0;
@@ -100,6 +106,22 @@ void PathAgent::Plan(Vec2 from, Vec2 to) {
     plannedAt_ = now;
     repathDue_ = false;
     reachedEnd_ = false;
+}
+
+bool PathAgent::Repair(Vec2 from, Vec2 to) {
+    // A destination that moved a little (a marker on someone who walks) and is in a clear line
+    // from the old end: the way is the rest of the old path and that line. A few repairs in a row
+    // at most, so detours do not pile up.
+    if (path_.size() < 2 || repairs_ >= kMaxRepairs || !OnTrack(from) ||
+        Vec2::Distance(plannedFor_, to) > kRepairDistance || !grid_->IsWalkable(to) ||
+        !grid_->LineIsClear(path_.back(), to))
+        return false;
+    std::vector<Vec2> way{from};
+    way.insert(way.end(), path_.begin() + static_cast<std::ptrdiff_t>(next_), path_.end());
+    if (way.size() >= 3 && grid_->LineIsClear(way[way.size() - 2], to)) way.pop_back();
+    way.push_back(to);
+    path_ = std::move(way);
+    return true;
 }
 
 bool PathAgent::OnTrack(Vec2 pos) const {

@@ -5,9 +5,11 @@
 //   1. plans a path (grid A*, then string pulling) when it has none, when the destination has moved
 //      more than `repathDistance` from the end it planned for, or when, at a check every
 //      `repathInterval` seconds, its next waypoint is no longer in a clear straight line (it was
-//      pushed off its way). A clear straight line to the destination is the path at once;
-//      otherwise the grid is searched, one search a step between the agents of a grid: the others
-//      keep their old path for up to two steps, so a crowd never searches all at once;
+//      pushed off its way). A clear straight line to the destination is the path at once; a
+//      destination that moved a little and is in a clear line from the old end extends the old
+//      path (three times in a row at most); otherwise the grid is searched, one search a step
+//      between the agents of a grid: the others keep their old path for up to two steps, so a
+//      crowd never searches all at once;
 //   2. follows the waypoints, and computes the desired velocity: towards the next waypoint at
 //      `maxSpeed`, slowed on the last stretch so it stops on the end instead of overshooting, zero
 //      once within `endReachedDistance` of the end;
@@ -89,6 +91,8 @@ class PathAgent final : public Component {
     void Plan(Vec2 from, Vec2 to);
     // The next waypoint is in a clear straight line from pos.
     bool OnTrack(Vec2 pos) const;
+    // Extends the current path to a destination that moved a little; false when it cannot.
+    bool Repair(Vec2 from, Vec2 to);
     void Steer(float dt);
 
     const PathGrid* grid_ = nullptr;
@@ -106,6 +110,7 @@ class PathAgent final : public Component {
     bool wasMoving_ = false;
     bool warnedNoGrid_ = false;
     int waitedSteps_ = 0;  // steps this agent waited for a search
+    int repairs_ = 0;      // paths extended since the last search or straight line
 };
 
 }  // namespace ng::nav

@@ -118,6 +118,9 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
     }
     const uint32_t gen = generation_;
     open_.clear();
+    // Min-heap on f; among equal f the deeper node first, so an open floor (where many cells tie)
+    // is crossed along one front instead of expanded as a whole. Paths stay as short.
+    auto OpenLess = [](const Open& a, const Open& b) { return a.f > b.f || (a.f == b.f && a.g < b.g); };
 
     const int startIndex = Index(*start), goalIndex = Index(*goal);
     if (landmarksStale_) BuildLandmarks();
@@ -126,21 +129,23 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
     goalMarks.clear();
     if (landmarkCount_ > 0 && regions_[startIndex] == mainRegion_ && regions_[goalIndex] == mainRegion_)
         for (int k = 0; k < landmarkCount_; ++k)
-            goalMarks.push_back(landmarks_[static_cast<size_t>(k) * count + static_cast<size_t>(goalIndex)]);
+            goalMarks.push_back(
+                landmarks_[static_cast<size_t>(goalIndex) * static_cast<size_t>(landmarkCount_) +
+                           static_cast<size_t>(k)]);
     const float* marks = goalMarks.empty() ? nullptr : goalMarks.data();
     auto bound = [&](int index, Cell c) {
         const float h = Octile(c, *goal);
         return marks ? std::max(h, LandmarkBound(index, marks)) : h;
     };
     nodes_[startIndex] = Node{0.0f, -1, gen, 0};
-    open_.push_back({bound(startIndex, *start), startIndex});
+    open_.push_back({bound(startIndex, *start), 0.0f, startIndex});
 
     int bestIndex = startIndex;
     float bestH = Octile(*start, *goal);
     bool reached = false;
     while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), HeapLess);
-        int index = open_.back().second;
+        std::pop_heap(open_.begin(), open_.end(), OpenLess);
+        int index = open_.back().index;
         open_.pop_back();
         Node& node = nodes_[index];
         if (node.closed == gen) continue;
@@ -169,8 +174,8 @@ std::vector<Vec2> PathGrid::FindPath(Vec2 from, Vec2 to, bool allowPartial) cons
             next.g = g;
             next.parent = index;
             next.seen = gen;
-            open_.push_back({g + bound(ni, n), ni});
-            std::push_heap(open_.begin(), open_.end(), HeapLess);
+            open_.push_back({g + bound(ni, n), g, ni});
+            std::push_heap(open_.begin(), open_.end(), OpenLess);
         }
     }
     if (!reached && !allowPartial) return {};
@@ -307,16 +312,19 @@ void PathGrid::BuildLandmarks() const {
         for (size_t i = 0; i < count; ++i) nearest[i] = std::min(nearest[i], marks[i]);
         landmarkCount_ = k + 1;
     }
+    // Cell by cell from here on: a search reads every landmark of one cell at once.
+    const size_t n = static_cast<size_t>(landmarkCount_);
+    std::vector<float> byCell(n * count);
+    for (size_t k = 0; k < n; ++k)
+        for (size_t i = 0; i < count; ++i) byCell[i * n + k] = landmarks_[k * count + i];
+    landmarks_ = std::move(byCell);
 }
 
 float PathGrid::LandmarkBound(int index, const float* goal) const {
     // The triangle inequality: |d(L, goal) - d(L, n)| never exceeds the way from n to the goal.
-    const size_t count = walkable_.size();
+    const float* at = landmarks_.data() + static_cast<size_t>(index) * static_cast<size_t>(landmarkCount_);
     float best = 0;
-    for (int k = 0; k < landmarkCount_; ++k)
-        best = std::max(
-            best,
-            std::fabs(goal[k] - landmarks_[static_cast<size_t>(k) * count + static_cast<size_t>(index)]));
+    for (int k = 0; k < landmarkCount_; ++k) best = std::max(best, std::fabs(goal[k] - at[k]));
     return best;
 }
 

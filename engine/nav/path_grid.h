@@ -117,10 +117,14 @@ class PathGrid {
         uint32_t closed = 0;  // generation in which the node was expanded
     };
     mutable std::vector<Node> nodes_;
-    mutable std::vector<std::pair<float, int>> open_;
+    struct Open {
+        float f = 0, g = 0;
+        int index = 0;
+    };
+    mutable std::vector<Open> open_;
     mutable uint32_t generation_ = 0;
 
-    // Landmark distances, landmark after landmark (landmarkCount_ x cells), and the cells' regions.
+    // Landmark distances, cell after cell (cells x landmarkCount_), and the cells' regions.
     mutable std::vector<float> landmarks_;
     mutable int landmarkCount_ = 0;
     mutable std::vector<int> regions_;
