@@ -10,10 +10,10 @@
 namespace ng::nav {
 
 namespace {
-// Grid searches a physics step allows between the agents of one grid; an agent waits at most
-// kMaxWaitSteps steps for its turn (on its old path) before it searches anyway.
-constexpr int kSearchesPerStep = 1;
-constexpr int kMaxWaitSteps = 2;
+// Grid searches a frame allows between the agents of one grid, and the frames an agent waits
+// for a frame without a physics step before it searches in any frame.
+constexpr int kSearchesPerFrame = 1;
+constexpr int kMaxPendingFrames = 6;
 constexpr int kMaxRepairs = 3;
 constexpr float kRepairDistance = 2.0f;  // world units
 }  // namespace
@@ -80,10 +80,10 @@ void PathAgent::OnEnable() {
 void PathAgent::OnDisable() {
     desiredVelocity_ = {};
     path_.clear();
+    searchPending_ = false;
 }
 
 void PathAgent::Plan(Vec2 from, Vec2 to) {
-    const double now = engine().time().fixedTime;
     // In the open the way is the straight line: no search needed (smoothing a searched path
     // would give the same two points).
     if (grid_->IsWalkable(from) && grid_->IsWalkable(to) && grid_->LineIsClear(from, to)) {
@@ -92,20 +92,42 @@ void PathAgent::Plan(Vec2 from, Vec2 to) {
     } else if (Repair(from, to)) {
         ++repairs_;
     } else {
-        if (waitedSteps_ < kMaxWaitSteps && !grid_->TakeSearch(now, kSearchesPerStep)) {
-            ++waitedSteps_;
-            repathDue_ = true;
-            return;
-        }
-        path_ = grid_->Smooth(grid_->FindPath(from, to, true));
-        repairs_ = 0;
+        // The grid search waits for the frame's update (see OnUpdate); the old path meanwhile.
+        if (!searchPending_) pendingFrames_ = 0;
+        searchPending_ = true;
+        repathDue_ = true;
+        return;
     }
-    waitedSteps_ = 0;
+    Planned(to);
+}
+
+void PathAgent::Planned(Vec2 to) {
+    searchPending_ = false;
     next_ = path_.size() > 1 ? 1 : 0;
     plannedFor_ = to;
-    plannedAt_ = now;
+    plannedAt_ = engine().time().fixedTime;
     repathDue_ = false;
     reachedEnd_ = false;
+}
+
+void PathAgent::OnUpdate() {
+    if (!searchPending_) return;
+    if (!grid_ || !hasDestination_) {
+        searchPending_ = false;
+        return;
+    }
+    // A search is the costliest thing an agent does: one a frame between the agents of a grid,
+    // in a frame without a physics step when one comes soon (at 60 frames a second one frame in
+    // six has none), so it does not land on top of a full one.
+    const uint64_t frame = engine().time().frameCount;
+    const bool stepless = lastStepFrame_ != frame;
+    ++pendingFrames_;
+    if (!stepless && pendingFrames_ < kMaxPendingFrames) return;
+    if (!grid_->TakeSearch(static_cast<double>(frame), kSearchesPerFrame)) return;
+    const Vec2 to = destination();
+    path_ = grid_->Smooth(grid_->FindPath(Position(), to, true));
+    repairs_ = 0;
+    Planned(to);
 }
 
 bool PathAgent::Repair(Vec2 from, Vec2 to) {
@@ -130,6 +152,7 @@ bool PathAgent::OnTrack(Vec2 pos) const {
 }
 
 void PathAgent::OnFixedUpdate() {
+    lastStepFrame_ = engine().time().frameCount;
     Steer(engine().time().deltaTime);
 }
 

@@ -7,9 +7,9 @@
 //      `repathInterval` seconds, its next waypoint is no longer in a clear straight line (it was
 //      pushed off its way). A clear straight line to the destination is the path at once; a
 //      destination that moved a little and is in a clear line from the old end extends the old
-//      path (three times in a row at most); otherwise the grid is searched, one search a step
-//      between the agents of a grid: the others keep their old path for up to two steps, so a
-//      crowd never searches all at once;
+//      path (three times in a row at most); otherwise the grid is searched in the frame's update
+//      step: one search a frame between the agents of a grid, in a frame without a physics step
+//      when one comes within six frames. Until then the agent keeps its old path (or stands);
 //   2. follows the waypoints, and computes the desired velocity: towards the next waypoint at
 //      `maxSpeed`, slowed on the last stretch so it stops on the end instead of overshooting, zero
 //      once within `endReachedDistance` of the end;
@@ -85,10 +85,13 @@ class PathAgent final : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnFixedUpdate() override;
+    void OnUpdate() override;
 
   private:
     Vec2 Position() const;
     void Plan(Vec2 from, Vec2 to);
+    // A new path to `to` is in path_.
+    void Planned(Vec2 to);
     // The next waypoint is in a clear straight line from pos.
     bool OnTrack(Vec2 pos) const;
     // Extends the current path to a destination that moved a little; false when it cannot.
@@ -109,8 +112,10 @@ class PathAgent final : public Component {
     Vec2 desiredVelocity_{};
     bool wasMoving_ = false;
     bool warnedNoGrid_ = false;
-    int waitedSteps_ = 0;  // steps this agent waited for a search
-    int repairs_ = 0;      // paths extended since the last search or straight line
+    bool searchPending_ = false;  // a grid search is wanted (run by OnUpdate)
+    int pendingFrames_ = 0;       // frames it has waited
+    uint64_t lastStepFrame_ = 0;  // frame of the last physics step
+    int repairs_ = 0;             // paths extended since the last search or straight line
 };
 
 }  // namespace ng::nav

@@ -355,12 +355,12 @@ std::vector<int> PathGrid::LabelRegions(int* regionCount) const {
     return label;
 }
 
-bool PathGrid::TakeSearch(double step, int perStep) const {
-    if (step != searchStep_) {
-        searchStep_ = step;
+bool PathGrid::TakeSearch(double turn, int perTurn) const {
+    if (turn != searchTurn_) {
+        searchTurn_ = turn;
         searchesUsed_ = 0;
     }
-    if (searchesUsed_ >= perStep) return false;
+    if (searchesUsed_ >= perTurn) return false;
     ++searchesUsed_;
     return true;
 }

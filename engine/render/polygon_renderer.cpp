@@ -1,7 +1,6 @@
 #include "engine/render/polygon_renderer.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -71,7 +70,9 @@ bool PolygonRenderer::GetWorldBounds(Bounds2& out) const {
     if (shape_.size() < 3) return false;
     // Walls hold still: the box is kept until the world matrix or the shape changes.
     const Affine2 xf = transform().LocalToWorld();
-    if (!boundsValid_ || std::memcmp(&xf, &boundsFor_, sizeof xf) != 0) {
+    const Affine2& was = boundsFor_;
+    if (!boundsValid_ || xf.a != was.a || xf.b != was.b || xf.c != was.c || xf.d != was.d ||
+        xf.tx != was.tx || xf.ty != was.ty) {
         bounds_ = Bounds2::Empty();
         for (Vec2 p : shape_) bounds_.Encapsulate(xf.Apply(p));
         boundsFor_ = xf;

@@ -79,6 +79,7 @@ TEST_F(PathAgentTest, ReachesMarkerBehindWallByGoingAround) {
 TEST_F(PathAgentTest, ReplansWhenTheMarkerMovesAndStopsWhenItMayNotMove) {
     marker->transform().SetPosition({6, -4, 0});
     agent->SetDestination(&marker->transform());
+    for (int i = 0; i < 8 && !agent->hasPath(); ++i) engine.Tick(ng::Time::kFixedDeltaTime);  // searched
     engine.Tick(ng::Time::kFixedDeltaTime);
     const float before = agent->remainingDistance();
     EXPECT_GT(before, 12.0f);  // around the wall, longer than the straight 12
@@ -113,9 +114,10 @@ TEST_F(PathAgentTest, UnreachableDestinationEndsAtTheNearestReachableCell) {
     EXPECT_LE(Vec2::Distance(BotAt(), agent->path().back()), agent->endReachedDistance);
 }
 
-// A crowd sent round the wall in one step searches the grid in turns: one search a step, and no
-// agent waits more than two steps for its path. An agent on its way keeps its path at the timed
-// check; pushed where it no longer sees its next waypoint, it plans again.
+// A crowd sent round the wall at once searches the grid in turns: one search a frame, each agent
+// within a few frames. At 60 frames a second a search waits for a frame without a physics step.
+// An agent on its way keeps its path at the timed check; pushed where it no longer sees its next
+// waypoint, it plans again.
 TEST_F(PathAgentTest, ACrowdSearchesInTurnsAndAnAgentOnItsWayKeepsItsPath) {
     std::vector<PathAgent*> crowd{agent};
     for (int i = 1; i < 4; ++i) {
@@ -130,12 +132,28 @@ TEST_F(PathAgentTest, ACrowdSearchesInTurnsAndAnAgentOnItsWayKeepsItsPath) {
     auto withPath = [&] {
         return std::count_if(crowd.begin(), crowd.end(), [](const PathAgent* a) { return a->hasPath(); });
     };
-    engine.Tick(ng::Time::kFixedDeltaTime);
-    EXPECT_EQ(withPath(), 1);
-    engine.Tick(ng::Time::kFixedDeltaTime);
-    EXPECT_EQ(withPath(), 2);
-    engine.Tick(ng::Time::kFixedDeltaTime);
+    long had = 0;
+    int frames = 0;
+    while (withPath() < 4 && frames < 20) {
+        engine.Tick(ng::Time::kFixedDeltaTime);  // a physics step every frame
+        ++frames;
+        EXPECT_LE(withPath() - had, 1) << "frame " << frames;
+        had = withPath();
+    }
     EXPECT_EQ(withPath(), 4);
+    EXPECT_LE(frames, 6 + 4);
+
+    PathAgent* far = crowd[3];
+    far->SetDestination(Vec2{6, 4});  // round the wall again
+    const std::vector<Vec2> old = far->path();
+    for (int i = 0; i < 12 && far->path() == old; ++i) {
+        const double before = engine.time().fixedTime;
+        engine.Tick(1.0f / 60);
+        if (far->path() != old) {
+            EXPECT_EQ(engine.time().fixedTime, before) << "searched in a frame with a step";
+        }
+    }
+    EXPECT_NE(far->path(), old);
 
     // Straight in the open: the path is the line itself, found in the same step.
     PathAgent* open = crowd[1];
