@@ -236,7 +236,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = c->object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) {
-        if (c->steps_ & kListensVisibility) --c->object_->visibilityListeners_;
+        if (c->steps_ & kListensVisibility) c->object_->AddVisibilityListeners(-1);
         list.erase(it);
     }
 }

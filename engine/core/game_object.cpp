@@ -19,7 +19,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint8_t steps) {
     Component* raw = c.get();
     raw->object_ = this;
     raw->steps_ = steps;
-    if (steps & kListensVisibility) ++visibilityListeners_;
+    if (steps & kListensVisibility) AddVisibilityListeners(1);
     components_.push_back(std::move(c));
     engine_.RegisterComponent(raw);
     if (engine_.buildDepth_ > 0) {

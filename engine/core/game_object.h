@@ -39,6 +39,8 @@ class GameObject : public Lifetime {
     // A component here hears OnBecameVisible / OnBecameInvisible (so the render system follows
     // this object's visibility; nobody else asks it each frame).
     bool listensForVisibility() const { return visibilityListeners_ > 0; }
+    // Moves whenever some object starts or stops listening (main thread, like the scene).
+    static uint64_t VisibilityListenersEpoch() { return visibilityListenersEpoch_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -120,6 +122,12 @@ class GameObject : public Lifetime {
     bool destroyRequested_ = false;
     int sceneId_ = 0;
     int visibilityListeners_ = 0;
+    static inline uint64_t visibilityListenersEpoch_ = 1;
+    void AddVisibilityListeners(int delta) {
+        const bool before = visibilityListeners_ > 0;
+        visibilityListeners_ += delta;
+        if (before != (visibilityListeners_ > 0)) ++visibilityListenersEpoch_;
+    }
     Transform transform_{*this};
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

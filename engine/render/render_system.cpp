@@ -74,6 +74,7 @@ void RenderSystem::RegisterRenderer(Renderer* r) {
     r->visible_ = false;
     renderers_.push_back(r);
     sortDirty_ = true;
+    listeningDirty_ = true;
 }
 
 void RenderSystem::UnregisterRenderer(Renderer* r) {
@@ -81,6 +82,7 @@ void RenderSystem::UnregisterRenderer(Renderer* r) {
     r->registered_ = false;
     staticCache_.Forget(r);
     renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
+    listening_.erase(std::remove(listening_.begin(), listening_.end(), r), listening_.end());
     sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), r), sorted_.end());
     if (r->visible_) {
         r->visible_ = false;
@@ -173,13 +175,8 @@ void RenderSystem::UpdateVisibility() {
     hasView_ = cam != nullptr;
     std::vector<std::pair<Handle<GameObject>, bool>> events = std::move(pendingEvents_);
     pendingEvents_.clear();
-    for (Renderer* r : renderers_) {
-        // Only listening objects are followed: the rest cost nothing here (see InView).
-        const bool listens = r->gameObject().listensForVisibility();
-        if (!listens && !r->visible_) continue;
-        Bounds2 b;
-        bool now = listens && cam && r->GetWorldBounds(b) && view.Overlaps(b);
-        if (now == r->visible_) continue;
+    auto set = [&](Renderer* r, bool now) {
+        if (now == r->visible_) return;
         r->visible_ = now;
         GameObject* o = &r->gameObject();
         int& count = visibleCount_[o];
@@ -189,6 +186,23 @@ void RenderSystem::UpdateVisibility() {
             visibleCount_.erase(o);
             events.emplace_back(Handle<GameObject>(o), false);
         }
+    };
+    // Only listening objects are followed (the rest cost nothing here, see InView); the list is
+    // made again when renderers come or go or an object starts or stops listening.
+    if (listeningDirty_ || listeningEpoch_ != GameObject::VisibilityListenersEpoch()) {
+        listeningDirty_ = false;
+        listeningEpoch_ = GameObject::VisibilityListenersEpoch();
+        listening_.clear();
+        for (Renderer* r : renderers_) {
+            if (r->gameObject().listensForVisibility())
+                listening_.push_back(r);
+            else
+                set(r, false);
+        }
+    }
+    for (Renderer* r : listening_) {
+        Bounds2 b;
+        set(r, cam && r->GetWorldBounds(b) && view.Overlaps(b));
     }
     // Callbacks run after the walk: they may enable, disable or destroy renderers.
     for (auto& [h, visible] : events)

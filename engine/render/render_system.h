@@ -152,6 +152,9 @@ class RenderSystem : public System {
     std::vector<char> redraw_;
 
     std::vector<Renderer*> renderers_;  // registration order
+    std::vector<Renderer*> listening_;  // those on objects that listen for visibility
+    bool listeningDirty_ = true;
+    uint64_t listeningEpoch_ = 0;
     std::vector<Renderer*> sorted_;
     std::vector<Occluder> occluders_;
     bool sortDirty_ = true;
