@@ -113,12 +113,21 @@ def solve_camera(prefix, kind, seed):
 
 
 def solve_wifi(prefix, kind, seed):
-    task = run(kind, seed, prefix)["open"]["task"]
+    task = opened_task(prefix, kind, seed)
     return ["hold btnPower %s" % (task["maxTimeHoldInButton"] + 0.3)]
 
 
-def solve_charcoal(prefix, kind, seed):
+def opened_task(prefix, kind, seed):
+    """The open popup's puzzle state at the end of prefix; a leg whose popup did not open (a bot
+    claimed the spot first) is a miss for this seed."""
     task = run(kind, seed, prefix)["open"]["task"]
+    if task is None:
+        raise AssertionError("%s seed %d: the popup did not open" % (kind, seed))
+    return task
+
+
+def solve_charcoal(prefix, kind, seed):
+    task = opened_task(prefix, kind, seed)
     return ["hold repareButton %s" % (task["maxTimeRepare"] + 1.3)]
 
 
@@ -131,7 +140,7 @@ def solve_jug(prefix, kind, seed):
 
 
 def solve_temperature(prefix, kind, seed):
-    task = run(kind, seed, prefix)["open"]["task"]
+    task = opened_task(prefix, kind, seed)
     button = "btnUp" if task["direction"] == "up" else "btnDown"
     return sum([["click " + button, "wait 0.02"] for _ in range(task["tapsToClose"])], [])
 
@@ -173,7 +182,7 @@ def solve_washing(prefix, kind, seed):
 
 
 def solve_beverage(prefix, kind, seed):
-    task = run(kind, seed, prefix)["open"]["task"]
+    task = opened_task(prefix, kind, seed)
     return sum([["drag card cardEnd 0.3", "wait 0.7"] for _ in range(task["checkCount"])], []) + ["wait 3"]
 
 
@@ -266,23 +275,23 @@ def wrong_move(kind):
                 not_lost(first)
                 body = body + ["click key%d" % ((first["task"]["id"] + 1) % 9), "wait 0.1"]
             elif kind == "Wiring":
-                task = run(kind, seed, prefix)["open"]["task"]
+                task = opened_task(prefix, kind, seed)
                 pair = [(s["row"], s["name"]) for s in task["sockets"]
                         if s["group"] != task["wires"][s["row"]]["group"]]
                 if not pair:
                     continue  # the sockets stand in their ends' rows: no straight wrong drag
                 body = ["drag wire%d %s 0.4" % pair[0], "wait 0.1"]
             elif kind == "FindBear":
-                task = run(kind, seed, prefix)["open"]["task"]
+                task = opened_task(prefix, kind, seed)
                 empty = task["listButtonHaveBear"].index(False)
                 body = ["click cabinet%d" % empty, "wait 0.2"]
             elif kind == "MonitorTree":
                 # A slider dragged past its mark to the far end stays unlocked.
-                task = run(kind, seed, prefix)["open"]["task"]
+                task = opened_task(prefix, kind, seed)
                 far = "mark1" if abs(task["targets"][1] - task["targets"][0]) > 60 else "mark2"
                 body = ["drag handle0 %s 0.01" % far, "wait 0.1"]
             elif kind == "ChangeTemperature":
-                task = run(kind, seed, prefix)["open"]["task"]
+                task = opened_task(prefix, kind, seed)
                 if task["tapsToClose"] == 1:
                     continue  # dealt on the target (an edge of the range): any tap ends it
                 body = ["click " + ("btnDown" if task["direction"] == "up" else "btnUp"), "wait 0.1"] * 3
