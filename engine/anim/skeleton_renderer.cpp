@@ -74,10 +74,15 @@ bool SkeletonRenderer::GetBoneWorld(const std::string& bone, Vec2& position, flo
     return data && GetBoneWorld(data->FindBone(bone), position, rotation);
 }
 
-bool SkeletonRenderer::GetBoneWorld(int bone, Vec2& position, float& rotation) const {
+const Bone* SkeletonRenderer::BoneAt(int bone) const {
     const Skeleton* s = skeleton();
-    if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return false;
-    const Bone* b = &s->bones()[static_cast<size_t>(bone)];
+    if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return nullptr;
+    return &s->bones()[static_cast<size_t>(bone)];
+}
+
+bool SkeletonRenderer::GetBoneWorld(int bone, Vec2& position, float& rotation) const {
+    const Bone* b = BoneAt(bone);
+    if (!b) return false;
     Affine2 xf = SkeletonToWorld();
     position = xf.Apply(b->worldPosition());
     Vec2 axis = xf.ApplyVector({b->world.a, b->world.c});
@@ -86,9 +91,9 @@ bool SkeletonRenderer::GetBoneWorld(int bone, Vec2& position, float& rotation) c
 }
 
 bool SkeletonRenderer::GetBoneWorldPosition(int bone, Vec2& position) const {
-    const Skeleton* s = skeleton();
-    if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return false;
-    position = SkeletonToWorld().Apply(s->bones()[static_cast<size_t>(bone)].worldPosition());
+    const Bone* b = BoneAt(bone);
+    if (!b) return false;
+    position = SkeletonToWorld().Apply(b->worldPosition());
     return true;
 }
 

@@ -72,6 +72,8 @@ class SkeletonRenderer final : public render::Renderer {
     void Pose();
     // The last pose's box in world space.
     const render::Bounds2& PosedBounds() const;
+    // The bone at an index of the skeleton's data; null when there is none.
+    const Bone* BoneAt(int bone) const;
 
     SkeletonPlayer player_;
     struct AimBinding {

@@ -123,7 +123,7 @@ void PathAgent::OnUpdate() {
     const bool stepless = lastStepFrame_ != frame;
     ++pendingFrames_;
     if (!stepless && pendingFrames_ < kMaxPendingFrames) return;
-    if (!grid_->TakeSearch(static_cast<double>(frame), kSearchesPerFrame)) return;
+    if (!grid_->TakeSearch(frame, kSearchesPerFrame)) return;
     const Vec2 to = destination();
     path_ = grid_->Smooth(grid_->FindPath(Position(), to, true));
     repairs_ = 0;

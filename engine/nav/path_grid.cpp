@@ -355,7 +355,7 @@ std::vector<int> PathGrid::LabelRegions(int* regionCount) const {
     return label;
 }
 
-bool PathGrid::TakeSearch(double turn, int perTurn) const {
+bool PathGrid::TakeSearch(uint64_t turn, int perTurn) const {
     if (turn != searchTurn_) {
         searchTurn_ = turn;
         searchesUsed_ = 0;

@@ -93,7 +93,7 @@ class PathGrid {
     // Searches share a budget per turn (a frame, for path agents): agents that plan together (they
     // were spawned together, or a crowd turned at once) would otherwise all search in the same
     // frame. True when the turn identified by `turn` has a search left; the caller then searches.
-    bool TakeSearch(double turn, int perTurn) const;
+    bool TakeSearch(uint64_t turn, int perTurn) const;
 
   private:
     int Index(Cell c) const { return c.y * width_ + c.x; }
@@ -131,7 +131,7 @@ class PathGrid {
     mutable int mainRegion_ = -1;
     mutable bool landmarksStale_ = true;
 
-    mutable double searchTurn_ = -1;
+    mutable uint64_t searchTurn_ = ~0ull;
     mutable int searchesUsed_ = 0;
     mutable std::vector<float> goalMarks_;
 };

@@ -1,5 +1,6 @@
 #include "engine/render/renderer.h"
 
+#include "engine/core/fingerprint.h"
 #include "engine/core/game_object.h"
 
 #include "engine/core/engine.h"
@@ -22,14 +23,11 @@ float Renderer::SortY() const {
 }
 
 uint64_t Renderer::Mix(uint64_t hash, const void* data, size_t size) {
-    // FNV-1a: cheap, and a fingerprint only has to notice change.
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
-    return hash;
+    return MixFingerprint(hash, data, size);
 }
 
 uint64_t Renderer::BaseSignature() const {
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = kFingerprintSeed;
     h = MixValue(h, sortingLayerValue_);
     h = MixValue(h, sortingOrder);
     h = MixValue(h, ySort);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/fingerprint.h"
 #include "engine/core/game_object.h"
 
 namespace ng::ui {
@@ -46,27 +47,21 @@ void LayoutGroup::NoteSettingChanges() {
     }
 }
 
-uint64_t LayoutGroup::Mix(uint64_t hash, const void* data, size_t size) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;  // FNV-1a
-    return hash;
-}
-
 uint64_t LayoutGroup::SettingsSignature() const {
-    uint64_t h = 14695981039346656037ull;
-    h = Mix(h, &padding, sizeof padding);
-    h = Mix(h, &spacing, sizeof spacing);
-    h = Mix(h, &childAlignment, sizeof childAlignment);
-    h = Mix(h, &fitWidth, sizeof fitWidth);
-    return Mix(h, &fitHeight, sizeof fitHeight);
+    uint64_t h = kFingerprintSeed;
+    h = MixFingerprint(h, &padding, sizeof padding);
+    h = MixFingerprint(h, &spacing, sizeof spacing);
+    h = MixFingerprint(h, &childAlignment, sizeof childAlignment);
+    h = MixFingerprint(h, &fitWidth, sizeof fitWidth);
+    return MixFingerprint(h, &fitHeight, sizeof fitHeight);
 }
 
 uint64_t GridLayoutGroup::SettingsSignature() const {
     uint64_t h = LayoutGroup::SettingsSignature();
-    h = Mix(h, &cellSize, sizeof cellSize);
-    h = Mix(h, &cellSpacing, sizeof cellSpacing);
-    h = Mix(h, &constraint, sizeof constraint);
-    return Mix(h, &constraintCount, sizeof constraintCount);
+    h = MixFingerprint(h, &cellSize, sizeof cellSize);
+    h = MixFingerprint(h, &cellSpacing, sizeof cellSpacing);
+    h = MixFingerprint(h, &constraint, sizeof constraint);
+    return MixFingerprint(h, &constraintCount, sizeof constraintCount);
 }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {

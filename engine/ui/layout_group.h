@@ -36,7 +36,6 @@ class LayoutGroup : public Component {
   protected:
     // A fingerprint of the settings; subclasses with more mix theirs in.
     virtual uint64_t SettingsSignature() const;
-    static uint64_t Mix(uint64_t hash, const void* data, size_t size);
     std::vector<RectTransform*> Children() const;
     // Puts a child's top-left corner at (x, -y) from the group's top-left, size kept.
     static void PlaceTopLeft(RectTransform& child, Vec2 topLeftOffset, Vec2 size);
