@@ -47,6 +47,7 @@ smoke=$(mktemp -d)
 ./build/debug/nightgrab --headless --max-seconds 1 --data-dir "$smoke" --dump "$smoke/dump.json" --log-level warning
 # Scripted end-to-end sessions against the real binary (the kill trials among them).
 for t in tests/e2e/*.py; do
+  [ "$(basename "$t")" = harness.py ] && continue  # the scripts' shared helpers
   python3 "$t" ./build/debug/nightgrab
 done
 if command -v emcmake >/dev/null && command -v chromium >/dev/null; then

@@ -10,17 +10,11 @@ import subprocess
 import sys
 import tempfile
 import threading
+from harness import check
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = "wait 0.5\nclick btnChoosePipkin\nwait 3\nquit\n"
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 class Collector(http.server.BaseHTTPRequestHandler):

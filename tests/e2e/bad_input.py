@@ -9,17 +9,10 @@ import subprocess
 import sys
 import tempfile
 import time
+from harness import ENV, check
 
 MAIN = "mwovjtpamcjaytifnhyqlbprths"
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def game(folder, *extra, timeout=60, preexec=None):

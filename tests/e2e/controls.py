@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from harness import check
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 INTO_MATCH = """wait 1
@@ -34,13 +35,6 @@ def run(script, *extra):
                 with open(os.path.join(d, name), encoding="utf-8") as f:
                     dumps[name[:-5]] = json.load(f)
         return r, dumps
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def main():

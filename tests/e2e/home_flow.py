@@ -10,6 +10,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from save_interop import MAIN, scramble, write_set  # noqa: E402
+from harness import check, fail
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 DEVICE = "home-flow-device"
@@ -39,17 +40,6 @@ def saved(folder):
     with open(os.path.join(folder, MAIN), "rb") as f:
         plain = json.loads(scramble(f.read(), DEVICE).decode("utf-8"))
     return json.loads(plain["_values"][plain["_keys"].index("GameDataSave")])
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def check(cond, what):
-    if not cond:
-        fail(what)
-    print("ok:", what)
 
 
 def main():

@@ -18,12 +18,12 @@ import tempfile
 import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
+from harness import ENV
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 TRIALS = int(sys.argv[2]) if len(sys.argv) > 2 else 200
 WORKERS = int(sys.argv[3]) if len(sys.argv) > 3 else 8
 CHURN = os.path.join(os.path.dirname(os.path.abspath(BINARY)), "save_churn")
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 
 
 def start_reads(folder, device):

@@ -11,6 +11,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from save_interop import MAIN, scramble, write_set  # noqa: E402
+from harness import check, fail
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 DEVICE = "meta-flow-device"
@@ -18,17 +19,6 @@ HOME_WAIT = 8  # splash 3 s + 2 s, then the curtain
 START = "2027-03-01T10:00"
 DEFAULTS = json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "config",
                                        "remote_defaults.json"), encoding="utf-8"))
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def check(cond, what):
-    if not cond:
-        fail(what)
-    print("ok:", what)
 
 
 def run(folder, lines, clock=START, *extra):

@@ -17,13 +17,13 @@ import os
 import subprocess
 import sys
 import tempfile
+from harness import ENV, check
 
 ARGS = [a for a in sys.argv[1:]]
 BINARY = ARGS[0] if ARGS and not ARGS[0].startswith("--") else "./build/debug/nightgrab"
 SHOTS = ARGS[ARGS.index("--screenshots") + 1] if "--screenshots" in ARGS else None
 ONLY = ARGS[ARGS.index("--only") + 1:] if "--only" in ARGS else None
 SEEDS = list(range(1, 13))
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 
 START = ["wait 0.5", "click btnChoosePipkin", "wait 0.3", "click closeButton", "wait 0.3"]
 
@@ -72,13 +72,6 @@ def opening(kind, seed):
     _, spot = spot_of(kind, probe)
     return START + ["walk %s %s" % (spot["x"], spot["y"]), "wait 0.2", "DUMP:atspot", "click missionButton",
                     "wait 0.6", "DUMP:open"]
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def not_lost(dump):

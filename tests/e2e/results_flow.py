@@ -7,6 +7,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from harness import check
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 
@@ -47,13 +48,6 @@ def night1(progress):
 
 def results(d, kind):
     return [r["result"] for r in d["ads"]["lastRequests"] if r["kind"] == kind]
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def main():

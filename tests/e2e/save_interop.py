@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from harness import check
 
 MAIN = "mwovjtpamcjaytifnhyqlbprths"
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
@@ -30,13 +31,6 @@ def run(folder, device, *extra):
     subprocess.run(cmd, check=True, timeout=60)
     with open(dump, encoding="utf-8") as f:
         return json.load(f)
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def main():

@@ -6,6 +6,7 @@ import os
 import subprocess
 import sys
 import tempfile
+from harness import check
 
 BINARY = sys.argv[1] if len(sys.argv) > 1 else "./build/debug/nightgrab"
 SCRIPT = """wait 1
@@ -34,13 +35,6 @@ def shoot(size, folder):
         with open(os.path.join(folder, name + ".png"), "rb") as f:
             shots[name] = f.read()
     return shots
-
-
-def check(cond, what):
-    if not cond:
-        print("FAIL:", what)
-        sys.exit(1)
-    print("ok:", what)
 
 
 def main():

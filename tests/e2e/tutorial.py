@@ -18,13 +18,13 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from save_interop import MAIN, write_set  # noqa: E402
+from harness import ENV, check, fail  # noqa: E402
 
 ARGS = sys.argv[1:]
 BINARY = ARGS[0] if ARGS and not ARGS[0].startswith("--") else "./build/debug/nightgrab"
 SHOTS = ARGS[ARGS.index("--screenshots") + 1] if "--screenshots" in ARGS else None
 WINDOW = ARGS[ARGS.index("--window") + 1] if "--window" in ARGS else "1280x720"
 DEVICE = "tutorial-device"
-ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 # A first launch: the splash (3 s + 2 s) asks for consent, whose answer goes home; home then opens
 # the first-profile popup by itself, which the back key closes.
 FIRST_LAUNCH = ["wait 4", "click btnAcceptGDPR", "wait 2", "expect scene HomeScene"]
@@ -33,17 +33,6 @@ CLOSE_POPUPS = ["wait 3", "key Escape down", "wait 0.1", "key Escape up", "wait 
                 "key Escape up", "wait 1", "expect ui.Popup.length 0"]
 LOAD = ["wait 2.5", "expect ui.Menu [\"MainUI/TutorialPlayMenu\"]"]  # the curtain and the scene load
 NUDGE = 0.6  # seconds of stick towards the goal
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def check(cond, what):
-    if not cond:
-        fail(what)
-    print("ok:", what)
 
 
 def run(folder, lines, *extra, name="run"):

@@ -22,9 +22,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import cdp  # noqa: E402
 import png  # noqa: E402
 from web_serve import serve  # noqa: E402
+from harness import check, fail  # noqa: E402
 
 PAGE = os.path.join(ROOT, "build", "web")
 NATIVE = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "debug", "nightgrab")
@@ -80,17 +82,6 @@ REMOTE = {"SelectModeConfig": {"DiamondUnlockNight": [0, 37, 50, 80, 100, 120, 1
 # A picture of the same screen from the page and the native game differs by a little text
 # layout and filtering, far less than another screen would.
 MAX_DIFFERENCE = 12.0
-
-
-def fail(what):
-    print("FAIL:", what)
-    sys.exit(1)
-
-
-def check(cond, what):
-    if not cond:
-        fail(what)
-    print("ok:", what)
 
 
 class Page:
