@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/anim/skeleton.h"
 
@@ -102,11 +103,13 @@ void SortKeys(std::vector<K>& keys, float& duration) {
 
 }  // namespace
 
-void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
+void Animation::Apply(Skeleton& skeleton, float time, bool loop, const BoneMask* mask) const {
     float t = loop && duration > 0 ? std::fmod(time, duration) : std::min(time, duration);
     if (!(t > 0)) t = 0;
     auto& bonesOut = skeleton.bones();
+    if (mask && mask->bones.size() != bonesOut.size()) mask = nullptr;
     for (const BoneTimeline& tl : bones) {
+        if (mask && !mask->bones[static_cast<size_t>(tl.bone)]) continue;
         Bone& b = bonesOut[static_cast<size_t>(tl.bone)];
         const BoneData& d = *b.data;
         if (!tl.rotate.empty()) b.rotation = d.rotation + SampleFloat(tl.rotate, t);
@@ -122,7 +125,7 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop) const {
         }
     }
     auto& slotsOut = skeleton.slots();
-    for (const SlotTimeline& tl : slots) {
+    for (const SlotTimeline& tl : mask ? std::span<const SlotTimeline>{} : std::span<const SlotTimeline>(slots)) {
         Slot& s = slotsOut[static_cast<size_t>(tl.slot)];
         if (!tl.attachment.empty()) {
             int k = KeyAt(tl.attachment, t);

@@ -14,6 +14,7 @@
 namespace ng::anim {
 
 class Skeleton;
+struct BoneMask;
 struct EventData;
 
 struct Curve {
@@ -99,7 +100,8 @@ class Animation {
     std::vector<EventKey> events;  // sorted by time
 
     // Poses the keyed properties of skeleton at time (seconds; wrapped when loop, else clamped).
-    void Apply(Skeleton& skeleton, float time, bool loop) const;
+    // With a mask only its bones and the constraints' mixes are keyed; slots are left alone.
+    void Apply(Skeleton& skeleton, float time, bool loop, const BoneMask* mask = nullptr) const;
     // Event keys with from < time <= to, in order; from and to are animation times in 0..duration.
     void CollectEvents(float from, float to, std::vector<const EventKey*>& out) const;
     // Sorts keys by time and sets duration to at least the last key's time.

@@ -319,21 +319,30 @@ void AnimationState::Restore(Skeleton& skeleton, const std::vector<float>& in) c
 
 void AnimationState::Apply(Skeleton& skeleton) {
     skeleton.SetToSetupPose();
+    ApplyTracks(skeleton, nullptr);
+}
+
+void AnimationState::Apply(Skeleton& skeleton, const BoneMask& mask) {
+    skeleton.SetBonesToSetupPose(mask);
+    ApplyTracks(skeleton, &mask);
+}
+
+void AnimationState::ApplyTracks(Skeleton& skeleton, const BoneMask* mask) {
     for (const TrackEntryPtr& e : tracks_) {
         if (!e || !e->started_) continue;
         TrackEntry* from = e->from_.get();
         if (!from || e->mixDuration <= 0) {
-            e->animation_->Apply(skeleton, e->time_, e->loop);
+            e->animation_->Apply(skeleton, e->time_, e->loop, mask);
             continue;
         }
         // Pose both over what the lower tracks left, then blend bone values and tints; the new
         // entry's attachments show at once.
         float alpha = math::Clamp01(e->mixTime_ / e->mixDuration);
         Snapshot(skeleton, base_);
-        from->animation_->Apply(skeleton, from->time_, from->loop);
+        from->animation_->Apply(skeleton, from->time_, from->loop, mask);
         Snapshot(skeleton, from_);
         Restore(skeleton, base_);
-        e->animation_->Apply(skeleton, e->time_, e->loop);
+        e->animation_->Apply(skeleton, e->time_, e->loop, mask);
         size_t i = 0;
         for (Bone& b : skeleton.bones()) {
             b.x = math::Lerp(from_[i], b.x, alpha);

@@ -97,6 +97,8 @@ class AnimationState {
 
     void Update(float delta);
     void Apply(Skeleton& skeleton);
+    // Only the mask's bones (and every constraint's mix); see BoneMask.
+    void Apply(Skeleton& skeleton, const BoneMask& mask);
 
     float timeScale = 1;
 
@@ -123,6 +125,7 @@ class AnimationState {
     void Drain();
     void Snapshot(const Skeleton& skeleton, std::vector<float>& out) const;
     void Restore(Skeleton& skeleton, const std::vector<float>& in) const;
+    void ApplyTracks(Skeleton& skeleton, const BoneMask* mask);
 
     SkeletonDataPtr data_;
     std::vector<TrackEntryPtr> tracks_;

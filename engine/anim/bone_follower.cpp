@@ -13,12 +13,12 @@ void BoneFollower::SetTarget(SkeletonRenderer* skeleton, std::string bone) {
 bool BoneFollower::Follow() {
     SkeletonRenderer* r = skeleton_.Get();
     if (!r || !r->valid()) return false;
-    r->EnsurePosed();
     // The bone's index is looked up once per skeleton data, not by name every frame.
     if (r->skeletonData() != resolvedFor_) {
         resolvedFor_ = r->skeletonData();
         boneIndex_ = resolvedFor_ ? resolvedFor_->FindBone(bone_) : -1;
     }
+    r->EnsureBonePosed(boneIndex_);
     Vec2 p;
     float rot = 0;
     if (followRotation ? !r->GetBoneWorld(boneIndex_, p, rot) : !r->GetBoneWorldPosition(boneIndex_, p))

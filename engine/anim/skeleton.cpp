@@ -129,9 +129,12 @@ const Affine2& Skeleton::ParentWorld(const Bone& bone, const Affine2& root) cons
     return bone.parent < 0 ? root : bones_[static_cast<size_t>(bone.parent)].world;
 }
 
-void Skeleton::ComputeWorld(const Affine2& root) {
-    for (Bone& b : bones_)
+void Skeleton::ComputeWorld(const Affine2& root, const BoneMask* mask) {
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        if (mask && !mask->bones[i]) continue;
+        Bone& b = bones_[i];
         b.world = ParentWorld(b, root) * Affine2::TRS({b.x, b.y}, b.rotation, {b.scaleX, b.scaleY});
+    }
 }
 
 void Skeleton::UpdateWorldTransform() {
@@ -142,6 +145,53 @@ void Skeleton::UpdateWorldTransform() {
         ApplyAim(a, root);
         // Later constraints and children see the turned bones.
         ComputeWorld(root);
+    }
+}
+
+void Skeleton::BuildMask(const std::vector<int>& wanted, BoneMask& out) const {
+    out.bones.assign(bones_.size(), 0);
+    out.aims.assign(aims_.size(), 0);
+    const auto add = [&](int bone) {
+        // A bone's world hangs on its parents' (bones come after their parents).
+        for (int b = bone; b >= 0 && static_cast<size_t>(b) < bones_.size() && !out.bones[static_cast<size_t>(b)];
+             b = bones_[static_cast<size_t>(b)].parent)
+            out.bones[static_cast<size_t>(b)] = 1;
+    };
+    for (int b : wanted) add(b);
+    // A constraint that turns a kept bone needs its own bones, tip and target kept too, and those
+    // may bring in further constraints.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < aims_.size(); ++i) {
+            const AimConstraintData& d = *aims_[i].data;
+            if (out.aims[i]) continue;
+            const bool turnsKept = std::any_of(d.bones.begin(), d.bones.end(), [&](int b) { return out.Has(b); });
+            if (!turnsKept) continue;
+            out.aims[i] = 1;
+            grew = true;
+            for (int b : d.bones) add(b);
+            add(d.tip);
+            add(d.target);
+        }
+    }
+}
+
+void Skeleton::SetBonesToSetupPose(const BoneMask& mask) {
+    if (mask.bones.size() != bones_.size()) return SetBonesToSetupPose();
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (mask.bones[i]) bones_[i].SetToSetupPose();
+    for (AimConstraint& a : aims_) a.mix = a.data->mix;
+}
+
+void Skeleton::UpdateWorldTransform(const BoneMask& mask) {
+    if (mask.bones.size() != bones_.size() || mask.aims.size() != aims_.size()) return UpdateWorldTransform();
+    Affine2 root = RootParent();
+    ComputeWorld(root, &mask);
+    for (size_t i = 0; i < aims_.size(); ++i) {
+        AimConstraint& a = aims_[i];
+        if (!mask.aims[i] || a.mix <= 0 || a.data->bones.empty()) continue;
+        ApplyAim(a, root);
+        ComputeWorld(root, &mask);
     }
 }
 

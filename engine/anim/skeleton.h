@@ -7,6 +7,7 @@
 // (scaleX, scaleY). Attachments are found in the current skin first, then in the data's "default"
 // skin. The data is shared and must outlive nothing: the skeleton holds a reference to it.
 // Not thread-safe; main thread only.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,17 @@ class Slot {
     friend class Skeleton;
     std::string attachmentName_;
     const Attachment* attachment_ = nullptr;
+};
+
+// The part of a skeleton that a partial pose keeps exact: some bones, every bone they hang from, and
+// every aim constraint (with its bones, tip and target) that can turn one of them. Made by
+// Skeleton::BuildMask; the other bones and every slot are left as they were.
+struct BoneMask {
+    std::vector<uint8_t> bones;  // per bone: posed
+    std::vector<uint8_t> aims;   // per aim constraint: applied
+    bool Has(int bone) const {
+        return bone >= 0 && static_cast<size_t>(bone) < bones.size() && bones[static_cast<size_t>(bone)];
+    }
 };
 
 struct AimConstraint {
@@ -89,6 +101,12 @@ class Skeleton {
     void SetSlotsToSetupPose();
     // World transforms of every bone, then the aim constraints.
     void UpdateWorldTransform();
+    // The mask that keeps `bones` (indices into bones()) exact; indices out of range are skipped.
+    void BuildMask(const std::vector<int>& bones, BoneMask& out) const;
+    // The setup pose of the mask's bones and of every constraint's mix; slots are left alone.
+    void SetBonesToSetupPose(const BoneMask& mask);
+    // World transforms and constraints of the mask only: the same values a full update gives them.
+    void UpdateWorldTransform(const BoneMask& mask);
     // Aim at a point in skeleton space instead of the constraint's target bone.
     bool SetAimTarget(const std::string& constraint, Vec2 point);
     void ClearAimTarget(const std::string& constraint);
@@ -105,7 +123,7 @@ class Skeleton {
   private:
     Affine2 RootParent() const;
     const Affine2& ParentWorld(const Bone& bone, const Affine2& root) const;
-    void ComputeWorld(const Affine2& root);
+    void ComputeWorld(const Affine2& root, const BoneMask* mask = nullptr);
     void ApplyAim(AimConstraint& aim, const Affine2& root);
 
     SkeletonDataPtr data_;

@@ -34,6 +34,12 @@ void SkeletonPlayer::Pose() {
     skeleton_->UpdateWorldTransform();
 }
 
+void SkeletonPlayer::Pose(const BoneMask& mask) {
+    if (!skeleton_) return;
+    state_.Apply(*skeleton_, mask);
+    skeleton_->UpdateWorldTransform(mask);
+}
+
 bool SkeletonPlayer::HasAnimation(const std::string& name) const {
     return data_ && data_->FindAnimation(name) != nullptr;
 }

@@ -36,6 +36,8 @@ class SkeletonPlayer {
     void Update(float delta);
     // Poses the skeleton from its tracks and computes world transforms.
     void Pose();
+    // The same for the mask's bones only (see BoneMask).
+    void Pose(const BoneMask& mask);
 
     bool HasAnimation(const std::string& name) const;
     // Seconds; 0 for a name the data lacks.

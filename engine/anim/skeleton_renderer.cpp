@@ -21,6 +21,28 @@ void SkeletonRenderer::EnsurePosed() {
     if (posedFrame_ != engine().time().frameCount) Pose();
 }
 
+void SkeletonRenderer::EnsureBonePosed(int bone) {
+    const uint64_t frame = engine().time().frameCount;
+    Skeleton* s = skeleton();
+    if (posedFrame_ == frame || !s) return;
+    if (maskFor_ != &s->data()) {
+        maskFor_ = &s->data();
+        followed_.clear();
+        mask_ = {};
+        partialFrame_ = ~0ull;
+    }
+    if (bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return;
+    if (!mask_.Has(bone)) {
+        followed_.push_back(bone);
+        s->BuildMask(followed_, mask_);
+        partialFrame_ = ~0ull;
+    }
+    if (partialFrame_ == frame) return;
+    partialFrame_ = frame;
+    ReadAimTargets(*s);
+    player_.Pose(mask_);
+}
+
 void SkeletonRenderer::SetAimTarget(const std::string& constraint, GameObject* target) {
     for (auto it = aimTargets_.begin(); it != aimTargets_.end(); ++it) {
         if (it->constraint != constraint) continue;
@@ -39,24 +61,29 @@ Affine2 SkeletonRenderer::SkeletonToWorld() const {
     return transform().LocalToWorld();
 }
 
+void SkeletonRenderer::ReadAimTargets(Skeleton& s) {
+    if (aimTargets_.empty()) return;
+    Affine2 toLocal = SkeletonToWorld().Inverse();
+    for (const AimBinding& b : aimTargets_) {
+        if (GameObject* o = b.target.Get())
+            s.SetAimTarget(b.constraint, toLocal.Apply(o->transform().position().xy()));
+        else
+            s.ClearAimTarget(b.constraint);
+    }
+}
+
 void SkeletonRenderer::Pose() {
     posedFrame_ = engine().time().frameCount;
     Skeleton* s = skeleton();
     boundsStale_ = true;
     if (!s) return;
-    if (!aimTargets_.empty()) {
-        Affine2 toLocal = SkeletonToWorld().Inverse();
-        for (const AimBinding& b : aimTargets_) {
-            if (GameObject* o = b.target.Get())
-                s->SetAimTarget(b.constraint, toLocal.Apply(o->transform().position().xy()));
-            else
-                s->ClearAimTarget(b.constraint);
-        }
-    }
+    ReadAimTargets(*s);
     player_.Pose();
 }
 
 const render::Bounds2& SkeletonRenderer::PosedBounds() const {
+    // Posed when first asked for: a const query of a lazily made value.
+    const_cast<SkeletonRenderer*>(this)->EnsurePosed();
     if (!boundsStale_) return bounds_;
     // Worked out when asked (culling, visibility listeners): a headless night never asks.
     boundsStale_ = false;
@@ -77,6 +104,8 @@ bool SkeletonRenderer::GetBoneWorld(const std::string& bone, Vec2& position, flo
 const Bone* SkeletonRenderer::BoneAt(int bone) const {
     const Skeleton* s = skeleton();
     if (!s || bone < 0 || static_cast<size_t>(bone) >= s->bones().size()) return nullptr;
+    if (!(partialFrame_ == engine().time().frameCount && mask_.Has(bone)))
+        const_cast<SkeletonRenderer*>(this)->EnsurePosed();
     return &s->bones()[static_cast<size_t>(bone)];
 }
 
@@ -98,6 +127,7 @@ bool SkeletonRenderer::GetBoneWorldPosition(int bone, Vec2& position) const {
 }
 
 void SkeletonRenderer::CollectWorldQuads(std::vector<SkeletonQuad>& out) const {
+    const_cast<SkeletonRenderer*>(this)->EnsurePosed();
     if (const Skeleton* s = skeleton()) CollectQuads(*s, SkeletonToWorld(), color, out);
 }
 
@@ -133,10 +163,6 @@ void SkeletonRenderer::OnUpdate() {
     if (!valid()) return;
     const Time& t = engine().time();
     player_.Update((useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime) * timeScale);
-}
-
-void SkeletonRenderer::OnLateUpdate() {
-    EnsurePosed();
 }
 
 }  // namespace ng::anim

@@ -4,10 +4,12 @@
 // through its object's transform.
 //
 // Each frame: OnUpdate advances the animation state by the frame's game time (real time with
-// useUnscaledTime) times timeScale, which is when events and completion calls arrive; OnLateUpdate
-// poses the skeleton (so bone followers and the RenderSystem's culling see this frame's pose); Draw
-// poses again, so changes made after the late step still show. Aim targets bound to objects are read
-// at every pose.
+// useUnscaledTime) times timeScale, which is when events and completion calls arrive. The pose is
+// made from that state when something first needs it after the update: culling and drawing, bounds,
+// quads and bone queries pose the whole skeleton, a bone follower only the bones it follows (so a
+// figure nobody looks at, a headless one or one off screen, costs its followed bones). Draw poses
+// again, so changes made after the late step still show. Aim targets bound to objects are read at
+// every pose. skeleton() gives the last pose as it stands.
 //
 // showSkeleton false hides the figure but keeps it animating (a disabled component does neither).
 // A SkeletonAfterimage on the same object draws its trail behind the figure.
@@ -44,6 +46,9 @@ class SkeletonRenderer final : public render::Renderer {
     void UpdateNow(float delta);
     // Poses now unless already posed this frame.
     void EnsurePosed();
+    // Makes this frame's pose of one bone (an index of the data) exact, posing no more than the
+    // bones followed so far and what they hang on; the bone is followed from now on.
+    void EnsureBonePosed(int bone);
 
     // The constraint aims at the object's world position, read at every pose; null clears it.
     void SetAimTarget(const std::string& constraint, GameObject* target);
@@ -66,10 +71,10 @@ class SkeletonRenderer final : public render::Renderer {
     bool DrawSilhouette(render::Graphics& g, render::TextureCache& textures, const render::Camera& camera,
                         float mapScale, Color colour) override;
     void OnUpdate() override;
-    void OnLateUpdate() override;
 
   private:
     void Pose();
+    void ReadAimTargets(Skeleton& s);
     // The last pose's box in world space.
     const render::Bounds2& PosedBounds() const;
     // The bone at an index of the skeleton's data; null when there is none.
@@ -81,7 +86,11 @@ class SkeletonRenderer final : public render::Renderer {
         Handle<GameObject> target;
     };
     std::vector<AimBinding> aimTargets_;
-    uint64_t posedFrame_ = ~0ull;
+    uint64_t posedFrame_ = ~0ull;    // the whole skeleton
+    uint64_t partialFrame_ = ~0ull;  // the followed bones only
+    std::vector<int> followed_;
+    BoneMask mask_;
+    const SkeletonData* maskFor_ = nullptr;
     mutable render::Bounds2 bounds_ = render::Bounds2::Empty();
     mutable bool boundsStale_ = true;
     std::vector<SkeletonQuad> silhouetteQuads_;

@@ -89,6 +89,14 @@ TEST_F(RendererTest, AnimatesOnGameTimeAndFollowersRideTheBones) {
     Vec2 p = follower->transform().position().xy();
     EXPECT_NEAR(p.x, 0, 1e-4f);
     EXPECT_NEAR(p.y, 0, 0.1f);  // side raised by about 1, hand one below it
+    // Only the followed bones were posed on the way; a question about the rest poses them all.
+    ng::render::Bounds2 box;
+    ASSERT_TRUE(figure->GetWorldBounds(box));
+    EXPECT_NEAR(box.center().y, p.y + 1, 1e-4f);
+    Vec2 side;
+    float turn = 0;
+    ASSERT_TRUE(figure->GetBoneWorld("side", side, turn));
+    EXPECT_NEAR(side.y, p.y + 1, 1e-4f);
     engine.time().timeScale = 0;
     for (int i = 0; i < 30; ++i) engine.Tick(1.0f / 60);
     EXPECT_NEAR(follower->transform().position().y, p.y, 1e-5f);

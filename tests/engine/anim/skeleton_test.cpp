@@ -4,6 +4,7 @@
 
 #include "anim_fixture.h"
 #include "engine/anim/skeleton.h"
+#include "engine/anim/skeleton_player.h"
 #include "support/log_capture.h"
 
 using ng::Vec2;
@@ -131,6 +132,71 @@ TEST(SkeletonTest, AimOutOfReachStretchesTowardsTheTargetAndMixBlends) {
     s.SetAimTarget("point", {0.5f + 3, 1});
     s.UpdateWorldTransform();
     ExpectNear(s.FindBone("hand")->worldPosition(), {2.5f, 1}, 1e-3f);
+}
+
+TEST(SkeletonTest, AMaskKeepsABoneWithWhatItHangsOnAndTheConstraintsThatTurnIt) {
+    Skeleton s(animtest::ArmData());
+    const auto& d = s.data();
+    struct Case {
+        std::vector<const char*> followed, kept;
+        bool reach, point;
+    } cases[] = {
+        // the hand hangs on the arm, which both constraints turn, and they aim at the target bone
+        {{"hand"}, {"root", "body", "arm", "forearm", "hand", "target"}, true, true},
+        {{"target"}, {"root", "target"}, false, false},
+        {{"body"}, {"root", "body"}, false, false},
+        {{}, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> followed;
+        for (const char* b : c.followed) followed.push_back(d.FindBone(b));
+        followed.push_back(99);  // out of range: skipped
+        ng::anim::BoneMask mask;
+        s.BuildMask(followed, mask);
+        for (size_t i = 0; i < d.bones.size(); ++i) {
+            const bool want = std::any_of(c.kept.begin(), c.kept.end(),
+                                          [&](const char* n) { return d.FindBone(n) == static_cast<int>(i); });
+            EXPECT_EQ(mask.Has(static_cast<int>(i)), want) << d.bones[i].name;
+        }
+        EXPECT_EQ(mask.aims[static_cast<size_t>(d.FindAim("reach"))] != 0, c.reach);
+        EXPECT_EQ(mask.aims[static_cast<size_t>(d.FindAim("point"))] != 0, c.point);
+    }
+}
+
+TEST(SkeletonTest, APartialPoseGivesTheMaskTheFullPosesValuesWhateverTheOtherBonesHold) {
+    for (bool aimAtPoint : {true, false}) {  // else at the target bone
+        ng::anim::SkeletonPlayer player;
+        player.SetData(animtest::ArmData());
+        Skeleton& s = *player.skeleton();
+        s.scaleX = -1;
+        if (aimAtPoint) s.SetAimTarget("reach", {-1.2f, 0.4f});
+        ng::anim::BoneMask mask;
+        s.BuildMask({s.data().FindBone("hand")}, mask);
+        ng::anim::AnimationState& state = player.state();
+        state.SetAnimation(0, "walk", true);
+        state.SetAnimation(1, "idle", true);
+        float t = 0;
+        for (int step = 0; step < 40; ++step) {
+            if (step == 10) state.SetAnimation(0, "attack", false)->mixDuration = 0.3f;  // a blend with an aim
+            if (step == 25) state.SetAnimation(1, "wave", false);
+            state.Update(0.05f);
+            t += 0.05f;
+            for (ng::anim::Bone& b : s.bones()) {  // what an old pose left
+                b.x = b.y = b.rotation = 1e3f;
+                b.world = ng::Affine2::TRS({1e3f, -1e3f}, 45, {3, 3});
+            }
+            player.Pose(mask);
+            std::vector<ng::Affine2> partial;
+            for (const ng::anim::Bone& b : s.bones()) partial.push_back(b.world);
+            player.Pose();
+            for (size_t i = 0; i < s.bones().size(); ++i) {
+                if (!mask.Has(static_cast<int>(i))) continue;
+                const ng::Affine2 &a = partial[i], &b = s.bones()[i].world;
+                EXPECT_TRUE(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty)
+                    << s.data().bones[i].name << " at " << t << (aimAtPoint ? " aiming at a point" : "");
+            }
+        }
+    }
 }
 
 TEST(SkeletonTest, CurvesEase) {
