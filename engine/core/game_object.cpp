@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= 32 || layer == layer_) return;
     layer_ = layer;
+    ++layersEpoch_;
     transform_.NotifyWatchers();
 }
 

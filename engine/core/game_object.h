@@ -41,6 +41,8 @@ class GameObject : public Lifetime {
     bool listensForVisibility() const { return visibilityListeners_ > 0; }
     // Moves whenever some object starts or stops listening (main thread, like the scene).
     static uint64_t VisibilityListenersEpoch() { return visibilityListenersEpoch_; }
+    // Moves on whenever any object changes layer (indexes by layer check it).
+    static uint64_t LayersEpoch() { return layersEpoch_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -123,6 +125,7 @@ class GameObject : public Lifetime {
     int sceneId_ = 0;
     int visibilityListeners_ = 0;
     static inline uint64_t visibilityListenersEpoch_ = 1;
+    static inline uint64_t layersEpoch_ = 1;
     void AddVisibilityListeners(int delta) {
         const bool before = visibilityListeners_ > 0;
         visibilityListeners_ += delta;

@@ -54,6 +54,50 @@ bool PhysicsWorld::Accepts(const Collider& c, uint32_t layerMask, bool includeTr
     return ((layerMask >> layer) & 1u) != 0 && (includeTriggers || !c.isTrigger()) && c.isActiveAndEnabled();
 }
 
+const std::vector<Collider*>* PhysicsWorld::FewOnLayers(uint32_t layerMask) {
+    // Beyond this many a tree walk is as cheap as testing each one.
+    constexpr size_t kFew = 48;
+    constexpr size_t kMasks = 8;
+    const uint64_t layers = GameObject::LayersEpoch();
+    auto it = std::find_if(layerIndex_.begin(), layerIndex_.end(),
+                           [&](const LayerIndex& x) { return x.mask == layerMask; });
+    if (it == layerIndex_.end()) {
+        if (layerIndex_.size() >= kMasks) layerIndex_.erase(layerIndex_.begin());
+        layerIndex_.push_back({layerMask});
+        it = layerIndex_.end() - 1;
+    }
+    if (it->membership != membershipEpoch_ || it->layers != layers) {
+        it->membership = membershipEpoch_;
+        it->layers = layers;
+        it->colliders.clear();
+        for (Collider* c : colliders_) {
+            if (((layerMask >> c->gameObject().layer()) & 1u) == 0) continue;
+            it->colliders.push_back(c);
+            if (it->colliders.size() > kFew) break;
+        }
+        it->few = it->colliders.size() <= kFew;
+    }
+    return it->few ? &it->colliders : nullptr;
+}
+
+template <class Test>
+void PhysicsWorld::TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers,
+                            const b2AABB& box, std::vector<Collider*>& out, Test test) {
+    for (Collider* c : few) {
+        if (!Accepts(*c, layerMask, includeTriggers)) continue;
+        for (b2Fixture* f : c->fixtures_) {
+            // A disabled body's pieces are not in the tree (and have no boxes); a piece whose box
+            // misses the query's cannot pass the exact test.
+            if (!f->GetBody()->IsEnabled() || !b2TestOverlap(box, f->GetAABB(0))) continue;
+            if (test(f)) {
+                out.push_back(c);
+                break;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), ById);
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask,
                                                   bool includeTriggers) {
     Sync(false);
@@ -62,6 +106,13 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t
     shape.ComputeAABB(&box, id, 0);
     const uint64_t mark = ++queryMark_;
     std::vector<Collider*> out;
+    if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
+        // The same answer as the tree's: a piece counts when its first child overlaps exactly.
+        TestEach(*few, layerMask, includeTriggers, box, out, [&](b2Fixture* f) {
+            return b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform());
+        });
+        return out;
+    }
     Query(*world_, box, [&](b2Fixture* f) {
         Collider* c = ColliderOf(f);
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return true;
@@ -108,6 +159,10 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerM
     b2AABB box;
     box.lowerBound = ToB2(point - Vec2{kPointSlack, kPointSlack});
     box.upperBound = ToB2(point + Vec2{kPointSlack, kPointSlack});
+    if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
+        TestEach(*few, layerMask, includeTriggers, box, out, [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); });
+        return out;
+    }
     Query(*world_, box, [&](b2Fixture* f) {
         Collider* c = ColliderOf(f);
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return true;

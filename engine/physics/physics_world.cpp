@@ -133,6 +133,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.world_ = this;
     if (c.id_ == 0) c.id_ = nextColliderId_++;
     colliders_.push_back(&c);
+    ++membershipEpoch_;
 }
 
 void PhysicsWorld::MarkDirty(Collider& c) {
@@ -168,6 +169,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     DestroyOwnBody(c);
     triggers_->Retire(c, notify);
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    ++membershipEpoch_;
     dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), &c), dirty_.end());
     moved_.erase(std::remove(moved_.begin(), moved_.end(), &c), moved_.end());
     c.queued_ = false;

@@ -43,6 +43,7 @@
 #include "engine/physics/physics_types.h"
 
 class b2World;
+struct b2AABB;
 class b2Body;
 class b2Shape;
 class b2Fixture;
@@ -88,6 +89,10 @@ class PhysicsWorld : public System {
                             bool includeTriggers = true);
     Collider* OverlapPoint(Vec2 point, uint32_t layerMask = PhysicsLayers::kDefaultQueryMask,
                            bool includeTriggers = true);
+    // The colliders on the mask's layers when they are few (a query then tests them one by one
+    // instead of walking the broad-phase tree through every wall), else null. Kept per mask until
+    // a collider joins or leaves or an object changes layer.
+    const std::vector<Collider*>* FewOnLayers(uint32_t layerMask);
 
     // --- casts: a shape containing the start is hit at distance 0 ---
     // Closest hit on the segment from a to b.
@@ -146,6 +151,10 @@ class PhysicsWorld : public System {
     // Queries.
     bool Accepts(const Collider& c, uint32_t layerMask, bool includeTriggers) const;
     std::vector<Collider*> OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers);
+    // Adds each of `few` that passes the mask and `test` on one of its pieces, sorted by id.
+    template <class Test>
+    void TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers, const b2AABB& box,
+                  std::vector<Collider*>& out, Test test);
     void CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers,
                  bool all, std::vector<RaycastHit2D>& out);
 
@@ -154,6 +163,14 @@ class PhysicsWorld : public System {
     std::unique_ptr<physics::ContactRecorder> recorder_;
     std::unique_ptr<physics::LayerFilter> filter_;
     std::vector<Collider*> colliders_;  // every collider in this world, in order of joining
+    uint64_t membershipEpoch_ = 1;      // moves on when colliders_ changes
+    struct LayerIndex {
+        uint32_t mask = 0;
+        uint64_t membership = 0, layers = 0;
+        bool few = false;
+        std::vector<Collider*> colliders;
+    };
+    std::vector<LayerIndex> layerIndex_;
     std::vector<Collider*> dirty_;
     std::vector<Collider*> moved_;  // chains moved since the last step (their ids, unsorted)
     std::vector<Rigidbody2D*> bodies_;

@@ -58,6 +58,72 @@ TEST_F(QueryTest, OverlapsFilterByMaskAndTriggers) {
     EXPECT_EQ(Names(world->OverlapCircleAll({0, 0}, 1, kPlayer)), List{});
 }
 
+// A mask with few colliders is answered by testing each; one with many by the broad-phase tree.
+// Both must give the same answer: the same scene on a sparse and on a crowded layer, queried alike,
+// through moves, a layer change, disabled pieces and concave shapes.
+TEST_F(QueryTest, FewCollidersOnAMaskAnswerAsTheTreeDoes) {
+    const int kSparse = 3, kCrowded = 4;
+    const uint32_t sparse = 1u << kSparse, crowded = 1u << kCrowded;
+    std::vector<ng::GameObject*> twins[2];
+    for (int k = 0; k < 2; ++k) {
+        const int layer = k == 0 ? kSparse : kCrowded;
+        const std::string p = k == 0 ? "s" : "c";
+        auto& t = twins[k];
+        t.push_back(StaticBox(p + "box", {0, 0}, {1, 1}, false, layer));
+        t.push_back(StaticBox(p + "spot", {1.5f, 0.5f}, {0.6f, 2}, true, layer));
+        t.push_back(StaticBox(p + "turned", {-1.5f, 1}, {1.2f, 0.4f}, false, layer));
+        t.back()->transform().SetRotation(30);
+        t.push_back(Ball(p + "ball", {0.5f, -1.2f}, 0.4f, BodyType::Kinematic, false, layer));
+        t.push_back(StaticBox(p + "off", {-0.5f, -0.5f}, {0.5f, 0.5f}, false, layer));
+        Shape(t.back())->SetEnabled(false);
+        ng::GameObject* notch = engine.CreateObject(p + "notch");
+        notch->SetLayer(layer);
+        notch->transform().SetPosition({2, -1.5f, 0});
+        notch->AddComponent<ng::PolygonCollider2D>(
+            std::vector<Vec2>{{-1, -1}, {1, -1}, {1, 1}, {0.5f, 1}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 1}, {-1, 1}});
+        t.push_back(notch);
+    }
+    for (int i = 0; i < 60; ++i) StaticBox("far", {50.0f + i, 50}, {0.5f, 0.5f}, false, kCrowded);
+    ASSERT_NE(world->FewOnLayers(sparse), nullptr);
+    ASSERT_EQ(world->FewOnLayers(crowded), nullptr);
+
+    const auto strip = [](const std::vector<ng::Collider*>& cs) {
+        List names;
+        for (const ng::Collider* c : cs) names.push_back(c->gameObject().name().substr(1));
+        return names;
+    };
+    const auto compare = [&](const char* when) {
+        for (float x = -3; x <= 3.01f; x += 0.75f) {
+            for (float y = -3; y <= 3.01f; y += 0.75f) {
+                for (bool triggers : {true, false}) {
+                    EXPECT_EQ(strip(world->OverlapBoxAll({x, y}, {1.3f, 0.7f}, 20, sparse, triggers)),
+                              strip(world->OverlapBoxAll({x, y}, {1.3f, 0.7f}, 20, crowded, triggers)))
+                        << when << " box at " << x << "," << y;
+                    EXPECT_EQ(strip(world->OverlapCircleAll({x, y}, 0.9f, sparse, triggers)),
+                              strip(world->OverlapCircleAll({x, y}, 0.9f, crowded, triggers)))
+                        << when << " circle at " << x << "," << y;
+                    EXPECT_EQ(strip(world->OverlapPointAll({x, y}, sparse, triggers)),
+                              strip(world->OverlapPointAll({x, y}, crowded, triggers)))
+                        << when << " point at " << x << "," << y;
+                }
+            }
+        }
+    };
+    compare("at first");
+    size_t found = 0;
+    for (float x = -3; x <= 3.01f; x += 0.75f) found += world->OverlapCircleAll({x, 0}, 0.9f, sparse).size();
+    EXPECT_GT(found, 4u);  // the queries do hit things
+    for (int k = 0; k < 2; ++k) {
+        Body(twins[k][3])->MovePosition({-0.5f, 0.4f});
+        twins[k][2]->SetLayer(0);  // gone from both masks
+        Shape(twins[k][4])->SetEnabled(true);
+    }
+    Step(2);
+    compare("after moves and a layer change");
+    for (int k = 0; k < 2; ++k) twins[k][0]->transform().SetPosition({-2, -2, 0});  // moved without a step
+    compare("after a move");
+}
+
 // The rotated box is tested exactly, not by its bounding box.
 TEST_F(QueryTest, RotatedBoxOverlapIsExact) {
     StaticBox("corner", {1.2f, 1.2f}, {0.2f, 0.2f});  // inside the 45-degree box's bounds, outside the box
