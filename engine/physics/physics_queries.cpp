@@ -98,25 +98,33 @@ void PhysicsWorld::TestEach(const std::vector<Collider*>& few, uint32_t layerMas
     std::sort(out.begin(), out.end(), ById);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask,
-                                                  bool includeTriggers) {
+std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers,
+                                                  bool isItsBox) {
     Sync(false);
     const b2Transform id = Identity();
     b2AABB box;
     shape.ComputeAABB(&box, id, 0);
+    // A piece whose box lies inside the query's box overlaps it: no distance test needed.
+    const auto overlaps = [&](b2Fixture* f) {
+        if (isItsBox) {
+            const b2AABB& p = f->GetAABB(0);
+            if (box.lowerBound.x <= p.lowerBound.x && box.lowerBound.y <= p.lowerBound.y &&
+                p.upperBound.x <= box.upperBound.x && p.upperBound.y <= box.upperBound.y)
+                return true;
+        }
+        return b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform());
+    };
     const uint64_t mark = ++queryMark_;
     std::vector<Collider*> out;
     if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
         // The same answer as the tree's: a piece counts when its first child overlaps exactly.
-        TestEach(*few, layerMask, includeTriggers, box, out, [&](b2Fixture* f) {
-            return b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform());
-        });
+        TestEach(*few, layerMask, includeTriggers, box, out, overlaps);
         return out;
     }
     Query(*world_, box, [&](b2Fixture* f) {
         Collider* c = ColliderOf(f);
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return true;
-        if (b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform())) {
+        if (overlaps(f)) {
             c->queryMark_ = mark;
             out.push_back(c);
         }
@@ -136,7 +144,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 centre, Vec2 size, float
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kPointSlack),
                  std::max(std::fabs(size.y) * 0.5f, kPointSlack), ToB2(centre), angle * kDeg2Rad);
     box.m_radius = 0.0f;  // the exact box, without Box2D's skin
-    return OverlapShape(box, layerMask, includeTriggers);
+    return OverlapShape(box, layerMask, includeTriggers, angle == 0);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask,

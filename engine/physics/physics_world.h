@@ -150,7 +150,9 @@ class PhysicsWorld : public System {
 
     // Queries.
     bool Accepts(const Collider& c, uint32_t layerMask, bool includeTriggers) const;
-    std::vector<Collider*> OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers);
+    // isItsBox: the shape is exactly its bounding box (an unturned box).
+    std::vector<Collider*> OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers,
+                                        bool isItsBox = false);
     // Adds each of `few` that passes the mask and `test` on one of its pieces, sorted by id.
     template <class Test>
     void TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers, const b2AABB& box,

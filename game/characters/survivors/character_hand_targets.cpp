@@ -1,5 +1,7 @@
 // What a survivor's hands can reach: shared by the player's survivor (the hand button and its
 // markers) and the bots (their grabs, door presses and machine pulls).
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_world.h"
@@ -35,30 +37,33 @@ ng::GameObject* CharacterManager::GatherHandTargets(ng::PhysicsWorld& physics, V
     targetInViewRadius.assign(found.begin(), found.end());
     lstTargetAttack.clear();
 
-    const RopeControl* right = ropeRight.Get();
-    const RopeControl* left = ropeLeft.Get();
-    const Vec2 rightFrom = PositionOf(boneHandRight, centre), leftFrom = PositionOf(boneHandLeft, centre);
+    // Every object is offered to `claim` in order; the rest are tried nearest first (ties in the
+    // order found), and the first a free hand can take is the target: a wall test (a ray cast) for
+    // each object in reach, every frame, would find the same one.
+    candidates_.clear();
     for (ng::Collider* c : found) {
         ng::GameObject& o = c->gameObject();
         if (claim && claim(o)) continue;
+        candidates_.push_back({Vec2::Distance(centre, o.transform().position().xy()), &o});
+    }
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+
+    const RopeControl* right = ropeRight.Get();
+    const RopeControl* left = ropeLeft.Get();
+    const Vec2 rightFrom = PositionOf(boneHandRight, centre), leftFrom = PositionOf(boneHandLeft, centre);
+    for (const Candidate& k : candidates_) {
+        ng::GameObject& o = *k.object;
         const std::string& tag = o.tag();
         const Vec2 at = o.transform().position().xy();
         const bool rightHand = right && !right->isRopeShot && IsRightHandTag(tag) && currentBox < totalBox &&
                                !sight::WallBetween(physics, rightFrom, at, layerWall);
         const bool leftHand = !rightHand && left && !left->isRopeShot && IsLeftHandTag(tag) &&
                               !sight::WallBetween(physics, leftFrom, at, layerWall);
-        if (rightHand || leftHand) lstTargetAttack.emplace_back(&o);
+        if (!rightHand && !leftHand) continue;
+        lstTargetAttack.emplace_back(&o);
+        distance = k.distance;
+        return &o;
     }
-
-    ng::GameObject* nearest = nullptr;
-    for (const auto& h : lstTargetAttack) {
-        ng::GameObject* o = h.Get();
-        if (!o) continue;
-        const float d = Vec2::Distance(centre, o->transform().position().xy());
-        if (!nearest || d < distance) {  // ties keep the earlier one
-            nearest = o;
-            distance = d;
-        }
-    }
-    return nearest;
+    return nullptr;
 }

@@ -201,15 +201,21 @@ class CharacterManager : public ng::Component, public MatchActor {
     ng::Routine DelaySetParent(BossType type, ng::Handle<ng::GameObject> catchPoint);
     void ShowHandBones(bool shown);
     // The hands' targets around `centre` (character_hand_targets.cpp): everything of itemWinLayer in
-    // the radiusAttack box goes to targetInViewRadius, and what a free hand can take from where it
-    // is, with no wall between, to lstTargetAttack (the right hand only while a box is free).
-    // `claim` sees each object first and may keep it for itself (true: not a hand target). Returns
-    // the nearest hand target, nullptr for none; its distance goes to `distance`.
+    // the radiusAttack box goes to targetInViewRadius; `claim` sees each object first and may keep
+    // it for itself (true: not a hand target). Returns the nearest of the rest that a free hand can
+    // take from where it is, with no wall between (the right hand only while a box is free; ties
+    // keep the earlier one), nullptr for none; its distance goes to `distance`. lstTargetAttack
+    // holds that one target: the others are never looked at, so they are not searched for.
     ng::GameObject* GatherHandTargets(ng::PhysicsWorld& physics, ng::Vec2 centre, float& distance,
                                       const std::function<bool(ng::GameObject&)>& claim = {});
 
   private:
     std::string displayName_;
+    struct Candidate {
+        float distance;
+        ng::GameObject* object;
+    };
+    std::vector<Candidate> candidates_;  // GatherHandTargets' scratch, kept to spare allocations
 };
 
 // The pool kinds' templates (survivor_templates.cpp).
