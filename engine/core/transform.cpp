@@ -9,7 +9,14 @@
 namespace ng {
 
 Affine2 Affine2::TRS(Vec2 t, float degrees, Vec2 s) {
-    float r = degrees * kDeg2Rad, co = std::cos(r), si = std::sin(r);
+    // Most transforms are not turned: cos 0 and sin 0 are exactly 1 and 0, so skip the trigonometry
+    // (not for -0, whose sine is -0).
+    float co = 1, si = 0;
+    if (degrees != 0 || std::signbit(degrees)) {
+        const float r = degrees * kDeg2Rad;
+        co = std::cos(r);
+        si = std::sin(r);
+    }
     return {co * s.x, -si * s.y, si * s.x, co * s.y, t.x, t.y};
 }
 
