@@ -117,6 +117,7 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t
     const uint64_t mark = ++queryMark_;
     std::vector<Collider*> out;
     if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
+        out.reserve(few->size());
         // The same answer as the tree's: a piece counts when its first child overlaps exactly.
         TestEach(*few, layerMask, includeTriggers, box, out, overlaps);
         return out;

@@ -295,31 +295,42 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Sync(bool full) {
     // A body whose transform did not move since its last sync has nothing to push; the others go
     // in the order of joining, as a walk over all of them would.
+    // The lists are swapped with spares, so that neither loses its storage (a nested sync finds
+    // the spares taken and simply allocates).
     if (!movedBodies_.empty()) {
-        std::vector<Rigidbody2D*> moved = std::move(movedBodies_);
-        movedBodies_.clear();
+        std::vector<Rigidbody2D*> moved = std::move(spareBodies_);
+        moved.swap(movedBodies_);
         for (Rigidbody2D* rb : moved) rb->moved_ = false;
         std::sort(moved.begin(), moved.end(),
                   [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->joinOrder_ < b->joinOrder_; });
         for (Rigidbody2D* rb : moved) SyncBody(*rb);
+        moved.clear();
+        spareBodies_ = std::move(moved);
     }
-    std::vector<Collider*> dirty = std::move(dirty_);
-    dirty_.clear();
+    if (dirty_.empty() && (!full || moved_.empty())) return;
+    std::vector<Collider*> dirty = std::move(spareDirty_);
+    dirty.swap(dirty_);
     for (Collider* c : dirty) c->queued_ = false;
     if (!full) {
         for (Collider* c : dirty) SyncCollider(*c);
+        dirty.clear();
+        spareDirty_ = std::move(dirty);
         return;
     }
     // Every collider nothing happened to would find nothing to do: visit only the changed ones,
     // in the order of joining (ids), as a walk over all of them would.
-    std::vector<Collider*> changed = std::move(moved_);
-    moved_.clear();
+    std::vector<Collider*> changed = std::move(spareMoved_);
+    changed.swap(moved_);
     for (Collider* c : changed) c->moved_ = false;
     changed.insert(changed.end(), dirty.begin(), dirty.end());
     std::sort(changed.begin(), changed.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (Collider* c : changed) SyncCollider(*c);
+    changed.clear();
+    spareMoved_ = std::move(changed);
+    dirty.clear();
+    spareDirty_ = std::move(dirty);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {

@@ -177,6 +177,8 @@ class PhysicsWorld : public System {
     std::vector<Collider*> moved_;  // chains moved since the last step (their ids, unsorted)
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Rigidbody2D*> movedBodies_;  // transforms moved since their last sync
+    std::vector<Rigidbody2D*> spareBodies_;  // Sync's storage, kept between calls
+    std::vector<Collider*> spareDirty_, spareMoved_;
     uint64_t nextBodyOrder_ = 1;
     std::array<uint32_t, 32> matrix_{};
     uint64_t nextColliderId_ = 1;

@@ -28,6 +28,8 @@ class LineRenderer : public Renderer {
     void SetWidth(float width) { startWidth = endWidth = width; }
     void SetColor(Color c) { startColor = endColor = c; }
     void SetPositions(std::vector<Vec3> points) { points_ = std::move(points); }
+    // The same points as `points`, into the storage this line already has (no allocation per frame).
+    void AssignPositions(const std::vector<Vec3>& points) { points_.assign(points.begin(), points.end()); }
     const std::vector<Vec3>& positions() const { return points_; }
     int positionCount() const { return static_cast<int>(points_.size()); }
     // Grows or shrinks the point list (new points repeat the last one).

@@ -45,7 +45,9 @@ void NameLabel::OnLateUpdate() {
 }
 
 void NameLabel::LayoutAll(const ng::Engine& engine) {
-    std::vector<NameLabel*> labels;
+    // Kept between frames (main thread only): the lists are made again every frame.
+    static std::vector<NameLabel*> labels;
+    labels.clear();
     for (NameLabel* l : Live())
         if (&l->engine() == &engine && !l->text.empty() && l->isActiveAndEnabled()) labels.push_back(l);
     // Front-most first (lower on screen), then left to right: a fixed order, so every run (and
@@ -62,7 +64,8 @@ void NameLabel::LayoutAll(const ng::Engine& engine) {
             return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
         }
     };
-    std::vector<Box> placed;
+    static std::vector<Box> placed;
+    placed.clear();
     for (NameLabel* l : labels) {
         const float w = l->widthWorld_ > 0
                             ? l->widthWorld_

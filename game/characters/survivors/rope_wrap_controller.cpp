@@ -269,7 +269,7 @@ void RopeWrapController::Draw() {
     const int count = line->positionCount();
     if (count >= 1) line->SetPosition(0, Vec3(Home(), 0));
     if (count >= 2) line->SetPosition(count - 1, Vec3(HandPosition(), 0));
-    if (ng::render::LineRenderer* outline = ropeOutline.Get()) outline->SetPositions(line->positions());
+    if (ng::render::LineRenderer* outline = ropeOutline.Get()) outline->AssignPositions(line->positions());
     ng::render::SpriteRenderer* g = glove.Get();
     if (!g) return;
     RopeControl* rope = ropeControl.Get();
