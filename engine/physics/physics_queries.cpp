@@ -84,12 +84,14 @@ template <class Test>
 void PhysicsWorld::TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers,
                             const b2AABB& box, std::vector<Collider*>& out, Test test) {
     for (Collider* c : few) {
+        // A disabled body's pieces are not in the tree (and have no boxes); a piece whose box
+        // misses the query's cannot pass the exact test. Boxes first: most are far away.
+        if (!c->body_ || !c->body_->IsEnabled()) continue;
+        const auto near = [&](b2Fixture* f) { return b2TestOverlap(box, f->GetAABB(0)); };
+        if (std::none_of(c->fixtures_.begin(), c->fixtures_.end(), near)) continue;
         if (!Accepts(*c, layerMask, includeTriggers)) continue;
         for (b2Fixture* f : c->fixtures_) {
-            // A disabled body's pieces are not in the tree (and have no boxes); a piece whose box
-            // misses the query's cannot pass the exact test.
-            if (!f->GetBody()->IsEnabled() || !b2TestOverlap(box, f->GetAABB(0))) continue;
-            if (test(f)) {
+            if (near(f) && test(f)) {
                 out.push_back(c);
                 break;
             }
