@@ -3,6 +3,7 @@
 // starts with (input, UI, physics, the software renderer idle, silent audio).
 //
 //   night_bench [--nights 1-3] [--seeds 5] [--sides survivor,monster] [--first-seed 1] [--replays 3]
+//               [--wall-plays 3]
 //
 // Each night runs in a child process of its own (a fresh game, as a player's start is), and
 // reports back through a pipe. For each night and side it prints game seconds over wall seconds,
@@ -12,9 +13,11 @@
 // path grid, the figures) is reported apart, in start_ms, and in one summary line with the night.
 //
 // A seeded night plays the same frames every time, so each night is played --replays times (3)
-// and each frame's least CPU time is taken as its cost: what is left over in the other replays is
-// the machine's (another process on the core, the host), not the game's. The frame figures and
-// x_cpu use those least times; x_wall is the first replay's, as it was.
+// with every frame timed, and each frame's least CPU time is taken as its cost: what is left over
+// in the other replays is the machine's (another process on the core, the host), not the game's.
+// The frame figures and x_cpu use those least times. x_wall comes from --wall-plays plays (3) that
+// read no clock per frame (reading the thread's CPU clock costs a few percent of a frame), the
+// median of their wall times; with --wall-plays 0 it is the first timed replay's.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +71,10 @@ struct NightResult {
     double startMs = 0;  // CPU time of the match's start-up frames (not in the figures above)
 };
 
-// Plays one night in this process; the caller is a fresh child. `frames` gets each frame's CPU time.
-NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames) {
+// Plays one night in this process; the caller is a fresh child. With timeFrames `frames` gets each
+// frame's CPU time; without, no clock is read per frame (the thread's CPU clock costs about half a
+// microsecond a read here, a few percent of a frame) and only the night's wall time is measured.
+NightResult PlayNight(int night, int side, int seed, bool timeFrames, std::vector<double>& frames) {
     NightResult r;
     r.night = night;
     r.side = side;
@@ -105,11 +110,12 @@ NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames
     int startFrames = 0;  // of the match scene's start-up, counted from its first frame
     double gameStart = 0;
     auto wallStart = std::chrono::steady_clock::now();
+    int played = 0;
     for (int i = 0; i < kMaxFrames; ++i) {
-        const double t0 = ThreadMicros();
+        const double t0 = timeFrames ? ThreadMicros() : 0;
         engine.Tick(kStep);
         autoplay.OnFrame();
-        const double spent = ThreadMicros() - t0;
+        const double spent = timeFrames ? ThreadMicros() - t0 : 0;
         // The match's start-up, measured apart: the scene's first frame builds it, the second starts
         // every object in it (the level is laid out and its grid scanned, the figures spawned).
         if (startFrames < 2 && (startFrames > 0 || engine.activeSceneName() == kMatchScene)) {
@@ -120,7 +126,8 @@ NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames
             continue;
         }
         if (startFrames < 2) continue;
-        frames.push_back(spent);
+        ++played;
+        if (timeFrames) frames.push_back(spent);
         if (spent > r.max) {
             r.max = spent;
             r.maxAt = engine.time().time - gameStart;
@@ -133,7 +140,7 @@ NightResult PlayNight(int night, int side, int seed, std::vector<double>& frames
     }
     r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     r.gameSeconds = engine.time().time - gameStart;
-    r.frames = static_cast<int>(frames.size());
+    r.frames = played;
     GameClock::SetTimeSource({});
     SetGameEngine(nullptr);
     std::filesystem::remove_all(folder);
@@ -162,7 +169,7 @@ bool ReadAll(int fd, void* data, size_t size) {
     return true;
 }
 
-bool RunChild(int night, int side, int seed, NightResult& out, std::vector<double>& frames) {
+bool RunChild(int night, int side, int seed, bool timeFrames, NightResult& out, std::vector<double>& frames) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::fflush(stdout);
@@ -171,16 +178,19 @@ bool RunChild(int night, int side, int seed, NightResult& out, std::vector<doubl
     if (pid == 0) {
         close(fds[0]);
         std::vector<double> frames;
-        NightResult r = PlayNight(night, side, seed, frames);
-        bool ok =
-            WriteAll(fds[1], &r, sizeof r) && WriteAll(fds[1], frames.data(), frames.size() * sizeof(double));
+        NightResult r = PlayNight(night, side, seed, timeFrames, frames);
+        const int sent = static_cast<int>(frames.size());
+        bool ok = WriteAll(fds[1], &r, sizeof r) && WriteAll(fds[1], &sent, sizeof sent) &&
+                  WriteAll(fds[1], frames.data(), frames.size() * sizeof(double));
         close(fds[1]);
         _exit(ok ? 0 : 1);
     }
     close(fds[1]);
-    bool ok = ReadAll(fds[0], &out, sizeof out) && out.frames >= 0 && out.frames <= kMaxFrames;
+    int sent = 0;
+    bool ok = ReadAll(fds[0], &out, sizeof out) && ReadAll(fds[0], &sent, sizeof sent) && sent >= 0 &&
+              sent <= kMaxFrames;
     if (ok) {
-        frames.resize(static_cast<size_t>(out.frames));
+        frames.resize(static_cast<size_t>(sent));
         ok = ReadAll(fds[0], frames.data(), frames.size() * sizeof(double));
     }
     close(fds[0]);
@@ -189,17 +199,28 @@ bool RunChild(int night, int side, int seed, NightResult& out, std::vector<doubl
     return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Plays the night `replays` times; the result carries each frame's least time over the replays
-// (the first replay's wall time and raw frames when the replays did not play the same frames).
-bool PlayReplays(int night, int side, int seed, int replays, NightResult& out, bool& same) {
-    std::vector<double> least, frames;
+// Plays the night `wallPlays` times with no clock read per frame, for its wall time (the median of
+// those plays), then `replays` times with each frame timed; the result carries each frame's least
+// time over the timed replays (the first one's raw frames when the replays did not play the same
+// frames).
+bool PlayReplays(int night, int side, int seed, int wallPlays, int replays, NightResult& out, bool& same) {
+    std::vector<double> least, frames, walls;
     same = true;
+    NightResult first;
+    for (int k = 0; k < wallPlays; ++k) {
+        NightResult r;
+        if (!RunChild(night, side, seed, false, r, frames)) return false;
+        if (k == 0) first = r;
+        if (r.frames != first.frames || r.result != first.result) same = false;
+        walls.push_back(r.wallSeconds);
+    }
     for (int k = 0; k < replays; ++k) {
         NightResult r;
-        if (!RunChild(night, side, seed, r, frames)) return false;
+        if (!RunChild(night, side, seed, true, r, frames)) return false;
         if (k == 0) {
             out = r;
             least = frames;
+            if (wallPlays > 0 && (r.frames != first.frames || r.result != first.result)) same = false;
             continue;
         }
         if (r.frames != out.frames || r.result != out.result) {
@@ -208,6 +229,10 @@ bool PlayReplays(int night, int side, int seed, int replays, NightResult& out, b
         }
         for (size_t i = 0; i < frames.size(); ++i) least[i] = std::min(least[i], frames[i]);
         out.startMs = std::min(out.startMs, r.startMs);
+    }
+    if (!walls.empty()) {
+        std::sort(walls.begin(), walls.end());
+        out.wallSeconds = walls[walls.size() / 2];
     }
     out.cpuSeconds = 0;
     out.max = 0;
@@ -239,7 +264,7 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int firstNight = 1, lastNight = 3, seeds = 5, firstSeed = 1, replays = 3;
+    int firstNight = 1, lastNight = 3, seeds = 5, firstSeed = 1, replays = 3, wallPlays = 3;
     bool sides[2] = {true, true};
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
@@ -251,6 +276,8 @@ int main(int argc, char** argv) {
             seeds = std::atoi(v.c_str());
         } else if (a == "--replays") {
             replays = std::max(1, std::atoi(v.c_str()));
+        } else if (a == "--wall-plays") {
+            wallPlays = std::max(0, std::atoi(v.c_str()));
         } else if (a == "--first-seed") {
             firstSeed = std::atoi(v.c_str());
         } else if (a == "--sides") {
@@ -269,7 +296,7 @@ int main(int argc, char** argv) {
             for (int s = 0; s < seeds; ++s) {
                 NightResult r;
                 bool same = true;
-                if (!PlayReplays(night, side, firstSeed + s, replays, r, same)) {
+                if (!PlayReplays(night, side, firstSeed + s, wallPlays, replays, r, same)) {
                     std::printf("%-5d %-8s %-4d the night's process failed\n", night,
                                 side ? "monster" : "survivor", firstSeed + s);
                     ++failures;
@@ -299,9 +326,10 @@ int main(int argc, char** argv) {
     std::printf("\nnights: %zu, machine load (1 min): %.2f\n", wallRatios.size(), load);
     std::printf(
         "game time / wall time   median %7.0fx  worst %7.0fx   budget: median >= %.0fx, every night >= "
-        "%.0fx\n",
+        "%.0fx (%s)\n",
         Median(wallRatios), *std::min_element(wallRatios.begin(), wallRatios.end()), kBudgetMedianRatio,
-        kBudgetWorstRatio);
+        kBudgetWorstRatio,
+        wallPlays > 0 ? "each night's median over plays that read no clock a frame" : "the timed replay's");
     std::printf(
         "game time / CPU time    median %7.0fx  worst %7.0fx   (each frame's least time over the replays: "
         "the game's own cost)\n",
