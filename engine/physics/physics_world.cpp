@@ -146,6 +146,7 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 
 void PhysicsWorld::MarkMoved(Collider& c) {
     if (c.moved_) return;
+    if (writingBack_ && c.rigidbody_ == writingBack_ && &c.transform() == &writingBack_->transform()) return;
     c.moved_ = true;
     moved_.push_back(&c);
 }
@@ -190,7 +191,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::MarkBodyMoved(Rigidbody2D& rb) {
-    if (rb.moved_) return;
+    if (rb.moved_ || &rb == writingBack_) return;
     rb.moved_ = true;
     movedBodies_.push_back(&rb);
 }
@@ -366,9 +367,17 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         }
         return;
     }
+    using Change = physics::ChainStamp::Change;
     const auto change = c.stamp_.Compare(c.gameObject());
     const bool layerChanged = c.builtLayer_ != c.gameObject().layer();
-    if (!c.dirty_ && !layerChanged && change == physics::ChainStamp::Change::None) return;
+    if (!c.dirty_ && !layerChanged && change == Change::None) return;
+    // A collider on its body's own object that only moved or turned: the shape sits on the body as
+    // before and Box2D moves it with the body (a walking character, every step).
+    if (!c.dirty_ && !layerChanged && change == Change::OwnPlacement && c.body_ && c.rigidbody_ &&
+        &c.rigidbody_->transform() == &c.transform()) {
+        c.stamp_.CaptureOwn(c.gameObject());
+        return;
+    }
 
     Rigidbody2D* owner = c.rigidbody_;
     if (c.dirty_ || !c.body_ || change == physics::ChainStamp::Change::Parents) owner = FindOwner(c);
@@ -540,8 +549,13 @@ void PhysicsWorld::WriteBack() {
         const float angle = b->GetAngle();
         if (p == rb->bodyPosition_ && angle == rb->bodyAngle_) continue;
         Transform& t = rb->transform();
+        // The body and the shapes on its own object are where Box2D put them: nothing to push back.
+        writingBack_ = rb;
         t.SetPosition(Vec3(p, t.position().z));
         if (angle != rb->bodyAngle_) t.SetRotation(angle * kRad2Deg);
+        writingBack_ = nullptr;
+        for (Collider* c : rb->colliders_)
+            if (&c->transform() == &t && c->body_ == b) c->stamp_.CaptureOwn(c->gameObject());
         rb->bodyPosition_ = p;
         rb->bodyAngle_ = angle;
         rb->syncedPosition_ = t.position().xy();

@@ -178,6 +178,7 @@ class PhysicsWorld : public System {
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Rigidbody2D*> movedBodies_;  // transforms moved since their last sync
     std::vector<Rigidbody2D*> spareBodies_;  // Sync's storage, kept between calls
+    Rigidbody2D* writingBack_ = nullptr;     // the body WriteBack is moving the transform of
     std::vector<Collider*> spareDirty_, spareMoved_;
     uint64_t nextBodyOrder_ = 1;
     std::array<uint32_t, 32> matrix_{};

@@ -25,7 +25,7 @@ struct Insets {
     constexpr bool operator==(const Insets&) const = default;
 };
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     bool overrideSorting = false;
     std::string sortingLayerName = "Default";

@@ -110,6 +110,33 @@ TEST_F(BodyTest, CentreOfMassOfDynamicBodyFollowsItsColliders) {
 }
 
 // A monster turning round flips its x scale: the collider follows without trigger blinks.
+// Turning a body's own object by code turns its shape with it; under a parent scaled unevenly the
+// turn also changes the shape's footprint (a thin bar stays as wide as the parent makes it).
+TEST_F(BodyTest, ATurnedBodyCarriesItsShapeEvenUnderAScaledParent) {
+    struct Case {
+        Vec2 parentScale;
+        std::vector<Vec2> inside, outside;
+    } cases[] = {
+        {{2, 2}, {{0, 0.8f}, {0.15f, 0}}, {{0.8f, 0}}},
+        {{2, 1}, {{0, 0.4f}, {0.15f, 0}}, {{0, 0.8f}, {0.8f, 0}}},
+    };
+    for (const Case& c : cases) {
+        ng::GameObject* parent = engine.CreateObject("parent");
+        parent->transform().SetLocalScale({c.parentScale.x, c.parentScale.y, 1});
+        ng::GameObject* bar = engine.CreateObject("bar");
+        bar->transform().SetParent(&parent->transform(), false);
+        bar->AddComponent<ng::Rigidbody2D>(BodyType::Kinematic);
+        bar->AddComponent<ng::BoxCollider2D>(Vec2{1, 0.2f});
+        Step();
+        bar->transform().SetLocalRotation(90);
+        Step();
+        for (Vec2 p : c.inside) EXPECT_EQ(world->OverlapPoint(p), Shape(bar)) << c.parentScale.y << " " << p.x << "," << p.y;
+        for (Vec2 p : c.outside) EXPECT_EQ(world->OverlapPoint(p), nullptr) << c.parentScale.y << " " << p.x << "," << p.y;
+        engine.Destroy(parent);
+        Step();
+    }
+}
+
 TEST_F(BodyTest, MirroredScaleRebuildsShapeWithoutBreakingTriggers) {
     std::vector<std::string> log;
     ng::GameObject* vent = StaticBox("vent", {0, 0}, {4, 4}, true);
