@@ -146,6 +146,8 @@ class PhysicsWorld : public System {
     void Build(Collider& c, Rigidbody2D* owner);
     void DestroyFixtures(Collider& c);
     void WriteBack();
+    // Wakes a body that is not static (game code changed something about it).
+    static void Wake(b2Body* body);
     void CollectKinematicPairs(std::vector<std::pair<Collider*, Collider*>>& out);
 
     // Queries.
