@@ -68,8 +68,9 @@ PhysicsWorld::PhysicsWorld()
     matrix_.fill(0xffffffffu);
     world_->SetContactListener(recorder_.get());
     world_->SetContactFilter(filter_.get());
-    // Teleports by game code must update contacts at once; sleeping bodies would skip that.
-    world_->SetAllowSleeping(false);
+    // Bodies at rest sleep and cost nothing; whatever the game does to a body (a teleport, a new
+    // shape, a velocity, enabling it) wakes it, so its contacts are brought up to date at once.
+    world_->SetAllowSleeping(true);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -215,7 +216,7 @@ b2Body* PhysicsWorld::EnsureBody(Rigidbody2D& rb) {
     def.linearDamping = rb.linearDamping_;
     def.angularDamping = rb.angularDamping_;
     def.fixedRotation = rb.freezeRotation_;
-    def.allowSleep = false;
+    def.allowSleep = true;
     def.enabled = rb.simulated_ && rb.isActiveAndEnabled();
     def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
     rb.body_ = world_->CreateBody(&def);
@@ -235,6 +236,7 @@ void PhysicsWorld::UpdateBodyEnabled(Rigidbody2D& rb) {
     if (rb.body_->IsEnabled() == want) return;
     if (want) SyncBody(rb);  // come back where the transform stands now
     rb.body_->SetEnabled(want);
+    if (want) Wake(rb.body_);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
@@ -271,7 +273,14 @@ void PhysicsWorld::UpdateMass(Rigidbody2D& rb) {
 void PhysicsWorld::RefreshContacts(b2Body* body) {
     // Setting the same pose flags the world to look for new contacts at the start of the next step
     // instead of at its end, so a pair that stays in touch across a type change does not blink.
-    if (body) body->SetTransform(body->GetPosition(), body->GetAngle());
+    if (body) {
+        body->SetTransform(body->GetPosition(), body->GetAngle());
+        Wake(body);
+    }
+}
+
+void PhysicsWorld::Wake(b2Body* body) {
+    if (body && body->GetType() != b2_staticBody) body->SetAwake(true);
 }
 
 Vec2 PhysicsWorld::CentreOfArea(const b2Body* body) const {
@@ -342,6 +351,7 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     if (p == rb.syncedPosition_ && r == rb.syncedRotation_) return;
     if (!Finite(p) || !Finite(r)) return;
     rb.body_->SetTransform(ToB2(p), r * kDeg2Rad);
+    Wake(rb.body_);
     rb.syncedPosition_ = rb.bodyPosition_ = p;
     rb.syncedRotation_ = r;
     rb.bodyAngle_ = rb.body_->GetAngle();
@@ -506,6 +516,7 @@ void PhysicsWorld::Build(Collider& c, Rigidbody2D* owner) {
         owner->colliders_.push_back(&c);
         UpdateMass(*owner);
     }
+    Wake(body);  // the new pieces' contacts are found at the next step
 }
 
 // --- step --------------------------------------------------------------------------------------
@@ -523,6 +534,7 @@ void PhysicsWorld::OnFixedStep(Engine&, float dt) {
         if (delta.Length() > 0.95f * b2_maxTranslation) {
             // Box2D caps a step's travel: a longer move is a teleport (no sweep through triggers).
             b->SetTransform(ToB2(rb->moveTarget_), b->GetAngle());
+            Wake(b);
             rb->hasMove_ = false;
             continue;
         }

@@ -182,6 +182,30 @@ TEST_F(TriggerTest, TeleportAndLayerChangeBeginPairsAtTheNextStep) {
     EXPECT_EQ(log, (std::vector<std::string>{"zone enter mover", "mover enter zone"}));
 }
 
+// Bodies at rest fall asleep; a teleport by game code wakes them and their pairs begin at the next
+// step, and a pair of sleeping bodies keeps staying.
+TEST_F(TriggerTest, ASleepingBodyWakesForATeleportAndKeepsItsPairsWhileAsleep) {
+    for (BodyType zoneType : {BodyType::Static, BodyType::Dynamic}) {
+        log.clear();
+        Build(BodyType::Dynamic, {10, 0}, zoneType);
+        Step(120);  // two seconds at rest: asleep
+        EXPECT_TRUE(log.empty());
+        mover->transform().SetPosition({0.5f, 0, 0});
+        Step(1);
+        EXPECT_EQ(Count("zone enter mover"), 1u) << ::testing::PrintToString(log);
+        log.clear();
+        Step(120);
+        EXPECT_EQ(Count("zone stay mover"), 120u);
+        EXPECT_EQ(Count("zone exit mover"), 0u);
+        mover->transform().SetPosition({10, 0, 0});
+        Step(1);
+        EXPECT_EQ(Count("zone exit mover"), 1u);
+        engine.Destroy(zone);
+        engine.Destroy(mover);
+        Step(1);
+    }
+}
+
 // With the body on the parent and the collider on a child, both objects hear the callbacks.
 TEST_F(TriggerTest, RigidbodyObjectHearsItsChildCollider) {
     zone = StaticBox("zone", {0, 0}, {2, 2}, true);
