@@ -38,6 +38,7 @@ constexpr double kBudgetPerCharacterUs = 2.0;
 constexpr double kBudgetAreaGrowth = 1.10;
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
+constexpr int kTileGap = 2;  // world units (tiles, path nodes) between the copies of a tiled level
 
 double ThreadMicros() {
     timespec t{};
@@ -49,10 +50,10 @@ double ThreadMicros() {
 LevelData Tiled(const LevelData& L, int k) {
     if (k == 1) return L;
     LevelData out = L;
-    out.mapWidth = L.mapWidth * k;
-    out.mapHeight = L.mapHeight * k;
-    out.pathGridWidth = L.pathGridWidth * k;
-    out.pathGridDepth = L.pathGridDepth * k;
+    out.mapWidth = L.mapWidth * k + kTileGap * (k - 1);
+    out.mapHeight = L.mapHeight * k + kTileGap * (k - 1);
+    out.pathGridWidth = L.pathGridWidth * k + kTileGap * (k - 1);
+    out.pathGridDepth = L.pathGridDepth * k + kTileGap * (k - 1);
     out.floors.clear();
     out.walls.clear();
     out.props.clear();
@@ -63,10 +64,12 @@ LevelData Tiled(const LevelData& L, int k) {
     out.machines.clear();
     out.monsterSpawns.clear();
     const float half = static_cast<float>(k - 1) * 0.5f;
+    // Copies sit a little apart: edge to edge, the outer walls of neighbours would overlap and
+    // pinch whatever stands at a seam between two walls (a level never has that).
+    const ng::Vec2 pitch{static_cast<float>(L.mapWidth + kTileGap), static_cast<float>(L.mapHeight + kTileGap)};
     for (int iy = 0; iy < k; ++iy)
         for (int ix = 0; ix < k; ++ix) {
-            const ng::Vec2 d{(static_cast<float>(ix) - half) * static_cast<float>(L.mapWidth),
-                             (static_cast<float>(iy) - half) * static_cast<float>(L.mapHeight)};
+            const ng::Vec2 d{(static_cast<float>(ix) - half) * pitch.x, (static_cast<float>(iy) - half) * pitch.y};
             const int idBase = (iy * k + ix) * 100000;
             auto box = [&](LevelBox b) { return LevelBox{b.min + d, b.max + d}; };
             for (LevelFloor f : L.floors) {
@@ -128,8 +131,7 @@ LevelData Tiled(const LevelData& L, int k) {
         }
     // The middle copy keeps the start (k is odd or the start moves with the lower-left copy).
     const float shift = k % 2 ? 0.0f : 0.5f;
-    out.startPoint.position +=
-        ng::Vec2{shift * static_cast<float>(L.mapWidth), shift * static_cast<float>(L.mapHeight)};
+    out.startPoint.position += ng::Vec2{shift * pitch.x, shift * pitch.y};
     out.startPoint.box = LevelBox{out.startPoint.box.min + (out.startPoint.position - L.startPoint.position),
                                   out.startPoint.box.max + (out.startPoint.position - L.startPoint.position)};
     return out;
