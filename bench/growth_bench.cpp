@@ -66,10 +66,12 @@ LevelData Tiled(const LevelData& L, int k) {
     const float half = static_cast<float>(k - 1) * 0.5f;
     // Copies sit a little apart: edge to edge, the outer walls of neighbours would overlap and
     // pinch whatever stands at a seam between two walls (a level never has that).
-    const ng::Vec2 pitch{static_cast<float>(L.mapWidth + kTileGap), static_cast<float>(L.mapHeight + kTileGap)};
+    const ng::Vec2 pitch{static_cast<float>(L.mapWidth + kTileGap),
+                         static_cast<float>(L.mapHeight + kTileGap)};
     for (int iy = 0; iy < k; ++iy)
         for (int ix = 0; ix < k; ++ix) {
-            const ng::Vec2 d{(static_cast<float>(ix) - half) * pitch.x, (static_cast<float>(iy) - half) * pitch.y};
+            const ng::Vec2 d{(static_cast<float>(ix) - half) * pitch.x,
+                             (static_cast<float>(iy) - half) * pitch.y};
             const int idBase = (iy * k + ix) * 100000;
             auto box = [&](LevelBox b) { return LevelBox{b.min + d, b.max + d}; };
             for (LevelFloor f : L.floors) {

@@ -125,7 +125,8 @@ void Animation::Apply(Skeleton& skeleton, float time, bool loop, const BoneMask*
         }
     }
     auto& slotsOut = skeleton.slots();
-    for (const SlotTimeline& tl : mask ? std::span<const SlotTimeline>{} : std::span<const SlotTimeline>(slots)) {
+    for (const SlotTimeline& tl :
+         mask ? std::span<const SlotTimeline>{} : std::span<const SlotTimeline>(slots)) {
         Slot& s = slotsOut[static_cast<size_t>(tl.slot)];
         if (!tl.attachment.empty()) {
             int k = KeyAt(tl.attachment, t);

@@ -153,7 +153,8 @@ void Skeleton::BuildMask(const std::vector<int>& wanted, BoneMask& out) const {
     out.aims.assign(aims_.size(), 0);
     const auto add = [&](int bone) {
         // A bone's world hangs on its parents' (bones come after their parents).
-        for (int b = bone; b >= 0 && static_cast<size_t>(b) < bones_.size() && !out.bones[static_cast<size_t>(b)];
+        for (int b = bone;
+             b >= 0 && static_cast<size_t>(b) < bones_.size() && !out.bones[static_cast<size_t>(b)];
              b = bones_[static_cast<size_t>(b)].parent)
             out.bones[static_cast<size_t>(b)] = 1;
     };
@@ -165,7 +166,8 @@ void Skeleton::BuildMask(const std::vector<int>& wanted, BoneMask& out) const {
         for (size_t i = 0; i < aims_.size(); ++i) {
             const AimConstraintData& d = *aims_[i].data;
             if (out.aims[i]) continue;
-            const bool turnsKept = std::any_of(d.bones.begin(), d.bones.end(), [&](int b) { return out.Has(b); });
+            const bool turnsKept =
+                std::any_of(d.bones.begin(), d.bones.end(), [&](int b) { return out.Has(b); });
             if (!turnsKept) continue;
             out.aims[i] = 1;
             grew = true;

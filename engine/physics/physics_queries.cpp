@@ -100,8 +100,8 @@ void PhysicsWorld::TestEach(const std::vector<Collider*>& few, uint32_t layerMas
     std::sort(out.begin(), out.end(), ById);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask, bool includeTriggers,
-                                                  bool isItsBox) {
+std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t layerMask,
+                                                  bool includeTriggers, bool isItsBox) {
     Sync(false);
     const b2Transform id = Identity();
     b2AABB box;
@@ -171,7 +171,8 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerM
     box.lowerBound = ToB2(point - Vec2{kPointSlack, kPointSlack});
     box.upperBound = ToB2(point + Vec2{kPointSlack, kPointSlack});
     if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
-        TestEach(*few, layerMask, includeTriggers, box, out, [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); });
+        TestEach(*few, layerMask, includeTriggers, box, out,
+                 [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); });
         return out;
     }
     Query(*world_, box, [&](b2Fixture* f) {

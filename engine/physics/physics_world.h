@@ -157,8 +157,8 @@ class PhysicsWorld : public System {
                                         bool isItsBox = false);
     // Adds each of `few` that passes the mask and `test` on one of its pieces, sorted by id.
     template <class Test>
-    void TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers, const b2AABB& box,
-                  std::vector<Collider*>& out, Test test);
+    void TestEach(const std::vector<Collider*>& few, uint32_t layerMask, bool includeTriggers,
+                  const b2AABB& box, std::vector<Collider*>& out, Test test);
     void CastRay(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, bool includeTriggers,
                  bool all, std::vector<RaycastHit2D>& out);
 

@@ -154,8 +154,9 @@ TEST(SkeletonTest, AMaskKeepsABoneWithWhatItHangsOnAndTheConstraintsThatTurnIt) 
         ng::anim::BoneMask mask;
         s.BuildMask(followed, mask);
         for (size_t i = 0; i < d.bones.size(); ++i) {
-            const bool want = std::any_of(c.kept.begin(), c.kept.end(),
-                                          [&](const char* n) { return d.FindBone(n) == static_cast<int>(i); });
+            const bool want = std::any_of(c.kept.begin(), c.kept.end(), [&](const char* n) {
+                return d.FindBone(n) == static_cast<int>(i);
+            });
             EXPECT_EQ(mask.Has(static_cast<int>(i)), want) << d.bones[i].name;
         }
         EXPECT_EQ(mask.aims[static_cast<size_t>(d.FindAim("reach"))] != 0, c.reach);
@@ -177,7 +178,8 @@ TEST(SkeletonTest, APartialPoseGivesTheMaskTheFullPosesValuesWhateverTheOtherBon
         state.SetAnimation(1, "idle", true);
         float t = 0;
         for (int step = 0; step < 40; ++step) {
-            if (step == 10) state.SetAnimation(0, "attack", false)->mixDuration = 0.3f;  // a blend with an aim
+            if (step == 10)
+                state.SetAnimation(0, "attack", false)->mixDuration = 0.3f;  // a blend with an aim
             if (step == 25) state.SetAnimation(1, "wave", false);
             state.Update(0.05f);
             t += 0.05f;
@@ -192,7 +194,8 @@ TEST(SkeletonTest, APartialPoseGivesTheMaskTheFullPosesValuesWhateverTheOtherBon
             for (size_t i = 0; i < s.bones().size(); ++i) {
                 if (!mask.Has(static_cast<int>(i))) continue;
                 const ng::Affine2 &a = partial[i], &b = s.bones()[i].world;
-                EXPECT_TRUE(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty)
+                EXPECT_TRUE(a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx &&
+                            a.ty == b.ty)
                     << s.data().bones[i].name << " at " << t << (aimAtPoint ? " aiming at a point" : "");
             }
         }

@@ -130,8 +130,10 @@ TEST_F(BodyTest, ATurnedBodyCarriesItsShapeEvenUnderAScaledParent) {
         Step();
         bar->transform().SetLocalRotation(90);
         Step();
-        for (Vec2 p : c.inside) EXPECT_EQ(world->OverlapPoint(p), Shape(bar)) << c.parentScale.y << " " << p.x << "," << p.y;
-        for (Vec2 p : c.outside) EXPECT_EQ(world->OverlapPoint(p), nullptr) << c.parentScale.y << " " << p.x << "," << p.y;
+        for (Vec2 p : c.inside)
+            EXPECT_EQ(world->OverlapPoint(p), Shape(bar)) << c.parentScale.y << " " << p.x << "," << p.y;
+        for (Vec2 p : c.outside)
+            EXPECT_EQ(world->OverlapPoint(p), nullptr) << c.parentScale.y << " " << p.x << "," << p.y;
         engine.Destroy(parent);
         Step();
     }

@@ -79,8 +79,8 @@ TEST_F(QueryTest, FewCollidersOnAMaskAnswerAsTheTreeDoes) {
         ng::GameObject* notch = engine.CreateObject(p + "notch");
         notch->SetLayer(layer);
         notch->transform().SetPosition({2, -1.5f, 0});
-        notch->AddComponent<ng::PolygonCollider2D>(
-            std::vector<Vec2>{{-1, -1}, {1, -1}, {1, 1}, {0.5f, 1}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 1}, {-1, 1}});
+        notch->AddComponent<ng::PolygonCollider2D>(std::vector<Vec2>{
+            {-1, -1}, {1, -1}, {1, 1}, {0.5f, 1}, {0.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 1}, {-1, 1}});
         t.push_back(notch);
     }
     for (int i = 0; i < 60; ++i) StaticBox("far", {50.0f + i, 50}, {0.5f, 0.5f}, false, kCrowded);
