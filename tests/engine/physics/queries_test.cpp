@@ -92,9 +92,12 @@ TEST_F(QueryTest, FewCollidersOnAMaskAnswerAsTheTreeDoes) {
         for (const ng::Collider* c : cs) names.push_back(c->gameObject().name().substr(1));
         return names;
     };
+    // A grid of probes 0.75 apart over -3..3 on both axes.
+    const auto at = [](int i) { return -3.0f + 0.75f * static_cast<float>(i); };
     const auto compare = [&](const char* when) {
-        for (float x = -3; x <= 3.01f; x += 0.75f) {
-            for (float y = -3; y <= 3.01f; y += 0.75f) {
+        for (int i = 0; i <= 8; ++i) {
+            for (int j = 0; j <= 8; ++j) {
+                const float x = at(i), y = at(j);
                 for (bool triggers : {true, false}) {
                     EXPECT_EQ(strip(world->OverlapBoxAll({x, y}, {1.3f, 0.7f}, 20, sparse, triggers)),
                               strip(world->OverlapBoxAll({x, y}, {1.3f, 0.7f}, 20, crowded, triggers)))
@@ -111,7 +114,7 @@ TEST_F(QueryTest, FewCollidersOnAMaskAnswerAsTheTreeDoes) {
     };
     compare("at first");
     size_t found = 0;
-    for (float x = -3; x <= 3.01f; x += 0.75f) found += world->OverlapCircleAll({x, 0}, 0.9f, sparse).size();
+    for (int i = 0; i <= 8; ++i) found += world->OverlapCircleAll({at(i), 0}, 0.9f, sparse).size();
     EXPECT_GT(found, 4u);  // the queries do hit things
     for (int k = 0; k < 2; ++k) {
         Body(twins[k][3])->MovePosition({-0.5f, 0.4f});
