@@ -14,6 +14,7 @@
 #include "game/match/game_play_menu.h"
 #include "game/meta/game_scenes.h"
 #include "game/meta/item_select_mode_controller.h"
+#include "game/services/house_ad_views.h"
 #include "game/tutorial/tutorial_scenes.h"
 
 namespace {
@@ -104,7 +105,7 @@ Autoplay::Step Autoplay::OnFrame() {
     const double now = engine_.time().unscaledTime;
     // A house ad's card (an interstitial between screens) is closed once it can be, as a player
     // would; it lies over everything else.
-    if (!Waiting() && TapWidget("btnCloseAd")) {
+    if (!Waiting() && AdCardUp() && TapWidget("btnCloseAd")) {
         ng::log::Info("Autoplay: ad card: btnCloseAd");
         return step;
     }
@@ -159,6 +160,11 @@ void Autoplay::ForgetMatch() {
     result_.clear();
     resultAt_ = -1;
     shopTries_ = 0;
+}
+
+bool Autoplay::AdCardUp() {
+    const HouseAdViews* views = HouseAdViews::Find(engine_);
+    return views && views->card && views->card->activeInHierarchy();
 }
 
 bool Autoplay::Waiting() const {

@@ -97,6 +97,8 @@ class Autoplay {
     void AnswerResult();
     void AttachPilot();
     void WatchResult();
+    // The house ad's card is up: looked at directly, not searched for by name every frame.
+    bool AdCardUp();
 
     ng::Engine& engine_;
     Options options_;

@@ -9,6 +9,7 @@
 // Widget objects are named for scripts: "btnCloseAd", "adCountdownText", "HouseBanner",
 // "btnRateUs", "btnRateLater", "AdsLoading", "HouseAdCard", "RateUsPopup". Main thread only.
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -45,6 +46,10 @@ class HouseAdViews : public ng::Component {
     ng::ui::Button* laterButton = nullptr;
 
     static HouseAdViews* Ensure(ng::Engine& engine);
+    // The screens if they were built in this engine, else null (never builds them, never searches).
+    static HouseAdViews* Find(const ng::Engine& engine);
+    void OnCreate() override;
+    ~HouseAdViews() override;
 
     // Shows the card with the next content of the rotation; returns what it shows.
     CardContent ShowCard(CardKind kind);
@@ -62,4 +67,5 @@ class HouseAdViews : public ng::Component {
   private:
     void Build();
     size_t next_ = 0;
+    static inline std::vector<HouseAdViews*> live_;  // main thread only
 };
