@@ -351,7 +351,9 @@ void PhysicsWorld::SyncBody(Rigidbody2D& rb) {
     if (p == rb.syncedPosition_ && r == rb.syncedRotation_) return;
     if (!Finite(p) || !Finite(r)) return;
     rb.body_->SetTransform(ToB2(p), r * kDeg2Rad);
-    Wake(rb.body_);
+    // A body with no shapes has no contacts to bring up to date: it may sleep on where it is put
+    // (a grab hand carried along on its bone every frame).
+    if (rb.body_->GetFixtureList()) Wake(rb.body_);
     rb.syncedPosition_ = rb.bodyPosition_ = p;
     rb.syncedRotation_ = r;
     rb.bodyAngle_ = rb.body_->GetAngle();

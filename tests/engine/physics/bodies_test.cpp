@@ -110,6 +110,26 @@ TEST_F(BodyTest, CentreOfMassOfDynamicBodyFollowsItsColliders) {
 }
 
 // A monster turning round flips its x scale: the collider follows without trigger blinks.
+// A body with no shapes, carried along by code every frame (it may sleep meanwhile), still moves at
+// once by a velocity or a move when the game asks.
+TEST_F(BodyTest, AShapelessBodyCarriedByCodeStillAnswersAVelocityAndAMove) {
+    ng::GameObject* o = engine.CreateObject("hand");
+    auto* rb = o->AddComponent<ng::Rigidbody2D>(BodyType::Kinematic);
+    for (int i = 0; i < 120; ++i) {
+        o->transform().SetPosition({0.01f * static_cast<float>(i), 0, 0});
+        Step();
+    }
+    EXPECT_NEAR(rb->position().x, 1.19f, 1e-4f);
+    rb->SetVelocity({3, 0});
+    Step(20);
+    EXPECT_NEAR(o->transform().position().x, 1.19f + 3 * 20 * ng::Time::kFixedDeltaTime, 1e-3f);
+    rb->SetVelocity({0, 0});
+    Step(60);
+    rb->MovePosition({0, 2});
+    Step();
+    EXPECT_NEAR(o->transform().position().y, 2.0f, 1e-3f);
+}
+
 // Turning a body's own object by code turns its shape with it; under a parent scaled unevenly the
 // turn also changes the shape's footprint (a thin bar stays as wide as the parent makes it).
 TEST_F(BodyTest, ATurnedBodyCarriesItsShapeEvenUnderAScaledParent) {
