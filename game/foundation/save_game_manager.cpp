@@ -146,7 +146,24 @@ void SaveGameManager::UnregisterData(ISaveData* data) {
         std::erase_if(*set, [data](const auto& entry) { return entry.second == data; });
 }
 
+SaveGameManager::Batch::Batch(SaveGameManager& store) : store_(store) {
+    ++store_.mBatchDepth;
+}
+
+SaveGameManager::Batch::~Batch() {
+    if (--store_.mBatchDepth > 0) return;
+    const bool mandatory = store_.mBatchMandatory, optional = store_.mBatchOptional, backup = store_.mBatchBackup;
+    store_.mBatchMandatory = store_.mBatchOptional = store_.mBatchBackup = false;
+    if (mandatory || optional) store_.Save(mandatory, optional, backup);
+}
+
 void SaveGameManager::Save(bool mandatory, bool optional, bool hasBackup) {
+    if (mBatchDepth > 0) {
+        mBatchMandatory = mBatchMandatory || mandatory;
+        mBatchOptional = mBatchOptional || optional;
+        mBatchBackup = mBatchBackup || hasBackup;
+        return;
+    }
     if (mandatory) SaveSet(mMandatory, MANDATORY_SAVE_NAME, hasBackup);
     if (optional) SaveSet(mOptional, OPTIONAL_SAVE_NAME, hasBackup);
 }

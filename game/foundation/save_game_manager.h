@@ -55,6 +55,21 @@ class SaveGameManager : public Singleton<SaveGameManager> {
     // so that the next Save retries.
     void Save(bool mandatory, bool optional, bool hasBackup);
 
+    // While a batch is open, Save only notes what it was asked for; the outermost batch's end
+    // saves once for all of them (one write of each set, with a backup when any call asked for
+    // one). For a sequence of changes made together (a night's result): each is durable when the
+    // batch closes, before the sequence's caller goes on. Main thread only; batches nest.
+    class Batch {
+      public:
+        explicit Batch(SaveGameManager& store = SaveGameManager::instance());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SaveGameManager& store_;
+    };
+
     // Reads each chosen set and hands every record its text (empty text when nothing is stored for it).
     // A main file that is damaged or scrambled with another key falls back to the backup. With
     // `notification`, OnAllDataLoaded() then runs on every record of the loaded sets.
@@ -127,5 +142,7 @@ class SaveGameManager : public Singleton<SaveGameManager> {
     std::vector<std::string> mBlockedSets;      // file names whose sets are not written
     std::vector<std::string> mUnreadableFiles;  // "path: reason"
     std::unordered_map<std::string, std::vector<uint8_t>> mLastWritten;  // file name: its scrambled bytes
+    int mBatchDepth = 0;
+    bool mBatchMandatory = false, mBatchOptional = false, mBatchBackup = false;
     bool mNoticePending = false, mNoticeGiven = false;
 };

@@ -17,6 +17,7 @@
 #include "game/data/game_data.h"
 #include "game/feedback/popup_animator_controller.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/foundation/save_game_manager.h"
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/result_popup_parts.h"
@@ -145,6 +146,8 @@ void LosePopup::OnCreate() {
 }
 
 void LosePopup::OnEnable() {
+    // The night's record and statistics are saved together, once, when this returns.
+    SaveGameManager::Batch batch;
     closing_ = false;
     fearPlaying_ = false;
     if (API* api = Services()) api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);

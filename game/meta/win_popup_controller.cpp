@@ -13,6 +13,7 @@
 #include "game/data/game_data.h"
 #include "game/feedback/popup_animator_controller.h"
 #include "game/foundation/canvas_manager.h"
+#include "game/foundation/save_game_manager.h"
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/result_popup_parts.h"
@@ -176,6 +177,8 @@ void WinPopupController::OnDisable() {
 }
 
 void WinPopupController::SetupEnable() {
+    // The night's count, record and statistics are saved together, once, when this returns.
+    SaveGameManager::Batch batch;
     GameData* data = GameData::I();
     closing_ = false;
     paid_ = false;

@@ -142,6 +142,35 @@ TEST_F(SaveGameManagerTest, FirstLaunchThenTwoSavesBuildMainAndBackup) {
     }
 }
 
+// Saves asked for inside a batch write nothing until the outermost batch ends, then one write
+// holds the latest of every change (and the backup one of them asked for).
+TEST_F(SaveGameManagerTest, ABatchWritesOnceWhenItEnds) {
+    FakeRecord record(R"({"coins":1})");
+    store.RegisterMandatoryData("GameDataSave", &record);
+    store.Save(true, true, false);
+    {
+        SaveGameManager::Batch outer(store);
+        record.data["coins"] = 2;
+        record.changed = true;
+        store.Save(true, false, false);
+        {
+            SaveGameManager::Batch inner(store);
+            record.data["coins"] = 3;
+            record.changed = true;
+            store.Save(true, true, true);
+        }
+        EXPECT_NE(Decode(Path(kMain)).find(R"({\"coins\":1})"), std::string::npos) << "written early";
+        EXPECT_FALSE(Exists(kBackup));
+    }
+    EXPECT_NE(Decode(Path(kMain)).find(R"({\"coins\":3})"), std::string::npos);
+    EXPECT_NE(Decode(Path(kBackup)).find(R"({\"coins\":1})"), std::string::npos);
+    EXPECT_FALSE(record.changed);
+    {
+        SaveGameManager::Batch nothing(store);  // a batch with no save asked writes nothing
+    }
+    EXPECT_NE(Decode(Path(kBackup)).find(R"({\"coins\":1})"), std::string::npos);
+}
+
 TEST_F(SaveGameManagerTest, UnchangedSetIsNotWritten) {
     FakeRecord a(R"({"a":1})"), b(R"({"b":1})");
     store.RegisterMandatoryData("A", &a);
