@@ -152,7 +152,8 @@ SaveGameManager::Batch::Batch(SaveGameManager& store) : store_(store) {
 
 SaveGameManager::Batch::~Batch() {
     if (--store_.mBatchDepth > 0) return;
-    const bool mandatory = store_.mBatchMandatory, optional = store_.mBatchOptional, backup = store_.mBatchBackup;
+    const bool mandatory = store_.mBatchMandatory, optional = store_.mBatchOptional,
+               backup = store_.mBatchBackup;
     store_.mBatchMandatory = store_.mBatchOptional = store_.mBatchBackup = false;
     if (mandatory || optional) store_.Save(mandatory, optional, backup);
 }
