@@ -116,7 +116,6 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t
         }
         return b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform());
     };
-    const uint64_t mark = ++queryMark_;
     std::vector<Collider*> out;
     if (const std::vector<Collider*>* few = FewOnLayers(layerMask)) {
         out.reserve(few->size());
@@ -124,6 +123,7 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, uint32_t
         TestEach(*few, layerMask, includeTriggers, box, out, overlaps);
         return out;
     }
+    const uint64_t mark = ++queryMark_;  // the tree reports a piece once per child
     Query(*world_, box, [&](b2Fixture* f) {
         Collider* c = ColliderOf(f);
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return true;
@@ -166,7 +166,6 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerM
     std::vector<Collider*> out;
     if (!Finite(point)) return out;
     Sync(false);
-    const uint64_t mark = ++queryMark_;
     b2AABB box;
     box.lowerBound = ToB2(point - Vec2{kPointSlack, kPointSlack});
     box.upperBound = ToB2(point + Vec2{kPointSlack, kPointSlack});
@@ -175,6 +174,7 @@ std::vector<Collider*> PhysicsWorld::OverlapPointAll(Vec2 point, uint32_t layerM
                  [&](b2Fixture* f) { return f->TestPoint(ToB2(point)); });
         return out;
     }
+    const uint64_t mark = ++queryMark_;
     Query(*world_, box, [&](b2Fixture* f) {
         Collider* c = ColliderOf(f);
         if (!c || c->queryMark_ == mark || !Accepts(*c, layerMask, includeTriggers)) return true;

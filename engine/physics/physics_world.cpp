@@ -57,6 +57,22 @@ bool Finite(const Affine2& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+// Sync's lists are swapped with spares, so that neither loses its storage (a nested sync finds
+// the spare taken and simply allocates). TakeList hands over what `list` holds, leaving it the
+// spare's storage; KeepAsSpare empties a taken list and keeps its storage for the next time.
+template <class T>
+std::vector<T> TakeList(std::vector<T>& list, std::vector<T>& spare) {
+    std::vector<T> taken = std::move(spare);
+    taken.swap(list);
+    return taken;
+}
+
+template <class T>
+void KeepAsSpare(std::vector<T>& taken, std::vector<T>& spare) {
+    taken.clear();
+    spare = std::move(taken);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -305,42 +321,33 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Sync(bool full) {
     // A body whose transform did not move since its last sync has nothing to push; the others go
     // in the order of joining, as a walk over all of them would.
-    // The lists are swapped with spares, so that neither loses its storage (a nested sync finds
-    // the spares taken and simply allocates).
     if (!movedBodies_.empty()) {
-        std::vector<Rigidbody2D*> moved = std::move(spareBodies_);
-        moved.swap(movedBodies_);
+        std::vector<Rigidbody2D*> moved = TakeList(movedBodies_, spareBodies_);
         for (Rigidbody2D* rb : moved) rb->moved_ = false;
         std::sort(moved.begin(), moved.end(),
                   [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->joinOrder_ < b->joinOrder_; });
         for (Rigidbody2D* rb : moved) SyncBody(*rb);
-        moved.clear();
-        spareBodies_ = std::move(moved);
+        KeepAsSpare(moved, spareBodies_);
     }
     if (dirty_.empty() && (!full || moved_.empty())) return;
-    std::vector<Collider*> dirty = std::move(spareDirty_);
-    dirty.swap(dirty_);
+    std::vector<Collider*> dirty = TakeList(dirty_, spareDirty_);
     for (Collider* c : dirty) c->queued_ = false;
     if (!full) {
         for (Collider* c : dirty) SyncCollider(*c);
-        dirty.clear();
-        spareDirty_ = std::move(dirty);
+        KeepAsSpare(dirty, spareDirty_);
         return;
     }
     // Every collider nothing happened to would find nothing to do: visit only the changed ones,
     // in the order of joining (ids), as a walk over all of them would.
-    std::vector<Collider*> changed = std::move(spareMoved_);
-    changed.swap(moved_);
+    std::vector<Collider*> changed = TakeList(moved_, spareMoved_);
     for (Collider* c : changed) c->moved_ = false;
     changed.insert(changed.end(), dirty.begin(), dirty.end());
     std::sort(changed.begin(), changed.end(),
               [](const Collider* a, const Collider* b) { return a->id_ < b->id_; });
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (Collider* c : changed) SyncCollider(*c);
-    changed.clear();
-    spareMoved_ = std::move(changed);
-    dirty.clear();
-    spareDirty_ = std::move(dirty);
+    KeepAsSpare(changed, spareMoved_);
+    KeepAsSpare(dirty, spareDirty_);
 }
 
 void PhysicsWorld::SyncBody(Rigidbody2D& rb) {

@@ -83,18 +83,9 @@ const std::vector<HouseAdViews::CardContent>& HouseAdViews::Rotation() {
     return rotation;
 }
 
-void HouseAdViews::OnCreate() {
-    live_.push_back(this);
-}
-
-HouseAdViews::~HouseAdViews() {
-    std::erase(live_, this);
-}
-
 HouseAdViews* HouseAdViews::Find(const ng::Engine& engine) {
-    for (HouseAdViews* v : live_)
-        if (&v->engine() == &engine && !v->IsDestroyRequested()) return v;
-    return nullptr;
+    HouseAdViews* v = instance();
+    return v && &v->engine() == &engine && !v->IsDestroyRequested() ? v : nullptr;
 }
 
 HouseAdViews* HouseAdViews::Ensure(ng::Engine& engine) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "game/foundation/mono_singletons.h"
 
 namespace ng::ui {
 class Button;
@@ -19,7 +19,7 @@ class Image;
 class Text;
 }  // namespace ng::ui
 
-class HouseAdViews : public ng::Component {
+class HouseAdViews : public ManualSingletonMono<HouseAdViews> {
   public:
     enum class CardKind { Rewarded, Interstitial, AppOpen };
     struct CardContent {
@@ -48,8 +48,6 @@ class HouseAdViews : public ng::Component {
     static HouseAdViews* Ensure(ng::Engine& engine);
     // The screens if they were built in this engine, else null (never builds them, never searches).
     static HouseAdViews* Find(const ng::Engine& engine);
-    void OnCreate() override;
-    ~HouseAdViews() override;
 
     // Shows the card with the next content of the rotation; returns what it shows.
     CardContent ShowCard(CardKind kind);
@@ -67,5 +65,4 @@ class HouseAdViews : public ng::Component {
   private:
     void Build();
     size_t next_ = 0;
-    static inline std::vector<HouseAdViews*> live_;  // main thread only
 };
