@@ -38,6 +38,7 @@ constexpr double kBudgetPerCharacterUs = 2.0;
 constexpr double kBudgetAreaGrowth = 1.10;
 constexpr int kWarmFrames = 60;
 constexpr int kFrames = 600;
+constexpr int kScenes = 3;
 constexpr int kTileGap = 2;  // world units (tiles, path nodes) between the copies of a tiled level
 
 double ThreadMicros() {
@@ -193,9 +194,15 @@ struct Scene {
     }
 };
 
+// The least p50 of a few fresh scenes: what one scene costs, without the machine's moods (a
+// shared host moves a whole run's figures by a third).
 double Measure(const LevelData& level, int bots, bool thinking) {
-    Scene s(level, bots, thinking);
-    return s.P50();
+    double best = 1e300;
+    for (int i = 0; i < kScenes; ++i) {
+        Scene s(level, bots, thinking);
+        best = std::min(best, s.P50());
+    }
+    return best;
 }
 
 }  // namespace

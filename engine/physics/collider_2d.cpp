@@ -74,7 +74,8 @@ Vec2 Collider::BodyCenterOfMass() const {
     if (!world_) return transform().position().xy();
     world_->Sync(false);
     if (rigidbody_) return rigidbody_->worldCenterOfMass();
-    if (ownBody_ && !fixtures_.empty()) return world_->CentreOfArea(ownBody_);
+    if (body_ && !fixtures_.empty())
+        return world_->CentreOfArea(fixtures_, body_, transform().position().xy());
     return transform().position().xy();
 }
 

@@ -104,7 +104,10 @@ class Collider : public Component, private TransformWatcher {
     uint64_t id_ = 0;
     Rigidbody2D* rigidbody_ = nullptr;  // attached rigidbody the fixtures were built on
     b2Body* body_ = nullptr;            // body holding the fixtures (the rigidbody's or ownBody_)
-    b2Body* ownBody_ = nullptr;         // static body when there is no rigidbody
+    // Without a rigidbody the pieces sit on the world's one still body, in world coordinates,
+    // until the collider first moves; from then on on a static body of its own, moved along.
+    b2Body* ownBody_ = nullptr;
+    bool movesAlone_ = false;
     std::vector<b2Fixture*> fixtures_;
     physics::ChainStamp stamp_;
     Affine2 shapeXf_{};  // local -> body frame the fixtures were built with

@@ -87,6 +87,12 @@ PhysicsWorld::PhysicsWorld()
     // Bodies at rest sleep and cost nothing; whatever the game does to a body (a teleport, a new
     // shape, a velocity, enabling it) wakes it, so its contacts are brought up to date at once.
     world_->SetAllowSleeping(true);
+    // Nothing applies forces (bodies are moved by velocity): clearing them after each step would
+    // only walk every body, the level's still ones included.
+    world_->SetAutoClearForces(false);
+    b2BodyDef still;
+    still.type = b2_staticBody;
+    still_ = world_->CreateBody(&still);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -299,17 +305,34 @@ void PhysicsWorld::Wake(b2Body* body) {
     if (body && body->GetType() != b2_staticBody) body->SetAwake(true);
 }
 
-Vec2 PhysicsWorld::CentreOfArea(const b2Body* body) const {
+namespace {
+// Area-weighted centre of the pieces added, in world space.
+struct AreaCentre {
     float total = 0;
-    b2Vec2 sum(0.0f, 0.0f);
-    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    b2Vec2 sum{0.0f, 0.0f};
+    void Add(const b2Fixture* f) {
         b2MassData md;
         f->GetShape()->ComputeMass(&md, 1.0f);
         total += md.mass;
         sum += md.mass * md.center;
     }
-    if (total <= 0.0f) return FromB2(body->GetPosition());
-    return FromB2(body->GetWorldPoint((1.0f / total) * sum));
+    Vec2 On(const b2Body* body, Vec2 noArea) const {
+        return total <= 0.0f ? noArea : FromB2(body->GetWorldPoint((1.0f / total) * sum));
+    }
+};
+}  // namespace
+
+Vec2 PhysicsWorld::CentreOfArea(const b2Body* body) const {
+    AreaCentre c;
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) c.Add(f);
+    return c.On(body, FromB2(body->GetPosition()));
+}
+
+Vec2 PhysicsWorld::CentreOfArea(const std::vector<b2Fixture*>& fixtures, const b2Body* body,
+                                Vec2 noArea) const {
+    AreaCentre c;
+    for (const b2Fixture* f : fixtures) c.Add(f);
+    return c.On(body, noArea);
 }
 
 // --- sync --------------------------------------------------------------------------------------
@@ -404,6 +427,16 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         Build(c, owner);
         return;
     }
+    // A still piece that moved: from now on it moves alone, on a body of its own.
+    if (c.body_ == still_) {
+        if (!Near(c.transform().LocalToWorld(), c.shapeXf_)) {
+            c.movesAlone_ = true;
+            Build(c, owner);
+        } else {
+            c.stamp_.Capture(c.gameObject());
+        }
+        return;
+    }
     // Something on the chain moved: rebuild if the shape changed against its body, else move the
     // static body along.
     const Transform& ct = c.transform();
@@ -455,6 +488,11 @@ void PhysicsWorld::Build(Collider& c, Rigidbody2D* owner) {
         DestroyOwnBody(c);
         SyncBody(*owner);
         body = owner->body_;
+    } else if (!c.movesAlone_) {
+        DestroyOwnBody(c);
+        body = still_;
+        bodyPos = {0, 0};
+        bodyRot = 0;
     } else {
         if (!c.ownBody_) {
             b2BodyDef def;

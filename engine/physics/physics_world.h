@@ -138,6 +138,8 @@ class PhysicsWorld : public System {
     void UpdateMass(Rigidbody2D& rb);
     void RefreshContacts(b2Body* body);
     Vec2 CentreOfArea(const b2Body* body) const;
+    // Of these pieces on body; noArea when they enclose none (edges).
+    Vec2 CentreOfArea(const std::vector<b2Fixture*>& fixtures, const b2Body* body, Vec2 noArea) const;
 
     // Sync before a step (full) or a query (bodies and changed colliders only).
     void Sync(bool full);
@@ -163,6 +165,9 @@ class PhysicsWorld : public System {
                  bool all, std::vector<RaycastHit2D>& out);
 
     std::unique_ptr<b2World> world_;
+    // One static body at the origin for every collider without a rigidbody that has not moved: a
+    // level's thousand still pieces are one body to Box2D's step, not a thousand it walks.
+    b2Body* still_ = nullptr;
     std::unique_ptr<physics::TriggerTracker> triggers_;
     std::unique_ptr<physics::ContactRecorder> recorder_;
     std::unique_ptr<physics::LayerFilter> filter_;

@@ -82,7 +82,7 @@ void RenderSystem::UnregisterRenderer(Renderer* r) {
     r->registered_ = false;
     staticCache_.Forget(r);
     renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), r), renderers_.end());
-    listening_.erase(std::remove(listening_.begin(), listening_.end(), r), listening_.end());
+    listening_.Remove(r);
     sorted_.erase(std::remove(sorted_.begin(), sorted_.end(), r), sorted_.end());
     if (r->visible_) {
         r->visible_ = false;
@@ -187,23 +187,27 @@ void RenderSystem::UpdateVisibility() {
             events.emplace_back(Handle<GameObject>(o), false);
         }
     };
-    // Only listening objects are followed (the rest cost nothing here, see InView); the list is
+    // Only listening objects are followed (the rest cost nothing here, see InView); the index is
     // made again when renderers come or go or an object starts or stops listening.
     if (listeningDirty_ || listeningEpoch_ != GameObject::VisibilityListenersEpoch()) {
         listeningDirty_ = false;
         listeningEpoch_ = GameObject::VisibilityListenersEpoch();
-        listening_.clear();
+        listening_.Clear();
         for (Renderer* r : renderers_) {
             if (r->gameObject().listensForVisibility())
-                listening_.push_back(r);
+                listening_.Add(r);
             else
                 set(r, false);
         }
     }
-    for (Renderer* r : listening_) {
-        Bounds2 b;
-        set(r, cam && r->GetWorldBounds(b) && view.Overlaps(b));
-    }
+    // Those whose visibility may have changed, applied in registration order (the order events
+    // and per-object counts have always followed).
+    visibilityScratch_.clear();
+    listening_.Collect(cam != nullptr, view, visibilityScratch_);
+    std::erase_if(visibilityScratch_, [](const auto& c) { return c.second == c.first->visible_; });
+    std::sort(visibilityScratch_.begin(), visibilityScratch_.end(),
+              [](const auto& a, const auto& b) { return a.first->seq_ < b.first->seq_; });
+    for (const auto& [r, now] : visibilityScratch_) set(r, now);
     // Callbacks run after the walk: they may enable, disable or destroy renderers.
     for (auto& [h, visible] : events)
         if (GameObject* o = h.Get()) DeliverVisibility(o, visible);

@@ -28,6 +28,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/static_layer_cache.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/visibility_index.h"
 
 namespace ng {
 class GameObject;
@@ -152,7 +153,8 @@ class RenderSystem : public System {
     std::vector<char> redraw_;
 
     std::vector<Renderer*> renderers_;  // registration order
-    std::vector<Renderer*> listening_;  // those on objects that listen for visibility
+    VisibilityIndex listening_;         // those on objects that listen for visibility
+    std::vector<std::pair<Renderer*, bool>> visibilityScratch_;
     bool listeningDirty_ = true;
     uint64_t listeningEpoch_ = 0;
     std::vector<Renderer*> sorted_;

@@ -247,6 +247,21 @@ TEST_F(QueryTest, WorldVerticesAndCentreFollowTheObject) {
     EXPECT_EQ(world->OverlapPoint({5, 3.5f}), nullptr);
     EXPECT_EQ(world->OverlapPoint({15, 3.5f}), box);
     EXPECT_NEAR(box->BodyCenterOfMass().x, 15, 1e-3f);
+    // Moved again (it now moves on a body of its own).
+    parent->transform().SetPosition({30, 0, 0});
+    world->SyncTransforms();
+    EXPECT_EQ(world->OverlapPoint({15, 3.5f}), nullptr);
+    EXPECT_EQ(world->OverlapPoint({25, 3.5f}), box);
+    EXPECT_NEAR(box->BodyCenterOfMass().x, 25, 1e-3f);
+
+    // Pieces that enclose no area are centred on their object, wherever it stands.
+    auto* edge =
+        engine.CreateObject("edge")->AddComponent<ng::EdgeCollider2D>(std::vector<Vec2>{{0, 0}, {4, 0}});
+    edge->transform().SetPosition({-7, 3, 0});
+    Step(1);
+    EXPECT_NEAR(edge->BodyCenterOfMass().x, -7, 1e-4f);
+    EXPECT_NEAR(edge->BodyCenterOfMass().y, 3, 1e-4f);
+    EXPECT_EQ(Names(world->OverlapCircleAll({-5, 3}, 0.1f)), (List{"edge"}));
 
     auto* poly = engine.CreateObject("poly")->AddComponent<ng::PolygonCollider2D>(
         std::vector<Vec2>{{0, 0}, {2, 0}, {2, 2}, {0, 2}});

@@ -220,3 +220,106 @@ TEST_F(RenderSystemTest, AFrameThatEndsInASceneLoadIsNotShownAndItsScreenshotWai
     EXPECT_EQ(rs->framesPresented(), shown + 1);
     EXPECT_TRUE(std::filesystem::exists(path));
 }
+
+namespace {
+// A box whose size can change without its transform moving; none at all at size 0.
+struct SizedProbe : ng::render::Renderer {
+    float half = 0.5f;
+    mutable int boundsAsked = 0;
+    bool GetWorldBounds(Bounds2& out) const override {
+        ++boundsAsked;
+        if (half <= 0) return false;
+        out = Bounds2::FromCenterSize(transform().position().xy(), {2 * half, 2 * half});
+        return true;
+    }
+    void Draw(ng::render::RenderContext&) override {}
+};
+}  // namespace
+
+// Listeners are followed through a grid of their last bounds: whatever moves (them or the camera),
+// each one's visibility is the view's, every frame, while far still ones are not even asked.
+TEST_F(RenderSystemTest, FollowedVisibilityMatchesTheViewWhateverMoves) {
+    std::vector<SizedProbe*> probes;
+    uint32_t seed = 7;
+    auto rnd = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 300; ++i) {
+        ng::GameObject* o = engine.CreateObject("p" + std::to_string(i));
+        o->transform().SetPosition({rnd(-150, 150), rnd(-150, 150), 0});
+        auto* p = o->AddComponent<SizedProbe>();
+        p->half = rnd(0.2f, i % 50 == 0 ? 40.0f : 3.0f);  // a few wider than the grid takes
+        o->AddComponent<Watcher>();
+        probes.push_back(p);
+    }
+    // Parents carry some along without their own transforms being set.
+    ng::GameObject* carrier = engine.CreateObject("carrier");
+    for (int i = 0; i < 10; ++i) probes[static_cast<size_t>(i)]->transform().SetParent(&carrier->transform());
+
+    auto check = [&](int frame) {
+        const Bounds2 view = camera->ViewBounds();
+        for (SizedProbe* p : probes) {
+            if (!p->isActiveAndEnabled()) continue;
+            Bounds2 b;
+            const bool expect = p->GetWorldBounds(b) && view.Overlaps(b);
+            ASSERT_EQ(p->isVisible(), expect) << p->gameObject().name() << " at frame " << frame;
+        }
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame % 3 == 0)
+            cameraObject->transform().SetPosition({rnd(-160, 160), rnd(-160, 160), -10});
+        else
+            cameraObject->transform().Translate({rnd(-2, 2), rnd(-2, 2), 0});
+        for (int k = 0; k < 5; ++k) {
+            SizedProbe* p = probes[static_cast<size_t>(rnd(0, 299.99f))];
+            p->transform().Translate({rnd(-20, 20), rnd(-20, 20), 0});
+        }
+        carrier->transform().Translate({rnd(-3, 3), rnd(-3, 3), 0});
+        SizedProbe* t = probes[static_cast<size_t>(rnd(0, 299.99f))];
+        t->SetEnabled(!t->enabled());
+        Frame();
+        check(frame);
+    }
+
+    // With nothing moving, a far still listener is asked for its bounds only as the sweep passes.
+    cameraObject->transform().SetPosition({0, 0, -10});
+    ng::GameObject* far = engine.CreateObject("far");
+    far->transform().SetPosition({400, 400, 0});
+    auto* fp = far->AddComponent<SizedProbe>();
+    far->AddComponent<Watcher>();
+    Frame();
+    const int asked = fp->boundsAsked;
+    for (int i = 0; i < ng::render::VisibilityIndex::kSweepFrames; ++i) Frame();
+    EXPECT_LE(fp->boundsAsked - asked, 2);
+}
+
+// A change of look with no move: near the view it counts at once; far away, within a sweep.
+TEST_F(RenderSystemTest, ALookChangeWithoutAMoveIsSeen) {
+    auto make = [&](const char* name, Vec2 at) {
+        ng::GameObject* o = engine.CreateObject(name);
+        o->transform().SetPosition({at.x, at.y, 0});
+        auto* p = o->AddComponent<SizedProbe>();
+        return std::pair{p, o->AddComponent<Watcher>()};
+    };
+    auto [nearP, nearW] = make("near", {0, 0});
+    auto [farP, farW] = make("far", {60, 0});
+    Frame();
+    EXPECT_EQ(nearW->events, (std::vector<std::string>{"visible"}));
+
+    nearP->half = 0;  // nothing drawn
+    Frame();
+    EXPECT_EQ(nearW->events, (std::vector<std::string>{"visible", "invisible"}));
+    nearP->half = 0.5f;
+    Frame();
+    EXPECT_EQ(nearW->events, (std::vector<std::string>{"visible", "invisible", "visible"}));
+
+    farP->half = 60;  // now reaches over the view
+    int frames = 0;
+    while (farW->events.empty() && frames < 300) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(farW->events, (std::vector<std::string>{"visible"}));
+    EXPECT_LE(frames, ng::render::VisibilityIndex::kSweepFrames + 1);
+}
