@@ -26,6 +26,10 @@ RenderSystem::RenderSystem(RenderSettings settings) : settings_(std::move(settin
         }
     }
     if (!settings_.headless) {
+        // A 2D renderer draws in order and never tests depth: no depth or stencil planes (SDL
+        // asks for 16 bits of depth by default, a screen's worth of memory kept for nothing).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
         if (settings_.resizable) flags |= SDL_WINDOW_RESIZABLE;
         if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -269,7 +273,6 @@ void RenderSystem::DrawFrame(Engine& engine) {
             lightPass_.DrawMap(g, *cam, lights_, casters_, stats_);
             lightPass_.LightFigures(g, *cam, *textures_, sorted_);
         }
-        g.Clear(cam->backgroundColor);
         Bounds2 view = cam->ViewBounds();
         float ppu = cam->pixelsPerUnit();
         RenderContext ctx{g, *cam, *textures_, ppu, engine.time().unscaledTime, ppu == lastPixelsPerUnit_};
@@ -282,6 +285,11 @@ void RenderSystem::DrawFrame(Engine& engine) {
         ctx.occluders = occluders_;
         const StaticCacheSettings& cache = staticCache_.settings();
         bool cacheOn = cache.enabled && (!g.isSoftware() || cache.onSoftware);
+        // Chunks are opaque over the whole view, background included: with the view on the whole
+        // output, clearing under them would fill every pixel once more for nothing.
+        const RectF& vp = cam->viewportRect;
+        const bool clearFirst = !cacheOn || !ctx.settled || vp != RectF{0, 0, 1, 1};
+        if (clearFirst) g.Clear(cam->backgroundColor);
         bool cached = false;
         if (cacheOn) {
             staticCache_.Track(sorted_, ppu, cam->backgroundColor);
@@ -290,6 +298,7 @@ void RenderSystem::DrawFrame(Engine& engine) {
                 cached = staticCache_.Draw(g, *cam, *textures_, ctx.time, sorted_, occluders_, redraw_);
             stats_.chunksBuilt = staticCache_.chunksBuiltLastFrame();
         }
+        if (!clearFirst && !cached) g.Clear(cam->backgroundColor);  // nothing was drawn yet
         stats_.staticCacheUsed = cached;
         std::span<const StaticLayerCache::ClipRedraw> clips = staticCache_.redrawClips();
         size_t clip = 0;

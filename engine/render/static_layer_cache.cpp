@@ -140,7 +140,9 @@ bool StaticLayerCache::Draw(Graphics& g, Camera& camera, TextureCache& textures,
     builtLastFrame_ = 0;
     redraw.assign(sorted.size(), 1);
     if (cachedCount_ == 0 || ppu_ <= 0 || settings_.chunkPixels <= 0) return false;
-    Bounds2 view = camera.ViewBounds();
+    // A pixel more on every side: the chunks are placed on whole pixels and must cover the whole
+    // output (nothing is cleared under them).
+    Bounds2 view = camera.ViewBounds().Expanded(1.0f / ppu_);
     float cw = static_cast<float>(settings_.chunkPixels) / ppu_;
     int i0 = static_cast<int>(std::floor(view.min.x / cw)),
         i1 = static_cast<int>(std::floor(view.max.x / cw));

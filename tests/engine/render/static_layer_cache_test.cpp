@@ -132,3 +132,25 @@ TEST_F(StaticCacheTest, RemovedRendererLeavesNoTrace) {
 }
 
 }  // namespace
+
+namespace {
+// Nothing is cleared under the chunks: wherever the camera stands, to a fraction of a pixel, they
+// cover every pixel of the output, edges included.
+TEST_F(StaticCacheTest, ChunksCoverTheWholeOutputWhereverTheCameraStands) {
+    for (int i = 0; i < 6; ++i) Square({-5.0f + 2 * i, 0}, 1.0f, kRed, i);
+    camera->backgroundColor = kGreen;
+    Settle();
+    const Color stale{1, 0, 1, 1};
+    for (int step = 0; step < 40; ++step) {
+        const float d = 0.37f * static_cast<float>(step) / 18.0f;  // pixels are 1/18 of a unit
+        cameraObject->transform().SetPosition({d * 3.1f, -d * 1.7f, -10});
+        rs->graphics().Clear(stale);
+        Image img = Draw();
+        ASSERT_TRUE(rs->lastFrameStats().staticCacheUsed);
+        int left = 0;
+        for (size_t p = 0; p + 3 < img.rgba.size(); p += 4)
+            if (img.rgba[p] == 255 && img.rgba[p + 1] == 0 && img.rgba[p + 2] == 255) ++left;
+        ASSERT_EQ(left, 0) << "step " << step;
+    }
+}
+}  // namespace
