@@ -36,6 +36,8 @@ void VisibilityIndex::Clear() {
     wide_.clear();
     moved_.clear();
     visible_.clear();
+    nearCells_.clear();
+    ++cellsMade_;
     sweep_ = 0;
 }
 
@@ -80,9 +82,8 @@ void VisibilityIndex::EraseFrom(std::vector<Entry*>& list, Entry* e) {
     list.pop_back();
 }
 
-void VisibilityIndex::File(Entry& e) {
-    e.cx1 = e.cx0 - 1;
-    e.wide = false;
+VisibilityIndex::Place VisibilityIndex::PlaceOf(const Entry& e) const {
+    Place pl;
     // Nothing drawn now: filed where the object stands, so a look coming back near the view is
     // read at once.
     Bounds2 box = e.bounds;
@@ -94,55 +95,56 @@ void VisibilityIndex::File(Entry& e) {
     constexpr float kFar = 1e8f;
     if (!Finite(box) || std::fabs(box.min.x) > kFar || std::fabs(box.min.y) > kFar ||
         std::fabs(box.max.x) > kFar || std::fabs(box.max.y) > kFar) {
-        e.wide = true;
+        pl.wide = true;
+        return pl;
+    }
+    pl.x0 = CellOf(box.min.x);
+    pl.x1 = CellOf(box.max.x);
+    pl.y0 = CellOf(box.min.y);
+    pl.y1 = CellOf(box.max.y);
+    pl.wide = static_cast<int64_t>(pl.x1 - pl.x0 + 1) * (pl.y1 - pl.y0 + 1) > kMaxCells;
+    return pl;
+}
+
+void VisibilityIndex::File(Entry& e) {
+    const Place pl = PlaceOf(e);
+    e.place = pl;
+    if (pl.wide) {
         wide_.push_back(&e);
         return;
     }
-    const int x0 = CellOf(box.min.x), x1 = CellOf(box.max.x);
-    const int y0 = CellOf(box.min.y), y1 = CellOf(box.max.y);
-    if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCells) {
-        e.wide = true;
-        wide_.push_back(&e);
-        return;
-    }
-    e.cx0 = x0;
-    e.cx1 = x1;
-    e.cy0 = y0;
-    e.cy1 = y1;
-    for (int cy = y0; cy <= y1; ++cy)
-        for (int cx = x0; cx <= x1; ++cx) cells_[Key(cx, cy)].push_back(&e);
+    for (int cy = pl.y0; cy <= pl.y1; ++cy)
+        for (int cx = pl.x0; cx <= pl.x1; ++cx) {
+            auto [it, made] = cells_.try_emplace(Key(cx, cy));
+            if (made) ++cellsMade_;
+            it->second.push_back(&e);
+        }
 }
 
 void VisibilityIndex::Unfile(Entry& e) {
-    if (e.wide) {
+    const Place pl = e.place;
+    e.place = Place{};
+    if (pl.wide) {
         EraseFrom(wide_, &e);
-        e.wide = false;
         return;
     }
-    for (int cy = e.cy0; cy <= e.cy1; ++cy)
-        for (int cx = e.cx0; cx <= e.cx1; ++cx) {
+    for (int cy = pl.y0; cy <= pl.y1; ++cy)
+        for (int cx = pl.x0; cx <= pl.x1; ++cx) {
             auto it = cells_.find(Key(cx, cy));
-            if (it == cells_.end()) continue;
-            EraseFrom(it->second, &e);
-            if (it->second.empty()) cells_.erase(it);
+            if (it != cells_.end()) EraseFrom(it->second, &e);  // an empty cell is kept
         }
-    e.cx1 = e.cx0 - 1;
 }
 
 void VisibilityIndex::Refresh(Entry& e) {
     Bounds2 b = Bounds2::Empty();
     const bool has = e.renderer->GetWorldBounds(b);
     if (has && e.hasBounds && std::memcmp(&b, &e.bounds, sizeof b) == 0) return;
-    if (!has && !e.hasBounds && !e.wide) {
-        // Filed by its position: only a move to another cell matters.
-        const Vec2 p = e.transform->position().xy();
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1e8f && std::fabs(p.y) < 1e8f &&
-            CellOf(p.x) == e.cx0 && CellOf(p.y) == e.cy0 && e.cx1 == e.cx0 && e.cy1 == e.cy0)
-            return;
-    }
-    Unfile(e);
     e.hasBounds = has;
     e.bounds = b;
+    // Something walking within its cells (most moves) stays filed where it is.
+    const Place pl = PlaceOf(e);
+    if (pl == e.place) return;
+    Unfile(e);
     File(e);
 }
 
@@ -163,24 +165,42 @@ void VisibilityIndex::Collect(bool hasCamera, const Bounds2& view,
     for (Entry* e : visible_) take(e);
     for (Entry* e : wide_) take(e);
     if (hasCamera && !view.IsEmpty() && Finite(view)) {
+        // The cells near the view, looked up again only when the range or the set of cells changes
+        // (cells are never dropped, so the pointers hold).
         const Bounds2 near = view.Expanded(kMargin);
-        const int x0 = CellOf(near.min.x), x1 = CellOf(near.max.x);
-        const int y0 = CellOf(near.min.y), y1 = CellOf(near.max.y);
-        if (static_cast<int64_t>(x1 - x0 + 1) * (y1 - y0 + 1) <= static_cast<int64_t>(cells_.size())) {
-            for (int cy = y0; cy <= y1; ++cy)
-                for (int cx = x0; cx <= x1; ++cx) {
-                    auto it = cells_.find(Key(cx, cy));
-                    if (it == cells_.end()) continue;
-                    for (Entry* e : it->second) take(e);
-                }
-        } else {
-            // A view wider than the level: every filed cell is near it.
-            for (auto& [key, list] : cells_)
-                if (const int cx = static_cast<int>(static_cast<uint32_t>(key >> 32)),
-                    cy = static_cast<int>(static_cast<uint32_t>(key));
-                    cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
-                    for (Entry* e : list) take(e);
+        constexpr float kFar = 1e8f;
+        const bool huge = std::fabs(near.min.x) > kFar || std::fabs(near.min.y) > kFar ||
+                          std::fabs(near.max.x) > kFar || std::fabs(near.max.y) > kFar;
+        Place range;
+        range.wide = huge;
+        if (!huge) {
+            range.x0 = CellOf(near.min.x);
+            range.x1 = CellOf(near.max.x);
+            range.y0 = CellOf(near.min.y);
+            range.y1 = CellOf(near.max.y);
         }
+        if (!(range == nearRange_) || nearCellsMade_ != cellsMade_) {
+            nearRange_ = range;
+            nearCellsMade_ = cellsMade_;
+            nearCells_.clear();
+            if (!huge && static_cast<int64_t>(range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) <=
+                             static_cast<int64_t>(cells_.size())) {
+                for (int cy = range.y0; cy <= range.y1; ++cy)
+                    for (int cx = range.x0; cx <= range.x1; ++cx)
+                        if (auto it = cells_.find(Key(cx, cy)); it != cells_.end())
+                            nearCells_.push_back(&it->second);
+            } else {
+                // A view wider than the level: every cell it reaches.
+                for (auto& [key, list] : cells_) {
+                    const int cx = static_cast<int>(static_cast<uint32_t>(key >> 32));
+                    const int cy = static_cast<int>(static_cast<uint32_t>(key));
+                    if (huge || (cx >= range.x0 && cx <= range.x1 && cy >= range.y0 && cy <= range.y1))
+                        nearCells_.push_back(&list);
+                }
+            }
+        }
+        for (const std::vector<Entry*>* list : nearCells_)
+            for (Entry* e : *list) take(e);
     }
     // Still renderers far from the view are read again in turn, so a change of look that no
     // transform reported is seen within a sweep.

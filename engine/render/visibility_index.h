@@ -45,6 +45,13 @@ class VisibilityIndex {
     void Collect(bool hasCamera, const Bounds2& view, std::vector<std::pair<Renderer*, bool>>& out);
 
   private:
+    // The cells a renderer is filed in (none when x1 < x0), or the list of those too large (or not
+    // finite) for the grid, read every frame.
+    struct Place {
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        bool wide = false;
+        bool operator==(const Place&) const = default;
+    };
     struct Entry final : TransformWatcher {
         VisibilityIndex* owner = nullptr;
         Renderer* renderer = nullptr;
@@ -53,8 +60,7 @@ class VisibilityIndex {
         Bounds2 bounds = Bounds2::Empty();
         bool hasBounds = false;
         bool moved = false;
-        bool wide = false;                         // too big (or not finite) for the grid: read every frame
-        int cx0 = 0, cy0 = 0, cx1 = -1, cy1 = -1;  // cells it is filed in (none when cx1 < cx0)
+        Place place;  // where it is filed
         uint64_t stamp = 0;
         void OnTransformChanged() override;
     };
@@ -62,6 +68,7 @@ class VisibilityIndex {
     static uint64_t Key(int cx, int cy) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
+    Place PlaceOf(const Entry& e) const;
     void File(Entry& e);
     void Unfile(Entry& e);
     void Refresh(Entry& e);
@@ -74,6 +81,9 @@ class VisibilityIndex {
     std::vector<Entry*> moved_;
     std::vector<Entry*> visible_;
     std::vector<Entry*> scratch_;
+    std::vector<std::vector<Entry*>*> nearCells_;
+    Place nearRange_;
+    uint64_t cellsMade_ = 0, nearCellsMade_ = 0;
     uint64_t frame_ = 0;
     size_t sweep_ = 0;
 };
