@@ -33,8 +33,11 @@ class VisibilityIndex {
     VisibilityIndex() = default;
     VisibilityIndex(const VisibilityIndex&) = delete;
     VisibilityIndex& operator=(const VisibilityIndex&) = delete;
-    ~VisibilityIndex() { Clear(); }
+    // Leaves the transforms alone: the engine drops its objects, and their transforms, before its
+    // systems, without callbacks.
+    ~VisibilityIndex() = default;
 
+    // Forgets every renderer (they must all be alive: their transforms are told).
     void Clear();
     void Add(Renderer* r);
     void Remove(Renderer* r);
