@@ -82,16 +82,9 @@ void VisibilityIndex::EraseFrom(std::vector<Entry*>& list, Entry* e) {
     list.pop_back();
 }
 
-VisibilityIndex::Place VisibilityIndex::PlaceOf(const Entry& e) const {
+VisibilityIndex::Place VisibilityIndex::CellsOf(const Bounds2& box) {
     Place pl;
-    // Nothing drawn now: filed where the object stands, so a look coming back near the view is
-    // read at once.
-    Bounds2 box = e.bounds;
-    if (!e.hasBounds || box.IsEmpty()) {
-        const Vec2 p = e.transform->position().xy();
-        box = {p, p};
-    }
-    // Far out (or not finite) coordinates would overflow the cell numbers: tested every frame.
+    // Far out (or not finite) coordinates would overflow the cell numbers.
     constexpr float kFar = 1e8f;
     if (!Finite(box) || std::fabs(box.min.x) > kFar || std::fabs(box.min.y) > kFar ||
         std::fabs(box.max.x) > kFar || std::fabs(box.max.y) > kFar) {
@@ -102,7 +95,19 @@ VisibilityIndex::Place VisibilityIndex::PlaceOf(const Entry& e) const {
     pl.x1 = CellOf(box.max.x);
     pl.y0 = CellOf(box.min.y);
     pl.y1 = CellOf(box.max.y);
-    pl.wide = static_cast<int64_t>(pl.x1 - pl.x0 + 1) * (pl.y1 - pl.y0 + 1) > kMaxCells;
+    return pl;
+}
+
+VisibilityIndex::Place VisibilityIndex::PlaceOf(const Entry& e) const {
+    // Nothing drawn now: filed where the object stands, so a look coming back near the view is
+    // read at once.
+    Bounds2 box = e.bounds;
+    if (!e.hasBounds || box.IsEmpty()) {
+        const Vec2 p = e.transform->position().xy();
+        box = {p, p};
+    }
+    Place pl = CellsOf(box);
+    if (!pl.wide) pl.wide = static_cast<int64_t>(pl.x1 - pl.x0 + 1) * (pl.y1 - pl.y0 + 1) > kMaxCells;
     return pl;
 }
 
@@ -167,18 +172,8 @@ void VisibilityIndex::Collect(bool hasCamera, const Bounds2& view,
     if (hasCamera && !view.IsEmpty() && Finite(view)) {
         // The cells near the view, looked up again only when the range or the set of cells changes
         // (cells are never dropped, so the pointers hold).
-        const Bounds2 near = view.Expanded(kMargin);
-        constexpr float kFar = 1e8f;
-        const bool huge = std::fabs(near.min.x) > kFar || std::fabs(near.min.y) > kFar ||
-                          std::fabs(near.max.x) > kFar || std::fabs(near.max.y) > kFar;
-        Place range;
-        range.wide = huge;
-        if (!huge) {
-            range.x0 = CellOf(near.min.x);
-            range.x1 = CellOf(near.max.x);
-            range.y0 = CellOf(near.min.y);
-            range.y1 = CellOf(near.max.y);
-        }
+        const Place range = CellsOf(view.Expanded(kMargin));
+        const bool huge = range.wide;
         if (!(range == nearRange_) || nearCellsMade_ != cellsMade_) {
             nearRange_ = range;
             nearCellsMade_ = cellsMade_;

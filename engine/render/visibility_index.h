@@ -71,6 +71,8 @@ class VisibilityIndex {
     static uint64_t Key(int cx, int cy) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
+    // The cells a box covers; wide when its coordinates are too far out to number.
+    static Place CellsOf(const Bounds2& box);
     Place PlaceOf(const Entry& e) const;
     void File(Entry& e);
     void Unfile(Entry& e);
