@@ -1,8 +1,9 @@
 #include "engine/render/visibility_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 
 #include "engine/render/renderer.h"
 
@@ -15,6 +16,13 @@ constexpr int64_t kMaxCells = 64;
 bool Finite(const Bounds2& b) {
     return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.max.x) &&
            std::isfinite(b.max.y);
+}
+
+// Bit for bit, so a box that did not change is never refiled (NaN included).
+bool SameBits(const Bounds2& a, const Bounds2& b) {
+    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    return bits(a.min.x) == bits(b.min.x) && bits(a.min.y) == bits(b.min.y) &&
+           bits(a.max.x) == bits(b.max.x) && bits(a.max.y) == bits(b.max.y);
 }
 
 int CellOf(float v) {
@@ -143,7 +151,7 @@ void VisibilityIndex::Unfile(Entry& e) {
 void VisibilityIndex::Refresh(Entry& e) {
     Bounds2 b = Bounds2::Empty();
     const bool has = e.renderer->GetWorldBounds(b);
-    if (has && e.hasBounds && std::memcmp(&b, &e.bounds, sizeof b) == 0) return;
+    if (has && e.hasBounds && SameBits(b, e.bounds)) return;
     e.hasBounds = has;
     e.bounds = b;
     // Something walking within its cells (most moves) stays filed where it is.
