@@ -1,9 +1,9 @@
 #include "engine/render/visibility_index.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render/renderer.h"
 
@@ -18,11 +18,16 @@ bool Finite(const Bounds2& b) {
            std::isfinite(b.max.y);
 }
 
+uint32_t Bits(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);  // std::bit_cast is missing from the browser build's library
+    return u;
+}
+
 // Bit for bit, so a box that did not change is never refiled (NaN included).
 bool SameBits(const Bounds2& a, const Bounds2& b) {
-    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
-    return bits(a.min.x) == bits(b.min.x) && bits(a.min.y) == bits(b.min.y) &&
-           bits(a.max.x) == bits(b.max.x) && bits(a.max.y) == bits(b.max.y);
+    return Bits(a.min.x) == Bits(b.min.x) && Bits(a.min.y) == Bits(b.min.y) &&
+           Bits(a.max.x) == Bits(b.max.x) && Bits(a.max.y) == Bits(b.max.y);
 }
 
 int CellOf(float v) {
