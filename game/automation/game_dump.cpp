@@ -4,6 +4,7 @@
 #include "game/automation/autoplay.h"
 #include "game/automation/controls_dump.h"
 #include "game/automation/dump.h"
+#include "game/automation/feedback_dump.h"
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
 #include "game/automation/popup_dump.h"
@@ -29,6 +30,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     }
     AppendMetaDump(engine, doc);
     AppendPopupDump(doc);
+    AppendFeedbackDump(doc);
     {
         nlohmann::ordered_json ads;
         ads["backEnd"] = ToString(API::backEnd);

@@ -103,6 +103,13 @@ Json Spin(SpinPopup& p) {
         j["getItRewardButton"] = Shown(p.getItRewardButton);
         j["getX2RewardButton"] = Shown(p.getX2RewardButton);
         j["noThanksButton"] = Shown(p.noThanksButton);
+        // The shown buttons that take the prize, the plain take first: a script clicks
+        // ${popups.SpinPopup.prizeButtons.0} whatever the prize.
+        Json take = Json::array();
+        if (Shown(p.getItRewardButton)) take.push_back("getItRewardButton");
+        if (Shown(p.noThanksButton)) take.push_back("noThanksButton");
+        if (Shown(p.getX2RewardButton)) take.push_back("getX2RewardButton");
+        j["prizeButtons"] = take;
     }
     return j;
 }

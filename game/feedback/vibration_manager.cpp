@@ -95,17 +95,27 @@ void VibrationManager::SetBackend(std::unique_ptr<HapticBackend> backend) {
 }
 
 void VibrationManager::Vibrate(HapticType type) {
-    // A missing record reads as a fresh one, where vibration is on.
-    if (GameData* data = GameData::I(); data && !data->Vibrate()) return;
     auto value = static_cast<int32_t>(type);
     if (value < 0 || value > 8) type = HapticType::None;
     if (type == HapticType::None) return;
-    if (!backend_->Available()) {
-        ng::log::Debug("Haptic " + ToString(type) + " (no haptic device)");
+    // A missing record reads as a fresh one, where vibration is on.
+    if (GameData* data = GameData::I(); data && !data->Vibrate()) {
+        Record(type, "off");
         return;
     }
+    if (!backend_->Available()) {
+        ng::log::Debug("Haptic " + ToString(type) + " (no haptic device)");
+        Record(type, "no_device");
+        return;
+    }
+    Record(type, "played");
     StopRoutine("Haptic");
     StartRoutine(PlayPattern(type), "Haptic");
+}
+
+void VibrationManager::Record(HapticType type, const char* result) {
+    history_.push_back({type, result});
+    while (history_.size() > kHistoryLength) history_.pop_front();
 }
 
 ng::Routine VibrationManager::PlayPattern(HapticType type) {

@@ -5,6 +5,7 @@
 // game controllers that are open (SDL_GameControllerRumble); with none it plays nothing and logs
 // the pattern at debug level. Process-wide: kept across scene loads. Main thread only.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,11 +64,22 @@ class VibrationManager : public SceneSingleton<VibrationManager> {
     // A new pattern replaces one still playing.
     void Vibrate(HapticType type);
 
+    // What became of each request, the newest last (at most kHistoryLength): dumps and tests read
+    // it to tell a pattern felt from one asked for with vibration off or no device.
+    struct Request {
+        HapticType type = HapticType::None;
+        const char* result = "";  // "played", "no_device", "off"
+    };
+    static constexpr size_t kHistoryLength = 16;
+    const std::deque<Request>& history() const { return history_; }
+
     // Replaces the back end (null restores the gamepad one).
     void SetBackend(std::unique_ptr<HapticBackend> backend);
     HapticBackend& backend() { return *backend_; }
 
   private:
     ng::Routine PlayPattern(HapticType type);
+    void Record(HapticType type, const char* result);
     std::unique_ptr<HapticBackend> backend_;
+    std::deque<Request> history_;
 };

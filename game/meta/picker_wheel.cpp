@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/tween/ease.h"
@@ -47,6 +48,23 @@ void PieceController::Show(const RewardConfig& entry) {
 }
 
 // --- the wheel --------------------------------------------------------------------------------
+
+PickerWheel::PickerWheel() = default;
+PickerWheel::~PickerWheel() = default;
+
+void PickerWheel::PlayTick() {
+    if (!AudioManager::Exists()) return;
+    AudioManager* am = AudioManager::Instance();
+    const ng::audio::Clip* clip = am->GetAudioClip(tickSound);
+    if (!clip) return;
+    if (!tickSource_) {
+        ng::audio::AudioSystem* system = am->audioSystem();
+        if (!system) return;
+        tickSource_ = system->CreateSource("wheelTick", ng::audio::Group::SoundFX);
+        tickSource_->SetVolume(volume);
+    }
+    tickSource_->PlayOneShot(clip);
+}
 
 int PickerWheel::PickIndex(const std::vector<float>& chances, double r01, double u01) {
     if (chances.empty()) return 0;
@@ -241,7 +259,7 @@ void PickerWheel::OnUpdate() {
         lastMark_ += (Angle() < lastMark_ ? -1.0f : 1.0f) * halfPieceAngle;
         if (++steps_ % 2 == 0) {
             ++ticks_;
-            if (AudioManager::Exists()) AudioManager::Instance()->Shot(tickSound);
+            PlayTick();
             kickPhase_ = 1;
         }
     }

@@ -2,12 +2,13 @@
 // PickerWheel: a prize wheel of weighted pieces laid out around a circle. Spin() draws a piece by
 // its weight, turns the wheel for spinDuration seconds (16 full turns, ease InOutQuart) so that
 // it stops with the piece under the pointer at the top, ticks once per piece passing the pointer
-// and kicks the pointer, then calls the end callback with the piece. Turns on real time, so a
-// wheel in a paused match still turns.
+// (on its own sound source, in the effects group) and kicks the pointer, then calls the end callback with the
+// piece. Turns on real time, so a wheel in a paused match still turns.
 //
 // The piece views are made at the first SetData from the entries; later SetData calls refresh
 // their content only.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "engine/core/math.h"
 #include "game/data/enums.h"
 
+namespace ng::audio {
+class Source;
+}
 namespace ng::ui {
 class Image;
 class Text;
@@ -51,6 +55,8 @@ class PieceController : public ng::Component {
 
 class PickerWheel : public ng::Component {
   public:
+    PickerWheel();
+    ~PickerWheel() override;
     int spinDuration = 8;  // seconds
     float maxAngle = 360;
     float angleCorrect = 0;  // between the piece angles and the pointer (the pointer is at the top)
@@ -100,12 +106,16 @@ class PickerWheel : public ng::Component {
     void Layout(const std::vector<RewardConfig>& entries);
     void CalculateWeightsAndIndices();
     void EndSpin(int index);
+    // The tick has a source of its own: ticks come faster than the effects' repeat window at full
+    // speed, and every piece passing the pointer is heard.
+    void PlayTick();
 
     struct SpinTurn {
         float from = 0, to = 0, elapsed = 0;
         int index = 0;
     };
     SpinTurn spin_;
+    std::unique_ptr<ng::audio::Source> tickSource_;
     bool _isSpinning = false;
     bool laidOut_ = false;
     std::vector<RewardConfig> entries_;

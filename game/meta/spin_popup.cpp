@@ -120,13 +120,23 @@ float SpinPopup::SecondsToFreeSpin() {
         return 0;
     }
     const double period = static_cast<double>(Config().TimeResetSpin) * 3600.0;
-    // A clock set back before the stamp counts from now: never more than one period to wait.
+    // A clock set back before the stamp waits one period at most (the wheel restamps it).
     const double elapsed = std::max(0.0, static_cast<double>(GameClock::Now() - *stamp));
     return static_cast<float>(std::max(0.0, period - elapsed));
 }
 
+void SpinPopup::RestampIfClockSetBack() {
+    GameData* data = GameData::I();
+    if (!data || data->TimeSpin().empty()) return;
+    const std::optional<std::time_t> stamp = GameClock::Parse(data->TimeSpin());
+    const std::time_t now = GameClock::Now();
+    if (!stamp || now >= *stamp) return;
+    ng::log::Info("SpinPopup: the clock reads before the last free spin; the wait starts again from now");
+    data->SetTimeSpin(GameClock::Format(now));
+}
+
 bool SpinPopup::rewardShowing() const {
-    return rewardPanel && rewardPanel->activeSelf();
+    return rewardPanel && rewardPanel->activeSelf() && !rewardClosing_;
 }
 
 // --- lifecycle ----------------------------------------------------------------------------------
@@ -167,6 +177,7 @@ void SpinPopup::OnEnable() {
         if (!pickerWheel->IsSpinning()) pickerWheel->SetAngle(data ? data->StartAngleSpin() : 0);
     }
     kit::Dress(playerSke, data ? data->SkinSelectedID() : 0, CharacterState::Idle);
+    rewardClosing_ = false;
     SetShown(rewardPanel, false);
     SetShown(lockClickSpiningPanel, false);
     CheckTimer();
@@ -200,7 +211,7 @@ void SpinPopup::HandleSafeChoice() {
 }
 
 void SpinPopup::CloseClick() {
-    if (pickerWheel && pickerWheel->IsSpinning()) return;
+    if (rewardClosing_ || (pickerWheel && pickerWheel->IsSpinning())) return;
     if (animator)
         animator->CloseAnimator();
     else
@@ -221,6 +232,7 @@ void SpinPopup::CheckTimer() {
         FreeState();
         return;
     }
+    RestampIfClockSetBack();
     timeRemaining = SecondsToFreeSpin();
     if (timeRemaining > 1) {
         SetShown(spinButton, false);
@@ -240,6 +252,7 @@ ng::Routine SpinPopup::CountDown() {
             pickerWheel->SetNotifText(kCountdownText + AbbrevationUtility::AbbrevationTimeHMS(timeRemaining));
         co_await ng::WaitRealSeconds{1};
         // Each second follows the clock, so a clock moved on (or a phone that slept) shows at once.
+        RestampIfClockSetBack();
         timeRemaining = std::min(timeRemaining - 1, SecondsToFreeSpin());
         if (timeRemaining <= 1) {
             FreeState();
@@ -253,7 +266,7 @@ ng::Routine SpinPopup::CountDown() {
 // --- spinning -----------------------------------------------------------------------------------
 
 void SpinPopup::SpinButtonClick(bool isAds) {
-    if (!pickerWheel || pickerWheel->IsSpinning() || rewardShowing()) return;
+    if (!pickerWheel || pickerWheel->IsSpinning() || rewardShowing() || rewardClosing_) return;
     SetShown(lockClickSpiningPanel, true);
     ng::Handle<SpinPopup> self(this);
     auto spin = [self] {
@@ -388,9 +401,26 @@ void SpinPopup::GetX2RewardButtonClick() {
 }
 
 void SpinPopup::HideRewardPanel() {
-    // The panel goes at once (its buttons must not pay twice); its content shrinks away first.
-    SetShown(rewardPanel, false);
-    SetShown(lockClickSpiningPanel, false);
+    // Paid: the buttons answer no more while the button row, then the content, pops out.
+    rewardClosing_ = true;
+    SetShown(lockClickSpiningPanel, true);
+    ng::Sequence& seq = engine().tweens().CreateSequence();
+    seq.SetUpdate(true);
+    for (ng::GameObject* part : {listBtnRewardPanelChild, rewardPanelChild}) {
+        if (!part) continue;
+        engine().tweens().Kill(&part->transform());
+        seq.Append(ng::tween::Scale(part->transform(), 1.2f, 0.05f));
+        seq.Append(ng::tween::Scale(part->transform(), 0.0f, 0.2f));
+    }
+    ng::Handle<SpinPopup> self(this);
+    seq.AppendCallback([self] {
+        SpinPopup* p = self.Get();
+        if (!p || !p->rewardClosing_) return;
+        p->rewardClosing_ = false;
+        SetShown(p->rewardPanel, false);
+        SetShown(p->lockClickSpiningPanel, false);
+    });
+    if (rewardPanel) seq.SetTarget(rewardPanel, rewardPanel->Token());
 }
 
 // --- template -----------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 // prize is coins or diamonds (doubled for another ad) or a skin.
 //
 // A clock set back before the last free spin never makes the wait longer than one full period:
-// the wait counts from the earlier of the stamp and now. A stamp that cannot be read gives a free
-// spin.
+// the open wheel moves the stamp back to now, and the wait counts down from there. A stamp that
+// cannot be read gives a free spin.
 #include <string>
 #include <vector>
 
@@ -72,12 +72,14 @@ class SpinPopup : public BaseUIMenu {
     static void ChooseNewWheelSkin();
     // Seconds until the next free spin (0: free now), by the game clock.
     static float SecondsToFreeSpin();
-    // Whether the reward panel is showing a prize.
+    // Whether the reward panel is showing a prize (not while it goes away after paying).
     bool rewardShowing() const;
 
     static ng::GameObject* BuildTemplate(ng::Engine& engine);
 
   private:
+    // A stamp later than the clock (set back since) becomes now (saved).
+    static void RestampIfClockSetBack();
     void CheckTimer();
     void FreeState();
     void RewardSpin(int index);
@@ -88,4 +90,5 @@ class SpinPopup : public BaseUIMenu {
     ng::Routine CountDown();
     ng::Routine ShowNoThanksLater();
     bool listening_ = false;
+    bool rewardClosing_ = false;
 };

@@ -357,6 +357,14 @@ TEST_F(AudioManagerTest, HapticsPlayTheirPatternOnlyWhenVibrationIsOn) {
     vm->Vibrate(HapticType::Success);
     EXPECT_TRUE(pulses.empty());
     EXPECT_TRUE(log.Contains("Haptic Success (no haptic device)"));
+
+    // What became of each request, in order (None and out-of-range types are no request).
+    std::vector<std::string> results;
+    for (const VibrationManager::Request& r : vm->history())
+        results.push_back(ToString(r.type) + ":" + r.result);
+    const std::vector<std::string> expected{"MediumImpact:played", "HeavyImpact:off", "Failure:played",
+                                            "Success:no_device"};
+    EXPECT_EQ(results, expected);
 }
 
 TEST_F(AudioManagerTest, ButtonsClickAndSoundTogglesShowTheSettings) {

@@ -1,7 +1,9 @@
 // The prize wheel: its weighted draw, a whole spin, the free-spin timer on the game clock and the prizes.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/ui/text.h"
+#include "game/feedback/audio_manager.h"
 #include "game/meta/spin_popup.h"
 #include "meta_fixture.h"
 
@@ -54,6 +56,7 @@ TEST_F(SpinPopupTest, PrizeFrequenciesFollowTheWeights) {
 }
 
 TEST_F(SpinPopupTest, AFreeSpinTurnsTicksStopsUnderThePointerAndPays) {
+    engine.CreateObject("AudioManager")->AddComponent<AudioManager>();
     SpinPopup* p = OpenWheel();
     EXPECT_TRUE(p->isFreeSpin);
     EXPECT_TRUE(Shown(p->spinButton));
@@ -65,6 +68,11 @@ TEST_F(SpinPopupTest, AFreeSpinTurnsTicksStopsUnderThePointerAndPays) {
     EXPECT_TRUE(Shown(p->spinAdsButton));
     EXPECT_EQ(p->pickerWheel->PieceUnderPointer(), p->pieceIndex);
     EXPECT_NEAR(p->pickerWheel->ticks(), 16 * 8, 2);  // a tick for every piece passing in 16 turns
+    // Every tick is heard, however fast the wheel turns (no repeat window drops one).
+    int tickSounds = 0;
+    for (const auto& r : ng::audio::AudioSystem::Of(engine).History())
+        if (r.clip.rfind("SpinTick", 0) == 0) ++tickSounds;
+    EXPECT_EQ(tickSounds, p->pickerWheel->ticks());
     EXPECT_NEAR(data->StartAngleSpin(), p->pickerWheel->Angle(), 0.01);
     ASSERT_TRUE(p->rewardShowing());
     const int coins = data->Coin(), diamonds = data->Diamond();
@@ -104,10 +112,21 @@ TEST_F(SpinPopupTest, TheFreeSpinComesBackAfterItsHoursAndAClockSetBackWaitsNoLo
     EXPECT_TRUE(p->isFreeSpin);
     EXPECT_TRUE(Shown(p->spinButton));
     EXPECT_EQ(p->pickerWheel->notifText->text, SpinPopup::kReadyText);
-    // A clock set back a day before the stamp never waits longer than one period.
+    // A clock set back a day before the stamp never waits longer than one period: the open wheel
+    // counts down from now and frees the spin one period later.
+    p->CloseClick();
+    Run(0.5);
     data->SetTimeSpin(GameClock::Format(GameClock::Now()));
     GameClock::Set(GameClock::Now() - 86400);
     EXPECT_LE(SpinPopup::SecondsToFreeSpin(), period);
+    p = OpenWheel();
+    EXPECT_FALSE(p->isFreeSpin);
+    EXPECT_NEAR(p->timeRemaining, period, 2);
+    Run(2.05);
+    EXPECT_NEAR(p->timeRemaining, period - 2, 1.5);
+    GameClock::Set(GameClock::Now() + static_cast<std::time_t>(period));
+    Run(1.1);
+    EXPECT_TRUE(p->isFreeSpin);
     // A stamp that is no time gives the free spin instead of a crash.
     data->SetTimeSpin("not a time");
     EXPECT_EQ(SpinPopup::SecondsToFreeSpin(), 0);
