@@ -60,6 +60,13 @@ void Text::Draw(const DrawContext& ctx) {
         texture_.reset();
         textureKey_ = key.str();
         textureRenderer_ = ctx.graphics.renderer();
+        // Glyph widths do not scale exactly with the size, so a best fit chosen in canvas units
+        // can overflow at the screen's size (and wrap a line it should not): fit again in pixels.
+        if (bestFit) {
+            const int minPx = std::max(1, static_cast<int>(std::lround(static_cast<float>(minSize) * px)));
+            pixelStyle.size = ctx.fonts.BestFitSize(text, pixelStyle, r.size() * px,
+                                                    std::min(minPx, pixelStyle.size), pixelStyle.size, wrap);
+        }
         const TextLayout layout = ctx.fonts.Layout(text, pixelStyle, wrapPx);
         if (SDL_Surface* s =
                 ctx.fonts.Render(layout, pixelStyle, color, outline, shadow, effectColor, alignX)) {

@@ -1,6 +1,9 @@
 // The UI drawn through the render system's overlay pass on the software renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/render/render_system.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -78,6 +81,57 @@ TEST_F(DrawTest, TextsAndCanvasGroupOpacityShow) {
     for (int y = 60; y < 120; ++y)
         for (int x = 10; x < 310; ++x) bright += img.At(x, y).Luma() > 128;
     EXPECT_EQ(bright, 0);
+}
+
+// At a canvas scale that is not a whole number, glyph widths do not scale with the size: a best fit
+// chosen in canvas units must still fit on its line when drawn at the screen's pixel size.
+struct ScaledTextTest : ngtest::UiFixture {};
+
+TEST_F(ScaledTextTest, ABestFitLabelStaysOnItsLineAtAScaleThatIsNotWhole) {
+    if (!ui->fonts().available()) GTEST_SKIP() << "no fonts installed";
+    constexpr float kScale = 1.125f;  // 4:3 over a 16:9 reference
+    ng::render::RenderSettings s;
+    s.headless = true;
+    s.width = 360;
+    s.height = 450;
+    auto* rs = engine.AddSystem<ng::render::RenderSystem>(s);
+    ASSERT_TRUE(rs->ok());
+    input->SetWindowSize(360, 450);
+    scaler->referenceResolution = {320, 400};
+    ng::ui::Image* bg = Img("bg", nullptr, {}, {});
+    bg->rectTransform().Stretch();
+    bg->color = ng::Color::Black();
+    // Labels one line high and of many widths, so that some best fit lands just under its width.
+    constexpr int kLabels = 10;
+    constexpr float kRowHeight = 20, kPitch = 36;
+    for (int i = 0; i < kLabels; ++i) {
+        const float y = 180 - kPitch * static_cast<float>(i);
+        auto* t = Rect("label" + std::to_string(i), nullptr, {0, y},
+                       {150 + 10.0f * static_cast<float>(i), kRowHeight})
+                      ->AddComponent<ng::ui::Text>();
+        t->text = "New skins every week: tap to see!";
+        t->bestFit = true;
+        t->minSize = 4;
+        t->maxSize = 40;
+        t->color = ng::Color::White();
+    }
+    Frame();
+    rs->DrawFrame(engine);
+    const ng::render::Image img = rs->graphics().ReadPixels();
+    ASSERT_FALSE(img.empty());
+    for (int i = 0; i < kLabels; ++i) {
+        SCOPED_TRACE(i);
+        const float centre = 225 - (180 - kPitch * static_cast<float>(i)) * kScale;
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 450; ++y) {
+            const float dy = std::abs(static_cast<float>(y) + 0.5f - centre);
+            if (dy > kPitch * kScale / 2) continue;  // the next label's band
+            for (int x = 0; x < 360; ++x)
+                if (img.At(x, y).Luma() > 128) (dy <= kRowHeight * kScale / 2 + 1 ? inside : outside) += 1;
+        }
+        EXPECT_GT(inside, 50);
+        EXPECT_EQ(outside, 0) << "a second line spills out of the label";
+    }
 }
 
 }  // namespace
