@@ -59,7 +59,8 @@ void HouseAdsManager::ShowAdsInterstitial(AdCallback onClosed, AnalyticID::Inter
     mInterPlaceID = place;
     LogAnalyticsEvent("InterstitialAd", {{"AdRequest", ToString(place)}});
     const double now = engine().time().time;
-    if (showing_ == Showing::None && interstitialReady && now - _lastTimeShowInterstitial >= Interval({})) {
+    if (initialised && showing_ == Showing::None && interstitialReady &&
+        now - _lastTimeShowInterstitial >= Interval({})) {
         ng::Handle<HouseAdsManager> self(this);
         auto show = [self] {
             if (HouseAdsManager* m = self.Get()) {

@@ -7,8 +7,9 @@
 // after kInterstitialCloseSeconds; one is shown only when InterstitialInterval seconds of game time
 // have passed since the last one, and after each one the next is "loaded" after a back-off of
 // 2^min(6, retryAttempt) seconds. The banner is a strip in the bottom safe area. The game is paused
-// (time scale 0) and muted while a card is up. The house content needs no network and no consent,
-// so it is available before Init.
+// (time scale 0) and muted while a card is up. Banners and interstitials wait for Init, which the
+// facade runs once consent allows ads; a rewarded video, which the player asks for, needs neither
+// network nor consent and is available before Init.
 //
 // GrantAdsManager answers every request at once with success and draws nothing (automation).
 // Both live on the facade's object; main thread only.
@@ -40,7 +41,7 @@ class HouseAdsManager : public AdsManager {
     void ShowAdsInterstitial(AdCallback onClosed, AnalyticID::InterPlaceID place) override;
     bool IsRewardAdAvailable() override;
     void ShowAdsReward(AdCallback onDone, AnalyticID::RewardPlaceID place) override;
-    bool HasBanner() override { return true; }
+    bool HasBanner() override { return initialised; }
 
     // The card's close button (the player's tap).
     void CloseCard();

@@ -36,12 +36,13 @@ struct AdsTest : hudtest::HudFixture {
         KeyValueStore::ResetForTests();
         HudFixture::TearDown();
     }
-    void UseHouse() {
+    void UseHouse(bool initialised = true) {
         house = api->gameObject().AddComponent<HouseAdsManager>();
         api->adsManager = house;
         views = HouseAdViews::Ensure(engine);
         api->loadingObj = views->loadingCover;
         API::backEnd = AdsBackEnd::House;
+        if (initialised) house->Init(api->ApiInfor);
     }
     std::string Toast() {
         Frame();
@@ -236,10 +237,21 @@ TEST_F(AdsTest, AppOpenAdsPauseAfterOtherAdsAndExpireAfterFourHours) {
 }
 
 TEST_F(AdsTest, TheConsentAnswerIsSavedAndStartsTheAds) {
+    UseHouse(false);
     api->ApiInfor.UseGDPR = true;
     api->finishSetData = false;
     api->InitAds();
     EXPECT_FALSE(api->finishSetData);  // waits for the answer
+    // Before the answer no banner or interstitial shows; a video the player asks for still plays.
+    Run(61);
+    bool shown = true;
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_FALSE(views->bannerShowing());
+    EXPECT_EQ(LastRequest("banner").result, "skipped");
+    api->ShowFull([&](bool s) { shown = s; }, AnalyticID::InterPlaceID::Win);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(views->cardShowing());
+    EXPECT_TRUE(api->IsRewardLoaded());
     GDPRPopup* gdpr = GDPRPopup::Build(engine);
     gdpr->Show();
     Frame();
@@ -248,6 +260,8 @@ TEST_F(AdsTest, TheConsentAnswerIsSavedAndStartsTheAds) {
     EXPECT_FALSE(data->GDPR());
     EXPECT_FALSE(gdpr->showing());
     EXPECT_TRUE(api->finishSetData);
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_TRUE(views->bannerShowing());
 }
 
 TEST(KeyValueStore, ValuesSurviveAReloadAndADamagedFileStartsEmpty) {
