@@ -23,6 +23,7 @@ constexpr ng::Color kInk = ng::Color::Hex(0x2b2340);
 constexpr float kBannerGrow = 0.2f;
 constexpr float kBannerShrink = 0.2f;
 constexpr float kSettle = 1.0f;  // after the last launch, before the banner goes
+constexpr float kBannerStep = 124;  // a banner's height and a gap
 
 ng::ui::RectTransform& Rect(ng::Component* c) {
     return ng::ui::EnsureRect(c->gameObject());
@@ -253,6 +254,13 @@ ItemRewardUIShow* AddItemEffectManager::TakeBanner() {
     return b;
 }
 
+int AddItemEffectManager::ActiveBannerCount() const {
+    int n = 0;
+    for (const auto& h : banners_)
+        if (h && h->gameObject().activeSelf()) ++n;
+    return n;
+}
+
 int AddItemEffectManager::ActiveIconCount() const {
     int n = 0;
     for (const auto& h : icons_)
@@ -328,10 +336,13 @@ ng::Routine AddItemEffectManager::Run(std::shared_ptr<Request> r) {
     ++countShowUI;
     ng::Handle<ItemRewardUIShow> banner;
     if (r->banner) {
+        // Rewards paid together (a night's coins and diamonds) stack their banners downwards
+        // instead of covering each other.
+        const int below = ActiveBannerCount();
         ItemRewardUIShow* b = TakeBanner();
         banner = ng::Handle<ItemRewardUIShow>(b);
         b->transform().SetAsLastSibling();
-        r->origin = LocalOf(posRewardUI, {0, 60});
+        r->origin = LocalOf(posRewardUI, {0, 60}) - ng::Vec2{0, kBannerStep * static_cast<float>(below)};
         Rect(b).SetAnchoredPosition(r->origin);
         b->transform().SetLocalScale({0, 0, 1});
         if (b->icon) b->icon->sprite = IconOf(r->type);

@@ -103,6 +103,8 @@ class AddItemEffectManager : public SceneSingleton<AddItemEffectManager> {
 
     // The icons and banners in flight or showing (automation, tests).
     int ActiveIconCount() const;
+    // The reward banners showing now.
+    int ActiveBannerCount() const;
 
   private:
     struct Request;

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/feedback/abbrevation_utility.h"
 #include "game/feedback/add_item_effect_manager.h"
@@ -159,6 +160,27 @@ TEST_F(RewardEffectTest, BothFlightsLandEveryIconAndLabelsClimbWithThem) {
     EXPECT_EQ(shown.front(), "150");
     EXPECT_EQ(shown.back(), "1.5K");
     EXPECT_EQ(data->Coin(), 1500);
+}
+
+TEST_F(RewardEffectTest, RewardsPaidTogetherStackTheirBannersAndEachCreditsItsOwnBalance) {
+    fx->ShowReward(ItemResourceType::Coin, 150, nullptr);
+    fx->ShowReward(ItemResourceType::Diamond, 2, nullptr);
+    Run(0.25);
+    std::vector<float> heights;
+    for (ItemRewardUIShow* b : fx->gameObject().GetComponentsInChildren<ItemRewardUIShow>())
+        heights.push_back(ng::ui::EnsureRect(b->gameObject()).anchoredPosition().y);
+    ASSERT_EQ(heights.size(), 2u);
+    EXPECT_GE(std::abs(heights[0] - heights[1]), 110) << "the second banner sits below the first";
+    Run(4);
+    EXPECT_EQ(data->Coin(), 150);
+    EXPECT_EQ(data->Diamond(), 2);
+    EXPECT_EQ(fx->ActiveBannerCount(), 0);
+    fx->ShowReward(ItemResourceType::Coin, 10, nullptr);
+    Run(0.25);
+    auto alone = fx->gameObject().GetComponentsInChildren<ItemRewardUIShow>();
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_FLOAT_EQ(ng::ui::EnsureRect(alone[0]->gameObject()).anchoredPosition().y, heights[0])
+        << "alone again, a banner takes the first place";
 }
 
 }  // namespace
