@@ -8,6 +8,7 @@
 #include "game/automation/match_dump.h"
 #include "game/automation/meta_dump.h"
 #include "game/automation/popup_dump.h"
+#include "game/automation/result_dump.h"
 #include "game/automation/tutorial_dump.h"
 #include "game/data/game_data.h"
 #include "game/match/game_controller.h"
@@ -31,6 +32,7 @@ nlohmann::ordered_json DumpGame(ng::Engine& engine) {
     AppendMetaDump(engine, doc);
     AppendPopupDump(doc);
     AppendFeedbackDump(doc);
+    AppendResultDump(doc);
     {
         nlohmann::ordered_json ads;
         ads["backEnd"] = ToString(API::backEnd);
