@@ -5,7 +5,8 @@
 
 Reads <data>/analytics/events.jsonl with its rotated older files (events.jsonl.N ... .1 first) and
 prints: events per name, coins and diamonds in and out per placement, and the funnel from home to a
-night to its result, per session and in total. Lines that do not parse are counted and skipped."""
+night to its result (a session counts at a step once it has passed the steps before it), per
+session and in total. Lines that do not parse are counted and skipped."""
 
 import argparse
 import collections
@@ -58,16 +59,16 @@ def read_events(paths):
 
 
 def stage_of(event):
+    """The funnel step an event marks: home shown, a night started, a night's result."""
     name = event["name"]
     params = event.get("params") or {}
-    if name == "splash_to_home" or (name == "screen_follow" and "screen_appear" in params.values()
-                                    and "UI_home" in params):
+    if name == "screen_follow" and params.get("UI_home") == "screen_appear":
         return "home"
-    if name == "choose_role" or name.startswith("F_Play_Mode_"):
+    if name == "choose_role":
         return "night"
-    for stem in ("Win_Mode_", "Lose_Mode_"):
-        if name.startswith(stem) or name.startswith("F_" + stem):
-            return "result"
+    # The first-time variants ("F_Win_Mode_0") come with the plain event: one result, not two.
+    if name.startswith("Win_Mode_") or name.startswith("Lose_Mode_"):
+        return "result"
     return None
 
 
@@ -85,17 +86,21 @@ def summarise(events):
             continue
         currency[(kind[0], str(params.get("placement", "?")))][kind[1]] += value
     sessions = collections.OrderedDict()
+    reached = {}  # per session, how far along the funnel it got, in order: 0 none, 1 home, ...
     for e in events:
-        s = sessions.setdefault(str(e.get("session", "?")), {"home": 0, "night": 0, "result": 0, "wins": 0,
-                                                              "losses": 0})
+        sid = str(e.get("session", "?"))
+        s = sessions.setdefault(sid, {"home": 0, "night": 0, "result": 0, "wins": 0, "losses": 0})
         st = stage_of(e)
         if st:
             s[st] += 1
+            step = FUNNEL.index(st)
+            if step <= reached.get(sid, 0):
+                reached[sid] = max(reached.get(sid, 0), step + 1)
         if e["name"].startswith("Win_Mode_"):
             s["wins"] += 1
         if e["name"].startswith("Lose_Mode_"):
             s["losses"] += 1
-    funnel = {st: sum(1 for s in sessions.values() if s[st] > 0) for st in FUNNEL}
+    funnel = {st: sum(1 for n in reached.values() if n > i) for i, st in enumerate(FUNNEL)}
     return {
         "events": len(events),
         "counts": dict(counts.most_common()),
@@ -113,7 +118,7 @@ def print_text(report, bad):
     print("\ncurrency per placement            in       out")
     for key, v in report["currency"].items():
         print("  %-28s %8d  %8d" % (key, v["in"], v["out"]))
-    print("\nfunnel (sessions reaching each step)")
+    print("\nfunnel (sessions reaching each step, in order)")
     for st in FUNNEL:
         print("  %-7s %d" % (st, report["funnel_sessions"][st]))
     print("\nsessions")

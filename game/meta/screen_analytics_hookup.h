@@ -1,7 +1,8 @@
 #pragma once
 // Which screens and buttons report themselves to analytics ("screen_follow"): every screen of the
-// table below, when it opens, and its buttons named in the button table (the widget names the
-// templates give them). Installed once per engine; screens of later scenes are covered as they open.
+// table in the source, each time it opens (the settings and not-enough popups as the form they open
+// in), and its buttons and toggles by the names the templates give their objects. Installed once
+// per engine; screens of later scenes are covered as they open.
 namespace ng {
 class Engine;
 }

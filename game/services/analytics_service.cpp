@@ -112,6 +112,12 @@ std::string ReadWholeFile(const fs::path& path, size_t cap) {
     return text;
 }
 
+// The server took the batch once it answered 2xx, even when its answer was then cut off (too
+// large or too slow): sending the batch again would deliver its events twice.
+bool Delivered(const ng::platform::HttpResponse& r) {
+    return r.ok || (r.status >= 200 && r.status < 300);
+}
+
 size_t CountEvents(const std::string& batch) {
     const auto doc = nlohmann::json::parse(batch, nullptr, false);
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array()) return 0;
@@ -252,7 +258,7 @@ bool BatchUploader::SendOldest() {
     }
     const ng::platform::HttpResponse r = ng::platform::HttpPost(
         options_.url, text, "application/json", options_.timeoutSeconds, options_.maxAnswerBytes, &abort_);
-    if (!r.ok) {
+    if (!Delivered(r)) {
         std::lock_guard lock(mutex_);
         if (stats_.failedAttempts++ % 20 == 0)
             ng::log::Info("analytics: upload failed, will retry: " + r.error);
@@ -301,7 +307,7 @@ void BatchUploader::PageSendOldest() {
         options_.url, text, "application/json", options_.timeoutSeconds, options_.maxAnswerBytes,
         [this, file, events](ng::platform::HttpResponse r) {
             pageTransfer_ = 0;
-            if (!r.ok) {
+            if (!Delivered(r)) {
                 if (stats_.failedAttempts++ % 20 == 0)
                     ng::log::Info("analytics: upload failed, will retry: " + r.error);
                 pageBackoff_ = pageBackoff_ <= 0 ? options_.firstBackoffSeconds

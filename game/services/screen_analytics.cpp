@@ -78,7 +78,13 @@ void ScreenAnalytics::Report(const char* value) const {
 }
 
 void ScreenAnalytics::OnEnable() {
-    if (started_ && trackingType == TrackingType::Screen) Report("screen_appear");
+    if (started_ && trackingType == TrackingType::Screen) appearPending_ = true;
+}
+
+void ScreenAnalytics::OnUpdate() {
+    if (!appearPending_) return;
+    appearPending_ = false;
+    Report("screen_appear");
 }
 
 void ScreenAnalytics::OnStart() {

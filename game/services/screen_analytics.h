@@ -90,9 +90,12 @@ class ScreenAnalytics : public ng::Component {
     AnalyticID::ButtonID buttonID = AnalyticID::ButtonID::Button_play;
     TrackingType trackingType = TrackingType::Button;
 
-    // A screen reports each time it is shown (cached popups are shown again without a new start).
+    // A screen reports when it starts and each time it is shown again (cached popups are shown
+    // again without a new start). A second showing reports on the next frame, so whoever opened the
+    // screen can first say which form it shows (screenID).
     void OnEnable() override;
     void OnStart() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
   private:
@@ -100,6 +103,7 @@ class ScreenAnalytics : public ng::Component {
     int clickListener_ = 0;
     int toggleListener_ = 0;
     bool started_ = false;
+    bool appearPending_ = false;
 };
 
 ScreenAnalytics* AddScreenAnalytics(ng::GameObject* screen, AnalyticID::ScreenID id);

@@ -206,6 +206,38 @@ TEST(BatchUploader, DeliversEveryEventOnceInBatches) {
     EXPECT_TRUE(fs::is_empty(folder.File("outbox")));
 }
 
+// A server that took a batch (2xx) but whose answer is too large, declared or endless, must not
+// get the batch again.
+TEST(BatchUploader, ABatchAnsweredTwoHundredIsNotSentAgainWhateverFollowsTheStatus) {
+    for (const bool endless : {false, true}) {
+        SCOPED_TRACE(endless ? "endless answer" : "answer over the cap");
+        ngtest::SaveFolder folder;
+        Collector collector;
+        ngtest::LocalHttpServer server([&](const std::string& r) {
+            collector(r);
+            ngtest::LocalHttpServer::Reply reply;
+            reply.stream = endless;
+            reply.body = std::string(8192, 'x');
+            return reply;
+        });
+        BatchUploader::Options o;
+        o.url = server.Url("/events");
+        o.outboxDir = folder.File("outbox");
+        o.session = "big";
+        o.eventsPerBatch = 5;
+        o.flushSeconds = 0.05;
+        o.maxAnswerBytes = 1024;
+        o.firstBackoffSeconds = 0.05;
+        BatchUploader up(o);
+        for (int i = 0; i < 12; ++i) up.Enqueue({{"n", i}});
+        ASSERT_TRUE(WaitFor([&] { return up.stats().sentEvents == 12; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // room for a wrong resend
+        std::lock_guard lock(collector.mutex);
+        EXPECT_EQ(collector.events.size(), 12u);
+        EXPECT_TRUE(fs::is_empty(folder.File("outbox")));
+    }
+}
+
 TEST(BatchUploader, EventsWaitOnDiskWhileTheServerIsDownAndArriveOnceAfterARestart) {
     ngtest::SaveFolder folder;
     Collector collector;
