@@ -511,8 +511,6 @@ void GamePlayMenu::OnMissionCompleted(ng::Component*, const std::any& param) {
 
 // --- every frame --------------------------------------------------------------------------------
 
-// A developer's shortcut, only with --cheats: completes the spot the player stands on (else the
-// first dealt kind). Never on the grab hand's key.
 void GamePlayMenu::KeepArrowsOffTheHud() {
     auto* rs = engine().GetSystem<ng::render::RenderSystem>();
     auto* ui = engine().GetSystem<ng::ui::UISystem>();
@@ -543,6 +541,8 @@ void GamePlayMenu::KeepArrowsOffTheHud() {
 
 void GamePlayMenu::OnUpdate() {
     KeepArrowsOffTheHud();
+    // A developer's shortcut, only with --cheats: completes the spot the player stands on (else the
+    // first dealt kind). Never on the grab hand's key.
     if (!MatchDevOptions::cheats) return;
     auto* input = engine().GetSystem<ng::InputSystem>();
     if (!input || !input->GetKeyDown(MatchDevOptions::kCompleteMissionKey)) return;

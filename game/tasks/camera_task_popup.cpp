@@ -36,8 +36,10 @@ void ButtonCameraTask::Click() {
     EventDispatcherExtension::PostEvent(this, EventID::DoneTutMiniTask);
     if (!CameraTaskPopup::IsInstanceValid()) return;
     if (CameraTaskPopup::I()->CheckClick(id)) {
-        if (turnOnImg) turnOnImg->color.a = 1;
+        if (turnOnImg) turnOnImg->color = ng::Color::White();
         TaskPopup::PlaySound("ClickRemember");
+    } else if (turnOnImg) {
+        turnOnImg->color = kWrongRed;  // fades out with the others (the fade reads where it starts)
     }
 }
 
@@ -75,6 +77,7 @@ void CameraTaskPopup::OnFirstStart() {
 bool CameraTaskPopup::CheckClick(int32_t number) {
     if (number - count == 1) {
         count = number;
+        SetInfo(kInfo, kScreenInk);
         if (number == static_cast<int32_t>(listBtn.size())) StartRoutine(WaitClose(), "WaitClose");
         return true;
     }
@@ -83,7 +86,20 @@ bool CameraTaskPopup::CheckClick(int32_t number) {
         b->TurnOff();
     }
     count = 0;
+    SetInfo(kWrongInfo, kWrongRed);
     return false;
+}
+
+void CameraTaskPopup::SetInfo(const char* text, ng::Color color) {
+    if (!infoText) return;
+    infoText->text = text;
+    infoText->color = color;
+}
+
+// The close after the 10 died with the routines when the popup went away.
+void CameraTaskPopup::OnReopened() {
+    if (!listBtn.empty() && count == static_cast<int32_t>(listBtn.size()))
+        StartRoutine(WaitClose(), "WaitClose");
 }
 
 ng::Routine CameraTaskPopup::WaitClose() {
@@ -130,12 +146,13 @@ ng::GameObject* CameraTaskPopup::BuildTemplate(ng::Engine& e) {
         cam->turnOnImg = lit;
         cam->numberTxt = t;
     }
-    DeviceText(e, f.body, "infoText", "PRESS THE NUMBERS FROM 1 UP TO 10", 28,
-               {{0.5f, 0}, kCentre, {0, 80}, {800, 50}});
+    ng::ui::Text* info =
+        DeviceText(e, f.body, "infoText", kInfo, 28, {{0.5f, 0}, kCentre, {0, 80}, {800, 50}});
     TaskHand* hand = TapHand(e, f, f.body, {0, -40});
     auto* p = f.root->AddComponent<CameraTaskPopup>();
     Attach(p, f, hand);
     p->listensDoneTut = true;
     p->buttonHolder = holder;
+    p->infoText = info;
     return f.root;
 }

@@ -2,10 +2,12 @@
 // CameraTaskPopup ("MiniTask/CameraTaskPopup"): ten buttons show the numbers 1 to 10, shuffled once
 // at the first start; pressing them in ascending order lights each, and the 10 closes the popup
 // 0.25 s of game time later. A wrong number fades every light out over 0.25 s (the buttons ignore
-// presses meanwhile) and the count starts again from 1.
+// presses meanwhile) and the count starts again from 1; the wrong one flashes red as it fades and the
+// line under the board says so.
 #include <array>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "game/tasks/task_popup.h"
 
 namespace ng::ui {
@@ -40,7 +42,11 @@ class CameraTaskPopup : public SingletonUIBase<CameraTaskPopup, TaskPopup> {
     static constexpr const char* kIdentifier = "MiniTask/CameraTaskPopup";
     static constexpr float kCloseDelay = 0.25f;
 
+    static constexpr const char* kInfo = "PRESS THE NUMBERS FROM 1 UP TO 10";
+    static constexpr const char* kWrongInfo = "WRONG ORDER! START AGAIN FROM 1";
+
     ng::GameObject* buttonHolder = nullptr;
+    ng::ui::Text* infoText = nullptr;
     std::vector<ButtonCameraTask*> listBtn;
     std::array<int32_t, 10> listId{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     int32_t count = 0;
@@ -54,7 +60,9 @@ class CameraTaskPopup : public SingletonUIBase<CameraTaskPopup, TaskPopup> {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnReopened() override;
 
   private:
     ng::Routine WaitClose();
+    void SetInfo(const char* text, ng::Color color);
 };

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/feedback/audio_manager.h"
 #include "game/feedback/ui_small_components.h"
 #include "game/tasks/task_controls.h"
@@ -29,9 +30,16 @@ void CharcoalDiscManager::OnFirstStart() {
     });
 }
 
+void CharcoalDiscManager::SetInfo(const char* text, ng::Color color) {
+    if (!infoText) return;
+    infoText->text = text;
+    infoText->color = color;
+}
+
 void CharcoalDiscManager::MouseDown() {
     ShowTut(false);
     PlaySound("ClickMiniTaskBtn");
+    SetInfo(kHeldInfo, kScreenInk);
     if (leverRotate) {
         leverRotate->SetAnchoredPosition(kLeverHeld);
         leverRotate->transform().SetLocalRotation(kLeverHeldAngle);
@@ -73,6 +81,7 @@ void CharcoalDiscManager::MouseUp() {
     if (discSpin) discSpin->speed = 0;
     if (secondMouseDown < maxTimeRepare) {
         secondMouseDown = 0;
+        SetInfo(kTooSoonInfo, kWrongRed);
         if (pointerRotate) engine().tweens().Kill(pointerRotate);
         if (leverRotate) {
             leverRotate->SetAnchoredPosition(kLeverHome);
@@ -98,7 +107,7 @@ void CharcoalDiscManager::DumpPuzzle(nlohmann::ordered_json& out) const {
 ng::GameObject* CharcoalDiscManager::BuildTemplate(ng::Engine& e) {
     Frame f = BuildFrame(e, "CharcoalDisc", "PLAY THE RECORD");
     // The record player: a deck 560 x 380; the lever's resting place is (271, 12) from its centre.
-    ng::GameObject* deck = hud::Node(e, f.body, "deck", {kCentre, kCentre, {-40, -40}, {560, 380}});
+    ng::GameObject* deck = hud::Node(e, f.body, "deck", {kCentre, kCentre, {-40, -15}, {560, 380}});
     hud::Picture(e, deck, "deckImage", "tasks/ui/turntable", {kCentre, kCentre, {0, 0}, {560, 380}})
         ->preserveAspect = false;
     ng::GameObject* disc = hud::Node(e, deck, "disc", {kCentre, kCentre, {-60, 0}, {300, 300}});
@@ -119,8 +128,8 @@ ng::GameObject* CharcoalDiscManager::BuildTemplate(ng::Engine& e) {
     auto* hold = lever->AddComponent<HoldButton>();
     hold->targetGraphic = leverImg;
     lever->SetName("repareButton");
-    DeviceText(e, f.body, "infoText", "HOLD THE LEVER UNTIL THE SONG ENDS", 28,
-               {{0.5f, 0}, kCentre, {0, 70}, {820, 50}});
+    ng::ui::Text* info =
+        DeviceText(e, f.body, "infoText", kInfo, 28, {{0.5f, 0}, kCentre, {0, 52}, {820, 50}});
     TaskHand* hand = SkeletonHand(e, f, deck, {271, -40});
     auto* p = f.root->AddComponent<CharcoalDiscManager>();
     Attach(p, f, hand);
@@ -129,5 +138,6 @@ ng::GameObject* CharcoalDiscManager::BuildTemplate(ng::Engine& e) {
     p->leverRotate = lever->GetComponent<ng::ui::RectTransform>();
     p->repareButton = hold;
     p->discSpin = spin;
+    p->infoText = info;
     return f.root;
 }

@@ -2,12 +2,14 @@
 // CharcoalDiscManager ("MiniTask/CharcoalDisc"): hold the lever down while the disc plays; the
 // record player's arm turns and the music plays. After maxTimeRepare seconds of holding, the next
 // second closes the popup. Letting go earlier stops the music and puts the lever back. Seconds on
-// real time, the arm's tween on game time.
+// real time, the arm's tween on game time. The line under the deck says when a hold ended too soon.
+#include "engine/core/math.h"
 #include "game/tasks/task_popup.h"
 
 namespace ng::ui {
 class RectTransform;
-}
+class Text;
+}  // namespace ng::ui
 class HoldButton;
 class RotateImg;
 
@@ -24,6 +26,10 @@ class CharcoalDiscManager : public TaskPopup {
     ng::ui::RectTransform* leverRotate = nullptr;
     HoldButton* repareButton = nullptr;
     RotateImg* discSpin = nullptr;  // the record turns while the music plays
+    ng::ui::Text* infoText = nullptr;
+    static constexpr const char* kInfo = "HOLD THE LEVER UNTIL THE SONG ENDS";
+    static constexpr const char* kHeldInfo = "KEEP HOLDING...";
+    static constexpr const char* kTooSoonInfo = "TOO SOON! HOLD IT UNTIL THE SONG ENDS";
 
     CharcoalDiscManager() { missionIngameName = MissionIngameName::CharcoalDisc; }
 
@@ -40,4 +46,5 @@ class CharcoalDiscManager : public TaskPopup {
   private:
     ng::Routine TimeUp();
     static void StopShot();
+    void SetInfo(const char* text, ng::Color color);
 };

@@ -107,6 +107,29 @@ ng::Routine MemoButtonManager::AnimAndActive() {
     RandomButton();
 }
 
+// A pattern cut off while it flashed, or the new deal after a wrong key, cannot go on unseen: back to
+// the start control with nothing lit. A pattern being pressed keeps what was found.
+void MemoButtonManager::OnLeft() {
+    const bool flashing = randomButtonObject && !randomButtonObject->activeSelf();
+    const bool failing = failPanel && failPanel->activeSelf();
+    if (!flashing && !failing) return;
+    listButtonOpen.assign(listButton.size(), false);
+    dealt_.assign(listButton.size(), false);
+    available = 0;
+    progress = 0;
+    red_ = -1;
+    for (ng::ui::Image* img : listImageButton)
+        if (img) {
+            img->sprite = buttonCloseSprite;
+            img->color = ng::Color::White();
+        }
+    if (failPanel) failPanel->SetActive(false);
+    if (animator) animator->SetEnabled(false);
+    if (lampImage) lampImage->color = ng::Color::White();
+    if (panelButton) panelButton->SetActive(true);
+    if (randomButtonObject) randomButtonObject->SetActive(true);
+}
+
 void MemoButtonManager::DumpPuzzle(nlohmann::ordered_json& out) const {
     out["listButtonOpen"] = listButtonOpen;
     std::vector<int> shown;

@@ -45,6 +45,7 @@ class MemoButtonManager : public TaskPopup {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnLeft() override;
 
   private:
     ng::Routine OpenFlashLights();

@@ -75,6 +75,18 @@ ng::Routine Memory2ButtonManager::AnimAndActive(int key) {
     RandomButton();
 }
 
+// A flash cannot be caught unseen, and the next draw died with the routines: the cover and its start
+// control come back, and the hits so far still count.
+void Memory2ButtonManager::OnLeft() {
+    if (!panelImage || panelImage->activeSelf()) return;
+    for (size_t i = 0; i < listButton.size(); ++i)
+        if (ng::ui::Image* img = Light(static_cast<int>(i))) img->color = kInvisible;
+    listButtonOpen.assign(listButton.size(), false);
+    if (failPanel) failPanel->SetActive(false);
+    if (animator) animator->SetEnabled(false);
+    panelImage->SetActive(true);
+}
+
 void Memory2ButtonManager::DumpPuzzle(nlohmann::ordered_json& out) const {
     out["id"] = id;
     out["listButtonOpen"] = listButtonOpen;

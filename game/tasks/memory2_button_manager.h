@@ -40,6 +40,7 @@ class Memory2ButtonManager : public TaskPopup {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnLeft() override;
 
   private:
     ng::Routine CloseButton(int key);

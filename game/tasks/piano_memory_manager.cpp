@@ -28,6 +28,7 @@ void PianoMemoryManager::RandomButton() {
     ShowTut(false);
     if (randomButtonObject) randomButtonObject->SetActive(false);
     demonstrating_ = true;
+    retrying_ = false;
     if (infoText) infoText->text = "LISTEN...";
     id = engine().random().Range(0, static_cast<int>(listButton.size()));
     if (progress <= maxPianoKeyOn && progress < static_cast<int32_t>(listID.size()))
@@ -79,6 +80,7 @@ void PianoMemoryManager::OnClickButton(int key) {
     } else {
         if (ng::ui::Image* img = KeyImage(key)) img->color = kWrongRed;
         red_ = key;
+        retrying_ = true;
         if (panel) panel->SetActive(true);
         if (infoText) infoText->text = "WRONG KEY! WATCH AGAIN...";
         PlaySound("SliderCardFail");
@@ -99,6 +101,24 @@ ng::Routine PianoMemoryManager::RandomAfterFail(int key) {
     press = 0;
     co_await ng::WaitRealSeconds{kKeyStep};
     RandomButton();
+}
+
+// A tune cut off, or the new one after a wrong key, cannot go on unheard: the keys go dark and the
+// start control waits. A replay under way keeps its count.
+void PianoMemoryManager::OnLeft() {
+    for (int k = 0; k < static_cast<int>(listButton.size()); ++k) {
+        SetLit(k, false);
+        if (ng::ui::Image* img = KeyImage(k)) img->color = ng::Color::White();
+    }
+    red_ = -1;
+    if (demonstrating_ || retrying_) {
+        demonstrating_ = retrying_ = false;
+        progress = 0;
+        press = 0;
+        if (panel) panel->SetActive(true);
+        if (infoText) infoText->text = "PRESS START AND LISTEN";
+    }
+    if (randomButtonObject) randomButtonObject->SetActive(true);
 }
 
 void PianoMemoryManager::DumpPuzzle(nlohmann::ordered_json& out) const {

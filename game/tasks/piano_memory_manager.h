@@ -39,6 +39,7 @@ class PianoMemoryManager : public TaskPopup {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnLeft() override;
 
   private:
     ng::Routine DelayRandom();
@@ -49,5 +50,6 @@ class PianoMemoryManager : public TaskPopup {
     void SetLit(int key, bool lit);
     ng::ui::Image* KeyImage(int key) const;
     bool demonstrating_ = false;
+    bool retrying_ = false;  // a wrong key: a new tune is on its way
     int red_ = -1;
 };

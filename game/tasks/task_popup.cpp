@@ -15,6 +15,11 @@ void TaskPopup::PlaySound(const std::string& name) {
 void TaskPopup::OnEnable() {
     closing_ = false;
     if (popupAnimatorController) popupAnimatorController->OpenAnimator();
+    if (started_) OnReopened();
+}
+
+void TaskPopup::OnDisable() {
+    if (started_ && !closing_ && !gameObject().IsDestroyRequested()) OnLeft();
 }
 
 void TaskPopup::OnStart() {

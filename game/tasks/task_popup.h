@@ -35,6 +35,7 @@ class TaskPopup : public BaseUIMenu {
 
     void OnStart() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Starts the closing animation: the completion road.
@@ -62,6 +63,11 @@ class TaskPopup : public BaseUIMenu {
     virtual void OnFirstStart() {}
     // The end of each opening animation, after the hand is shown.
     virtual void OnOpened() {}
+    // The popup went away unsolved (the way out, or a lost night) and its routines stopped with it:
+    // a step under way is settled into a state the player can pick up from.
+    virtual void OnLeft() {}
+    // Each opening after the first, as it starts: a timed step that was running picks up again.
+    virtual void OnReopened() {}
 
   private:
     void OnLose(ng::Component* sender, const std::any& param);

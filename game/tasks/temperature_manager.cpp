@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/game_clock.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/tasks/task_controls.h"
 #include "game/tasks/task_layout.h"
@@ -14,9 +15,9 @@ using namespace tasklayout;
 
 namespace {
 
-// The short local time pattern ("9:41 PM").
+// The short local time pattern ("9:41 PM"), by the game's clock.
 std::string ShortTime() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = GameClock::Now();
     std::tm local{};
 #if defined(_WIN32)
     localtime_s(&local, &now);

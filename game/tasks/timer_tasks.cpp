@@ -36,8 +36,7 @@ void UploadManager::OnClickUpload() {
     if (uploadObject) uploadObject->SetActive(false);
     if (progressObject) progressObject->SetActive(true);
     if (pointerTranslate) pointerTranslate->SetFillAmount(0);
-    taskfx::FillTo(pointerTranslate, 1, static_cast<float>(timeMaxEstimate));
-    StartRoutine(TimeRemain(), "TimeRemain");
+    Run();
     PlaySound("Upload");
     if (anim) {
         anim->SetEnabled(true);
@@ -60,6 +59,19 @@ ng::Routine UploadManager::TimeRemain() {
         Close();
         co_return;
     }
+}
+
+void UploadManager::Run() {
+    taskfx::FillTo(pointerTranslate, 1, static_cast<float>(timeProgressEstimate));
+    StartRoutine(TimeRemain(), "TimeRemain");
+}
+
+void UploadManager::OnLeft() {
+    if (uploading_) taskfx::Kill(pointerTranslate);
+}
+
+void UploadManager::OnReopened() {
+    if (uploading_) Run();
 }
 
 void UploadManager::DumpPuzzle(nlohmann::ordered_json& out) const {
@@ -137,11 +149,16 @@ void ReplaceWaterJug::ClickReplaceButton() {
     ShowTut(false);
     FillWaterJug();
     if (blockClick) blockClick->SetActive(true);
+    if (replaceBtn) replaceBtn->SetInteractable(false);  // shown spent while the jug fills
 }
 
 void ReplaceWaterJug::FillWaterJug() {
     PlaySound("FillWater");
-    const auto seconds = static_cast<float>(timeCooldown);
+    filling_ = true;
+    Fill(static_cast<float>(timeCooldown));
+}
+
+void ReplaceWaterJug::Fill(float seconds) {
     taskfx::FillTo(fill1, 1, seconds);
     ng::Handle<ReplaceWaterJug> self(this);
     taskfx::FillTo(fill2, 0, seconds, [self] {
@@ -150,6 +167,17 @@ void ReplaceWaterJug::FillWaterJug() {
             if (j->blockClick) j->blockClick->SetActive(true);
         }
     });
+}
+
+void ReplaceWaterJug::OnLeft() {
+    if (!filling_) return;
+    taskfx::Kill(fill1);
+    taskfx::Kill(fill2);
+}
+
+// The dispenser's fill left says how much of the time is left.
+void ReplaceWaterJug::OnReopened() {
+    if (filling_ && fill2) Fill(fill2->fillAmount * static_cast<float>(timeCooldown));
 }
 
 void ReplaceWaterJug::DumpPuzzle(nlohmann::ordered_json& out) const {
@@ -178,11 +206,12 @@ ng::GameObject* ReplaceWaterJug::BuildTemplate(ng::Engine& e) {
     f1->fillMethod = ng::ui::Image::FillMethod::Vertical;
     hud::Picture(e, scene, "newJug", "tasks/ui/jug", {kCentre, kCentre, {170, 0}, {170, 160}})
         ->preserveAspect = false;
-    ng::ui::Button* btn = hud::PillButton(e, f.body, "replaceBtn", "blue", "REPLACE",
-                                          {{0.5f, 0}, kCentre, {0, 70}, {300, kMinTouch}});
+    // Under the new jug, clear of the dispenser.
+    ng::ui::Button* btn = hud::PillButton(e, scene, "replaceBtn", "blue", "REPLACE",
+                                          {kCentre, kCentre, {170, -165}, {280, kMinTouch}});
     // Takes the touches off the button once the fill runs.
-    ng::GameObject* block = hud::Node(e, f.body, "blockClick", {{0.5f, 0}, kCentre, {0, 70}, {320, 110}});
-    block->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xfff1d6, 0.6f);
+    ng::GameObject* block = hud::Node(e, scene, "blockClick", {kCentre, kCentre, {170, -165}, {300, 110}});
+    block->AddComponent<ng::ui::Image>()->color = ng::Color::Clear();
     TaskHand* hand = TapHand(e, f, &btn->gameObject(), {40, -20});
     auto* p = f.root->AddComponent<ReplaceWaterJug>();
     Attach(p, f, hand);

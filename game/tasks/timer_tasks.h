@@ -1,5 +1,6 @@
 #pragma once
-// The two one-press timer tasks: press once, then wait. Neither can be interrupted once pressed.
+// The two one-press timer tasks: press once, then wait. Nothing in the popup stops them once
+// pressed; leaving the popup pauses the wait, and it goes on from there when the popup opens again.
 //   UploadManager ("MiniTask/UploadFilePopup"): the upload runs timeMaxEstimate seconds, counting
 //   the seconds left down on real time; the progress fill is a game-time tween.
 //   ReplaceWaterJug ("MiniTask/ReplaceWaterJug"): the new jug fills and the dispenser empties over
@@ -37,9 +38,13 @@ class UploadManager : public TaskPopup {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnLeft() override;
+    void OnReopened() override;
 
   private:
     ng::Routine TimeRemain();
+    // The fill to the end and the countdown, over the seconds still left.
+    void Run();
     bool uploading_ = false;
 };
 
@@ -63,4 +68,11 @@ class ReplaceWaterJug : public TaskPopup {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnLeft() override;
+    void OnReopened() override;
+
+  private:
+    // Both fills to their ends over `seconds`; the dispenser's end closes the popup.
+    void Fill(float seconds);
+    bool filling_ = false;
 };

@@ -13,8 +13,7 @@ using namespace tasklayout;
 
 void WifiManager::OnFirstStart() {
     SetWidthProgress(0);
-    if (infoMissionText)
-        infoMissionText->text = "HOLD THE BUTTON IN " + std::to_string(maxTimeHoldInButton) + "S";
+    if (infoMissionText) infoMissionText->text = Instruction();
     if (powerButton) {
         ng::Handle<WifiManager> self(this);
         powerButton->onDown.AddListener([self] {
@@ -26,12 +25,20 @@ void WifiManager::OnFirstStart() {
     }
 }
 
+std::string WifiManager::Instruction() const {
+    return "HOLD THE BUTTON IN " + std::to_string(maxTimeHoldInButton) + "S";
+}
+
 void WifiManager::SetWidthProgress(float width) {
     if (pointerTranslate) pointerTranslate->SetSizeDelta({width, pointerTranslate->sizeDelta().y});
 }
 
 void WifiManager::MouseDown() {
     ShowTut(false);
+    if (check && infoMissionText) {
+        infoMissionText->text = Instruction();
+        infoMissionText->color = kOffWhite;
+    }
     if (buttonImage) buttonImage->sprite = buttonOn;
     if (ng::ui::RectTransform* bar = pointerTranslate) {
         engine().tweens().Kill(bar);
@@ -98,7 +105,10 @@ void WifiManager::MouseUp() {
     if (secondMouseDown < maxTimeHoldInButton) {
         resetColorVach();
         secondMouseDown = 0;
-        if (infoMissionText) infoMissionText->text = "ERORR!!!!";
+        if (infoMissionText) {
+            infoMissionText->text = "ERORR!!!!";
+            infoMissionText->color = kWrongRed;
+        }
         SetWidthProgress(0);
     } else {
         SetWidthProgress(kBarWidth);

@@ -49,5 +49,6 @@ class WifiManager : public TaskPopup {
   private:
     ng::Routine TimeUp();
     ng::Routine Flicker();
+    std::string Instruction() const;
     void Light(ng::ui::Image* segment);
 };

@@ -3,8 +3,11 @@
 
 For each kind: the kind is dealt (--deal) to the spot nearest the start point, the survivor walks
 there, opens the popup with the mission button and solves it from the dump's puzzle state; the spot
-is then completed and counted once. A wrong move does not complete it, the leave button keeps the
-spot open (and the puzzle as it was), and a lost night removes the popup with no completion.
+is then completed and counted once. A wrong move does not complete it, the X and the back key keep
+the spot open (and the puzzle as it was; a timed step cut off by leaving can still be finished),
+Space and F9 complete nothing, and a lost night removes the popup with no completion. With
+--screenshots DIR each popup is shot as it opens and after its wrong move, at 1920x1080 and
+1440x1080.
 
 Runs are deterministic for a seed, so a step that needs what the game dealt (a flashing pattern, a
 temperature) replays the run so far and reads it from the dump. The monster hunts meanwhile: a seed
@@ -22,7 +25,13 @@ from harness import ENV, check
 ARGS = [a for a in sys.argv[1:]]
 BINARY = ARGS[0] if ARGS and not ARGS[0].startswith("--") else "./build/debug/nightgrab"
 SHOTS = ARGS[ARGS.index("--screenshots") + 1] if "--screenshots" in ARGS else None
-ONLY = ARGS[ARGS.index("--only") + 1:] if "--only" in ARGS else None
+ONLY = None
+if "--only" in ARGS:
+    ONLY = []
+    for a in ARGS[ARGS.index("--only") + 1:]:
+        if a.startswith("--"):
+            break
+        ONLY.append(a)
 SEEDS = list(range(1, 13))
 
 START = ["wait 0.5", "click btnChoosePipkin", "wait 0.3", "click closeButton", "wait 0.3"]
@@ -32,7 +41,7 @@ class Caught(Exception):
     """The night was lost (the monster caught the player) before the check."""
 
 
-def run(kind, seed, lines, window="1280x720", shots=None):
+def run(kind, seed, lines, window="1280x720", shots=None, extra=()):
     """Runs a script; returns the dumps it wrote, by name."""
     with tempfile.TemporaryDirectory() as d:
         script = []
@@ -45,6 +54,7 @@ def run(kind, seed, lines, window="1280x720", shots=None):
                "--data-dir", d, "--script", path, "--log-level", "error", "--window", window, "--max-seconds", "120"]
         if shots:
             cmd += ["--screenshot-dir", shots]
+        cmd += list(extra)
         r = subprocess.run(cmd, env=ENV, capture_output=True, text=True, timeout=300)
         dumps = {}
         for name in os.listdir(d):
@@ -290,6 +300,7 @@ def wrong_move(kind):
                 body = ["click " + ("btnDown" if task["direction"] == "up" else "btnUp"), "wait 0.1"] * 3
             d = run(kind, seed, prefix + body + ["DUMP:wrong"])
             not_lost(d["wrong"])
+            shoot(kind, seed, prefix + just_after(body), "wrong")
         except Caught:
             continue
         t = d["wrong"]["task"]
@@ -305,58 +316,81 @@ def wrong_move(kind):
     check(False, "%s: no seed for the wrong move" % kind)
 
 
+# The two ways out: the red X and the device's back key.
+WAYS_OUT = {"the X": ["click btnLeave"], "the back key": ["key Escape down", "key Escape up"]}
+# The grab hand's key and the developer's shortcut (without --cheats) complete nothing.
+NOT_SHORTCUTS = ["key Space down", "key Space up", "key F9 down", "key F9 up", "wait 0.3"]
+
+
 def leave_keeps_open(kind):
     for seed in SEEDS:
         try:
             prefix = opening(kind, seed)
-            d = run(kind, seed, prefix + ["click btnLeave", "wait 0.2", "DUMP:left", "click missionButton", "wait 0.6",
-                                          "DUMP:again"])
-            not_lost(d["again"])
+            runs = {way: run(kind, seed, prefix + out + ["wait 0.2", "DUMP:left"] + NOT_SHORTCUTS +
+                             ["DUMP:keys", "click missionButton", "wait 0.6", "DUMP:again"])
+                    for way, out in WAYS_OUT.items()}
+            for d in runs.values():
+                not_lost(d["again"])
         except Caught:
             continue
-        _, spot = spot_of(kind, d["left"])
-        check(d["left"]["task"] is None and not spot["completed"] and spot["waiting"],
-              "%s: leaving keeps the spot open and claimed" % kind)
-        same = {k: v for k, v in d["open"]["task"].items() if k not in ("handShown",)}
-        again = {k: v for k, v in d["again"]["task"].items() if k not in ("handShown",)}
-        check(same == again, "%s: opened again, the puzzle is as it was" % kind)
-        check(not spot_of(kind, d["again"])[1]["completed"], "%s: leaving counts nothing" % kind)
+        for way, d in runs.items():
+            _, spot = spot_of(kind, d["left"])
+            check(d["left"]["task"] is None and not spot["completed"] and spot["waiting"],
+                  "%s: leaving by %s keeps the spot open and claimed" % (kind, way))
+            same = {k: v for k, v in d["open"]["task"].items() if k not in ("handShown",)}
+            again = {k: v for k, v in d["again"]["task"].items() if k not in ("handShown",)}
+            check(same == again, "%s: opened again, the puzzle is as it was" % kind)
+            check(not spot_of(kind, d["keys"])[1]["completed"] and d["keys"]["match"]["currentCollectObject"] ==
+                  d["left"]["match"]["currentCollectObject"], "%s: Space and F9 complete nothing" % kind)
+            check(not spot_of(kind, d["again"])[1]["completed"], "%s: leaving counts nothing" % kind)
         return
     check(False, "%s: no seed for the leave" % kind)
 
 
+# A timed step cut off by leaving (its routines stop with the popup): opened again, the puzzle can
+# still be solved. The timer kinds go on with the time that was left.
+MID_STEP = {
+    "PianoMemory": (["click randomButtonObject", "wait 1.0"], None),
+    "MemoryButton": (["click randomButtonObject", "wait 0.5"], None),
+    "Memory2Button": (["click randomButtonObject", "wait 0.05"], None),
+    "UploadFile": (["click btnUpload", "wait 1.2"], ["wait 4"]),
+    "ReplaceWaterJug": (["click replaceBtn", "wait 1.2"], ["wait 3"]),
+}
+
+
+def left_mid_step(kind):
+    step, rest = MID_STEP[kind]
+    for seed in SEEDS:
+        try:
+            lines = opening(kind, seed) + step + ["click btnLeave", "wait 0.5", "click missionButton", "wait 0.6"]
+            body = rest if rest is not None else KINDS[kind](lines, kind, seed)
+            d = run(kind, seed, lines + body + ["wait 0.5", "DUMP:after"])
+            not_lost(d["after"])
+        except Caught:
+            continue
+        check(d["after"]["task"] is None and completed(kind, d["after"]),
+              "%s: left in the middle of a step, it is solved after opening it again" % kind)
+        return
+    check(False, "%s: no seed for the leave in the middle of a step" % kind)
+
+
 def lose_during_task(kind):
+    """The monster catches the player (the developer's F12, behind --cheats) while the popup is open.
+    The bots play on behind it and one may finish the spot 2.5 s later, so the spot is checked at
+    once."""
     for seed in SEEDS:
         try:
             prefix = opening(kind, seed)
+            d = run(kind, seed, prefix + ["key F12 down", "wait 0.1", "key F12 up", "wait 0.1", "DUMP:lost"],
+                    extra=["--cheats"])
         except Caught:
             continue
-        # Wait out the night (or be caught): either way the night is lost with the popup open.
-        d = run_lose(kind, seed, prefix)
         check(d["lost"]["match"]["isLose"], "%s: the night is lost" % kind)
         check(d["lost"]["task"] is None and "MiniTask/" not in json.dumps(d["lost"]["ui"]["Popup"]),
               "%s: losing removes the popup" % kind)
-        check(not completed(kind, d["lost"]),
-              "%s: losing completes nothing" % kind)
+        check(not completed(kind, d["lost"]), "%s: losing completes nothing" % kind)
         return
-
-
-def run_lose(kind, seed, prefix):
-    """Waits out the night with a dump every 2 s; "lost" is the first dump after the loss. A loss by
-    a catch leaves the bots playing behind the popup, and one may finish the spot later (2.5 s at
-    it), so the spot is checked at once."""
-    lines = list(prefix)
-    for i in range(24):
-        lines += ["wait 2", "DUMP:t%02d" % i]
-    d = run(kind, seed, lines)
-    for i in range(24):
-        dump = d.get("t%02d" % i)
-        if dump and dump["match"]["isLose"]:
-            d["lost"] = dump
-            break
-    else:
-        d["lost"] = d["t23"]
-    return d
+    check(False, "%s: no seed for the loss" % kind)
 
 
 FAST = ["Camera", "ChangeTemperature", "MonitorTree", "Memory2Button", "ReplaceWaterJug", "PianoMemory", "UploadFile"]
@@ -406,14 +440,22 @@ def win_the_night(fast=FAST, must=()):
     check(False, "no seed let the player solve five tasks before the night ended (deal %s)" % deal)
 
 
-def screenshots(kind, seed):
+def just_after(lines):
+    """lines up to their last input: a shot then shows what the last move did."""
+    lines = list(lines)
+    while lines and lines[-1].split()[0] in ("wait", "DUMP:wrongstate", "DUMP:second"):
+        lines.pop()
+    return lines
+
+
+def shoot(kind, seed, lines, what):
+    """With --screenshots: the end of lines at 16:9 and 4:3, full HD high."""
     if not SHOTS:
         return
-    name = kind.lower()
-    for window, tag in (("1280x720", "16x9"), ("1024x768", "4x3")):
+    for window, tag in (("1920x1080", "16x9"), ("1440x1080", "4x3")):
         try:
-            prefix = opening(kind, seed)
-            run(kind, seed, prefix + ["screenshot task_%s_%s" % (name, tag)], window=window, shots=SHOTS)
+            run(kind, seed, lines + ["screenshot task_%s_%s_%s" % (kind.lower(), what, tag)], window=window,
+                shots=SHOTS)
         except Caught:
             pass
 
@@ -426,8 +468,11 @@ def main():
                                                    "Wiring"):
             wrong_move(kind)
         leave_keeps_open(kind)
-        screenshots(kind, seed)
-    lose_during_task(kinds[0])
+        if kind in MID_STEP:
+            left_mid_step(kind)
+        lose_during_task(kind)
+        if SHOTS:
+            shoot(kind, seed, opening(kind, seed), "open")
     if not ONLY:
         win_the_night()
     if not ONLY or "Wiring" in ONLY or "WashingMachine" in ONLY:

@@ -231,7 +231,10 @@ def jug(d):
 
 
 def jug_water(d):
-    d.rect(0, 0, 150, 130, r=16, fill=d.lin([(0, light(BLUE, 0.2)), (100, BLUE)]))
+    # The jug's inside below the neck (the jug drawn over it centre on centre), so a full jug's water
+    # stays within its shoulders.
+    d.path("M52 16L98 16Q146 28 146 66L146 122Q146 130 138 130L12 130Q4 130 4 122L4 66Q4 28 52 16Z",
+           fill=d.lin([(0, light(BLUE, 0.2)), (100, BLUE)]))
 
 
 def thermostat(d):

@@ -3,6 +3,7 @@
 // timings.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/ui/image.h"
@@ -317,6 +318,146 @@ TEST_F(TaskPopupTest, UploadCountsDownFromOneBelowTheTimeAndCannotBeStoppedOnce)
     EXPECT_EQ(up->infoProgressText->text, "Complete");
     Run(0.4);
     EXPECT_EQ(done->got, std::vector<MissionIngameName>{MissionIngameName::UploadFile});
+}
+
+// The popup's routines stop when it goes away; each kind with a timed step must still be solvable
+// when the player comes back, however long they were away.
+TEST_F(TaskPopupTest, AStepCutOffByLeavingCanBeFinishedAfterOpeningAgain) {
+    struct Case {
+        const char* identifier;
+        std::function<void(TaskPopup*)> start;   // the step the leave cuts off
+        std::function<void(TaskPopup*)> finish;  // what the player does after opening it again
+    };
+    auto litKeys = [](MemoButtonManager* m) {
+        std::vector<int> keys;
+        for (size_t i = 0; i < m->listButtonOpen.size(); ++i)
+            if (m->listButtonOpen[i]) keys.push_back(static_cast<int>(i));
+        return keys;
+    };
+    const std::vector<Case> cases = {
+        {GlobalUIInfo::PianoMemory, [&](TaskPopup* p) { Press(p, "randomButtonObject"), Run(1.0); },
+         [&](TaskPopup* p) {
+             auto* piano = static_cast<PianoMemoryManager*>(p);
+             EXPECT_TRUE(piano->randomButtonObject->activeSelf());  // the tune was cut off: listen again
+             Press(p, "randomButtonObject");
+             Run(2.6);
+             for (int i = 0; i <= piano->maxPianoKeyOn; ++i)
+                 piano->OnClickButton(piano->listID[static_cast<size_t>(i)]);
+         }},
+        {GlobalUIInfo::MemoButtonPopup,
+         [&](TaskPopup* p) {
+             auto* memo = static_cast<MemoButtonManager*>(p);
+             do {  // a pattern with something to find
+                 memo->RandomButton();
+             } while (memo->available == 0);
+             Run(0.5);
+         },
+         [&](TaskPopup* p) {
+             auto* memo = static_cast<MemoButtonManager*>(p);
+             EXPECT_TRUE(memo->randomButtonObject->activeSelf());
+             EXPECT_FALSE(memo->failPanel->activeSelf());
+             do {
+                 memo->RandomButton();
+             } while (memo->available == 0);
+             Run(1.7);
+             for (int k : litKeys(memo)) memo->OnClickButton(k);
+         }},
+        {GlobalUIInfo::MemoButtonPopup2,
+         [&](TaskPopup* p) {
+             auto* m2 = static_cast<Memory2ButtonManager*>(p);
+             Press(p, "randomButtonObject");
+             m2->OnClickButton(m2->id);  // a hit; the next draw is 0.5 s away
+             Run(0.1);
+         },
+         [&](TaskPopup* p) {
+             auto* m2 = static_cast<Memory2ButtonManager*>(p);
+             EXPECT_TRUE(m2->panelImage->activeSelf());  // the cover and its start control are back
+             EXPECT_EQ(m2->progressText->text, "1/4");   // and the hit still counts
+             Press(p, "randomButtonObject");
+             for (int i = 0; i < 3; ++i) {
+                 m2->OnClickButton(m2->id);
+                 Run(0.55);
+             }
+         }},
+        {GlobalUIInfo::CameraTaskPopup,
+         [&](TaskPopup* p) {
+             auto* cam = static_cast<CameraTaskPopup*>(p);
+             for (int n = 1; n <= 10; ++n)
+                 for (ButtonCameraTask* b : cam->listBtn)
+                     if (b->id == n) b->Click();  // the close is a quarter second away
+         },
+         [&](TaskPopup*) {}},
+        {GlobalUIInfo::UploadFilePopup, [&](TaskPopup* p) { Press(p, "btnUpload"), Run(1.2); },
+         [&](TaskPopup* p) {
+             auto* up = static_cast<UploadManager*>(p);
+             // Paused while away, going on since the opening: 1.2 s and 0.4 s of the 4.
+             EXPECT_NEAR(up->pointerTranslate->fillAmount, 1.6f / 4, 0.03f);
+             EXPECT_TRUE(done->got.empty());
+             Run(up->timeProgressEstimate);
+         }},
+        {GlobalUIInfo::ReplaceWaterJug, [&](TaskPopup* p) { Press(p, "replaceBtn"), Run(1.2); },
+         [&](TaskPopup* p) {
+             auto* jug = static_cast<ReplaceWaterJug*>(p);
+             EXPECT_NEAR(jug->fill1->fillAmount, 1.6f / 3, 0.03f);
+             EXPECT_TRUE(done->got.empty());
+             Run(jug->timeCooldown * 0.6 + 0.1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        done->got.clear();
+        hud->SetCurrentTimeCountdown(45);  // each case well inside the night
+        auto* p = OpenTask<TaskPopup>(c.identifier);
+        ASSERT_NE(p, nullptr);
+        c.start(p);
+        Press(p, "btnLeave");
+        Run(6);  // away longer than any step
+        EXPECT_TRUE(done->got.empty());
+        EXPECT_EQ(OpenTask<TaskPopup>(c.identifier), p);
+        c.finish(p);
+        Run(0.6);
+        EXPECT_EQ(done->got.size(), 1u);
+        EXPECT_FALSE(IsOpen(c.identifier));
+    }
+}
+
+TEST_F(TaskPopupTest, WrongMovesSayWhatWentWrong) {
+    auto* cam = OpenTask<CameraTaskPopup>(GlobalUIInfo::CameraTaskPopup);
+    auto button = [&](int n) {
+        for (ButtonCameraTask* b : cam->listBtn)
+            if (b->id == n) return b;
+        return static_cast<ButtonCameraTask*>(nullptr);
+    };
+    button(1)->Click();
+    button(3)->Click();
+    EXPECT_EQ(cam->infoText->text, CameraTaskPopup::kWrongInfo);
+    Frame();
+    EXPECT_EQ(ng::Color(button(3)->turnOnImg->color.r, button(3)->turnOnImg->color.g,
+                        button(3)->turnOnImg->color.b),
+              ng::Color(tasklayout::kWrongRed.r, tasklayout::kWrongRed.g, tasklayout::kWrongRed.b));
+    EXPECT_GT(button(3)->turnOnImg->color.a, 0.5f);  // red, then fading with the others
+    Run(0.3);
+    button(1)->Click();
+    EXPECT_EQ(cam->infoText->text, CameraTaskPopup::kInfo);
+    EXPECT_EQ(button(1)->turnOnImg->color, ng::Color::White());
+
+    auto* disc = OpenTask<CharcoalDiscManager>(GlobalUIInfo::CharcoalDisc);
+    Hold(disc->repareButton, true);
+    EXPECT_EQ(disc->infoText->text, CharcoalDiscManager::kHeldInfo);
+    Run(1.2);
+    Hold(disc->repareButton, false);
+    EXPECT_EQ(disc->infoText->text, CharcoalDiscManager::kTooSoonInfo);
+    EXPECT_EQ(disc->infoText->color, tasklayout::kWrongRed);
+
+    auto* wifi = OpenTask<WifiManager>(GlobalUIInfo::RebootWifiPopup);
+    Hold(wifi->powerButton, true);
+    Run(1.2);
+    Hold(wifi->powerButton, false);
+    EXPECT_EQ(wifi->infoMissionText->color, tasklayout::kWrongRed);
+    Hold(wifi->powerButton, true);  // a new hold shows the instruction again
+    EXPECT_EQ(wifi->infoMissionText->text,
+              "HOLD THE BUTTON IN " + std::to_string(wifi->maxTimeHoldInButton) + "S");
+    Hold(wifi->powerButton, false);
 }
 
 }  // namespace
