@@ -102,11 +102,11 @@ bool DailyRewardPopup::CanClaimToday() {
 bool DailyRewardPopup::CanClaimOn(int today) {
     GameData* data = GameData::I();
     if (!data) return false;
-    const std::time_t now = GameClock::Now();
-    if (today == data->DayClamReward()) return false;
-    // A record from before the calendar day was kept has only the day of the year.
+    // The calendar day of the last claim tells days apart across years, and a clock set back
+    // (before it) from a new day. A record from before it was kept has only the day of the year.
     const int32_t last = data->DayClamRewardDate();
-    return last == 0 || GameClock::DayNumber(now) > last;
+    if (last != 0) return GameClock::DayNumber(GameClock::Now()) > last;
+    return today != data->DayClamReward();
 }
 
 int DailyRewardPopup::CurrentDayIndex() {

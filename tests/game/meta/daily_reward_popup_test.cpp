@@ -147,6 +147,10 @@ TEST_F(DailyRewardTest, HomeOpensItOnTheFirstDayOnlyAfterTheFirstVictory) {
     EXPECT_EQ(data->DayClamReward(), 365);
     SetClock("2028-01-01 08:00:00");
     EXPECT_TRUE(DailyRewardPopup::ShouldOpenOnHome());
+    // A player back after a year, on the same day of the year, meets a new day too.
+    SetClock("2028-12-30 08:00:00");
+    ASSERT_EQ(GameClock::DayOfYear(), 365);
+    EXPECT_TRUE(DailyRewardPopup::ShouldOpenOnHome());
 }
 
 }  // namespace
