@@ -117,6 +117,8 @@ class CharacterAI : public CharacterManager {
     void SetShadow(bool shown);
     float Now() const;
 
+    // The spot this bot claimed and works now (empty when it works none).
+    ng::Handle<MissionInGameController> workedSpot_;
     double deadEndSince_ = -1;
     double pathEndSince_ = -1;
     ng::Vec2 progressAt_{};

@@ -79,6 +79,7 @@ void CharacterAI::OnTriggerEnter(ng::Collider& other) {
         if (!spot->completed && !spot->waiting) {
             spot->waiting = true;
             mission = spot;
+            workedSpot_ = spot;
             isMove = false;
             SetCanMove(false);
             SetAnimation();
@@ -144,6 +145,7 @@ void CharacterAI::OnTriggerExit(ng::Collider& other) {
 
 ng::Routine CharacterAI::DelayCompleteMission(ng::Handle<MissionInGameController> spot) {
     co_await GameData::DelayCompleteMission.Wait();
+    workedSpot_.Reset();
     if (MissionInGameController* s = spot.Get())
         EventDispatcherExtension::PostEvent(this, EventID::MissionCompleled, std::any(s->missionIngameName));
     MoveToRoaming();
@@ -178,6 +180,10 @@ void CharacterAI::DeadState(BossType type, ng::Transform* catchPoint) {
     SetTrail(false);
     StopRoutine("DelayCompleteMission");
     StopRoutine("DelayHideCabinetAI");
+    // The spot it was working is free again: a caught bot never finishes it, and a claim kept for
+    // good would shut the player out of that objective for the rest of the night.
+    if (MissionInGameController* spot = workedSpot_.Get(); spot && !spot->completed) spot->waiting = false;
+    workedSpot_.Reset();
     SetCanMove(false);
     // Caught bots stay caught: no more paths to plan.
     if (ng::nav::PathAgent* agent = aiPath.Get()) agent->SetEnabled(false);

@@ -267,7 +267,7 @@ TEST(CharacterAITest, HandCooldownsOfDoorSwitchesAndMachinesAreWholeSecondsInThe
     }
 }
 
-TEST(CharacterAITest, CaughtWhileWorkingASpotLeavesItClaimedAndStopsTheBot) {
+TEST(CharacterAITest, CaughtWhileWorkingASpotReleasesItUnfinishedAndStopsTheBot) {
     BotsInMatch m(ModeGameType::Night2, WithSpot());
     m.OnlyBot(1);
     CharacterAI* bot = m.Bot(1);
@@ -279,8 +279,9 @@ TEST(CharacterAITest, CaughtWhileWorkingASpotLeavesItClaimedAndStopsTheBot) {
     EXPECT_FALSE(bot->aiPath->canMove);
     EXPECT_FALSE(bot->aiPath->enabled());
     EXPECT_FALSE(bot->nameDisplay->gameObject().activeSelf());
+    EXPECT_FALSE(spot->waiting);  // free for the player (or another bot) again
     m.w.Run(3);
-    EXPECT_TRUE(spot->waiting);
+    EXPECT_FALSE(spot->waiting);
     EXPECT_FALSE(spot->completed);
     EXPECT_EQ(m.w.referee->currentCollectObject, 0);
 }
