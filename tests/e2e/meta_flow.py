@@ -307,6 +307,31 @@ def skin_unlocks():
               "%d videos unlock and equip a skin that needs %d" % (need, need))
 
 
+def remote(folder, doc):
+    # A remote configuration document of our own, served from a file.
+    path = os.path.join(folder, "remote.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f)
+    return ("--remote-config", "file://" + path)
+
+
+def prices_from_remote():
+    # Prices and weights are the remote record's, not the bundled ones.
+    with tempfile.TemporaryDirectory() as d:
+        seed(d, Coin=1000, Diamond=30, dayClamReward=60, dayClamRewardDate=20878, indexOfDayDaily=1)
+        doc = {"SkinConfig": {"ListPirceRandom": [123, 321], "DiamondUnlockSkin": 17},
+               "SpinConfig": {"ListPercentageSpin": [0, 0, 0, 0, 0, 0, 0, 1]}}
+        dump = run(d, ["wait %d" % HOME_WAIT, "click skinShopButton", "wait 1", "click item1", "wait 0.3",
+                       "click unlockDiamondButton", "wait 0.3", "click tab2", "wait 0.3",
+                       "expect popups.SkinPopup.coinRandom 123", "click randomButton", "wait 3",
+                       "expect popups.SkinPopup.coinRandom 321", "click closeButton", "wait 1", "click spinButton",
+                       "wait 1", "click Popup/SpinPopup/spinButton", "wait 8.5",
+                       "expect popups.SpinPopup.pieceIndex 7", "quit"], START, *remote(d, doc))
+        p = dump["progress"]
+        check(p["Coin"] == 1000 - 123 and p["Diamond"] == 30 - 17,
+              "the shop charges the remote record's prices, and the wheel draws by its weights")
+
+
 def win_night(folder, record):
     write_set(folder, MAIN, {"GameDataSave": record}, DEVICE)
     return run(folder, ["wait 1", "click btnChoosePipkin", "wait 1", "click closeButton", "wait 2",
@@ -377,6 +402,7 @@ def main():
     wheel_weights()
     skin_shop()
     skin_unlocks()
+    prices_from_remote()
     new_skin_offer()
     haptics_of_a_night()
     print("meta flow: all checks passed")
