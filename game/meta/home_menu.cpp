@@ -15,10 +15,12 @@
 #include "game/meta/currency_manager.h"
 #include "game/meta/item_select_mode_controller.h"
 #include "game/meta/optional_screen.h"
+#include "game/services/canvas_detech_banner.h"
 
 namespace {
 
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
+constexpr float kBannerRoom = 64;  // the house banner's height
 
 template <class F>
 void Wire(HomeMenu* owner, ng::ui::Button* b, F f) {
@@ -91,8 +93,12 @@ ng::GameObject* HomeMenu::BuildTemplate(ng::Engine& e) {
                                       {{0.5f, 1}, {0.5f, 1}, {80, -128}, {600, 48}});
     header->color = hud::kDoneYellow;
 
-    // The night select: a sideways list of cards.
-    ng::GameObject* viewport = hud::Node(e, root, "nightList", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 100}});
+    // The night select: a sideways list of cards, lifted above the banner while one shows.
+    ng::GameObject* room = hud::Stretched(e, root, "bannerRoom");
+    auto* detech = room->AddComponent<CanvasDetechBanner>();
+    detech->bottom = kBannerRoom;
+    detech->keepPosition = true;
+    ng::GameObject* viewport = hud::Node(e, room, "nightList", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 100}});
     auto& vr = ng::ui::EnsureRect(*viewport);
     vr.SetAnchorMin({0, 0});
     vr.SetAnchorMax({1, 1});

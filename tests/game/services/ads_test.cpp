@@ -8,10 +8,12 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/key_value_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/match/hud_fixture.h"
 #include "game/services/ad_request_log.h"
 #include "game/services/app_open_ad_manager.h"
+#include "game/services/canvas_detech_banner.h"
 #include "game/services/gdpr_popup.h"
 #include "game/services/house_ad_views.h"
 #include "game/services/house_ads_manager.h"
@@ -147,6 +149,44 @@ TEST_F(AdsTest, TheBannerShowsInTheBottomSafeAreaAndHides) {
     api->ApiInfor.IsUseBanner = false;
     api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
     EXPECT_FALSE(views->bannerShowing());
+}
+
+TEST_F(AdsTest, APanelMakesRoomForTheBannerAndGivesItBackOnlyWithoutAds) {
+    UseHouse();
+    CanvasDetechBanner::isShowBanner = false;
+    auto panel = [&](const std::string& name, bool anchor) {
+        ng::GameObject* o = engine.CreateObject(name);
+        ng::ui::EnsureRect(*o).Stretch();
+        auto* c = o->AddComponent<CanvasDetechBanner>();
+        c->bottom = 64;
+        c->top = 10;
+        c->keepPosition = true;
+        c->useForAnchor = anchor;
+        c->anchorPosBanner = {0, 40};
+        return c;
+    };
+    CanvasDetechBanner* room = panel("room", false);
+    CanvasDetechBanner* moved = panel("moved", true);
+    Frame();
+    ng::ui::RectTransform& r = ng::ui::EnsureRect(room->gameObject());
+    api->ShowBanner(BannerPosition::Bottom, AnalyticID::BannerPlaceID::None);
+    EXPECT_EQ(r.offsetMin(), (ng::Vec2{0, 64}));
+    EXPECT_EQ(r.offsetMax(), (ng::Vec2{0, -10}));
+    EXPECT_EQ(ng::ui::EnsureRect(moved->gameObject()).anchoredPosition(), (ng::Vec2{0, 40}));
+    api->HideBanner();
+    Run(CanvasDetechBanner::kReturnDelay + 0.1);
+    EXPECT_EQ(r.offsetMin(), (ng::Vec2{0, 64})) << "with ads the room stays, so the panel does not jump";
+    EXPECT_EQ(ng::ui::EnsureRect(moved->gameObject()).anchoredPosition(), (ng::Vec2{0, 0}));
+    // A panel enabled later starts from the last state; one of a player without ads gives the room
+    // back as soon as the banner goes.
+    data->SetRemoveAds(true);
+    room->gameObject().SetActive(false);
+    room->gameObject().SetActive(true);
+    EXPECT_FALSE(room->keepPosition);
+    room->ApplyBanner(true);
+    room->ApplyBanner(false);
+    EXPECT_EQ(r.offsetMin(), (ng::Vec2{0, 0}));
+    EXPECT_EQ(r.offsetMax(), (ng::Vec2{0, 0}));
 }
 
 TEST_F(AdsTest, TheGrantBackEndAnswersEverythingAtOnceAndOffNothing) {
