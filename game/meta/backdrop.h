@@ -1,7 +1,8 @@
 #pragma once
-// The full-screen night picture behind the splash, the home screen and the loading curtain. The
-// picture keeps its shape and shows whole on every screen; what the screen has beyond it (the
-// sides of a tall phone, the top and bottom of a tablet) is the same night's gradient.
+// The full-screen night picture behind the splash, the home screen and the loading curtain. Its
+// 16:9 part shows whole on every screen; the night it draws around that part fills the sides of a
+// phone up to 20:9 and the top and bottom of a tablet down to 4:3, and beyond those the same
+// night's gradient does.
 #include <string>
 
 namespace ng {

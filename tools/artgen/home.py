@@ -9,14 +9,19 @@ from .svg import Doc, INK, WHITE, CREAM, SHADOW, light, dark, mix, n, star_pts
 OL = 6
 GOLD, PURPLE, TEAL, RED, GREEN, SKY = "#ffc93c", "#a98bf0", "#3cc6b4", "#ff6b6b", "#6bd66b", "#5ab0ff"
 NIGHT_TOP, NIGHT_MID, NIGHT_LOW = "#1b1640", "#352a6e", "#5a4a94"
-BG_W, BG_H = 1600, 900  # 16:9; the screens fill what lies beyond with bg_fill
+BG_W, BG_H = 1600, 900  # the 16:9 picture every screen shows whole
+# Around it the night goes on (sky, stars, hills, road) so that phones up to 20:9 and tablets down
+# to 4:3 see more of it instead of a seam; beyond that the screens fill with bg_fill.
+BLEED_X, BLEED_Y = 200, 150
+CANVAS_W, CANVAS_H = BG_W + 2 * BLEED_X, BG_H + 2 * BLEED_Y
+X0, X1, Y0, Y1 = -BLEED_X, BG_W + BLEED_X, -BLEED_Y, BG_H + BLEED_Y  # the canvas in picture units
 
 
 # ---------------------------------------------------------------- backgrounds
 def stars(d, seed, count, y_max):
     rng = random.Random(seed)
     for _ in range(count):
-        x, y = rng.uniform(0, BG_W), rng.uniform(0, y_max)
+        x, y = rng.uniform(X0, X1), rng.uniform(Y0, y_max)
         r = rng.choice((1.5, 2, 2, 3))
         d.circle(x, y, r, fill=WHITE, opacity=rng.choice((0.45, 0.6, 0.8)))
     for (x, y) in ((230, 120), (1180, 90), (760, 60), (1400, 260)):
@@ -35,10 +40,12 @@ def hills(d, y, amp, col, seed, waves=3):
     rng = random.Random(seed)
     pts = []
     phase = rng.uniform(0, 6.28)
-    for i in range(0, 41):
+    # The same waves as across the picture, carried on past its edges.
+    for i in range(-5, 46):
         x = BG_W * i / 40
         pts.append((x, y - amp * (0.5 + 0.5 * math.sin(phase + waves * math.pi * i / 40))))
-    s = "M0 %s " % n(BG_H) + " ".join("L%s %s" % (n(x), n(yy)) for x, yy in pts) + " L%s %sZ" % (n(BG_W), n(BG_H))
+    s = "M%s %s " % (n(pts[0][0]), n(Y1)) + " ".join("L%s %s" % (n(x), n(yy)) for x, yy in pts) + \
+        " L%s %sZ" % (n(pts[-1][0]), n(Y1))
     d.path(s, fill=col, stroke=INK, sw=4)
 
 
@@ -64,8 +71,10 @@ def tree(d, x, base, s, col):
 
 
 def night_sky(d, seed):
-    d.rect(0, 0, BG_W, BG_H, fill=d.lin([(0, NIGHT_TOP), (60, NIGHT_MID), (100, NIGHT_LOW)]))
-    stars(d, seed, 90, 560)
+    # Stops placed so the picture's own part keeps the colours it had at 16:9.
+    d.rect(X0, Y0, CANVAS_W, CANVAS_H, fill=d.lin([(0, NIGHT_TOP), (12.5, NIGHT_TOP), (57.5, NIGHT_MID),
+                                                   (87.5, NIGHT_LOW), (100, NIGHT_LOW)]))
+    stars(d, seed, 110, 560)
 
 
 def home_bg(d):
@@ -85,9 +94,8 @@ def home_bg(d):
         d.rect(x - 5, 730, 10, 120, fill="#4a3f66", stroke=INK, sw=3)
         d.circle(x, 722, 18, fill="#ffe27a", stroke=INK, sw=4)
         d.circle(x, 722, 60, fill=d.rad([(0, "#ffe27a", 0.35), (100, "#ffe27a", 0)]))
-    d.rect(0, 850, BG_W, 50, fill="#2b2358")
-    # A dark edge so the screen's borders sit back.
-    d.rect(0, 0, BG_W, BG_H, fill=d.rad([(0, SHADOW, 0), (70, SHADOW, 0), (100, SHADOW, 0.45)], r="75%"))
+    d.rect(X0, 850, CANVAS_W, Y1 - 850, fill="#2b2358")
+    vignette(d, 0.45)
 
 
 def splash_bg(d):
@@ -98,19 +106,36 @@ def splash_bg(d):
     house(d, 160, 790, 170, 140, "#7a4a9a", "#8a7ab8", (True, True, False))
     tree(d, 1360, 790, 0.9, "#3f6e7a")
     hills(d, 835, 40, "#3b3170", 6, waves=2)
-    d.rect(0, 0, BG_W, BG_H, fill=d.rad([(0, SHADOW, 0), (70, SHADOW, 0), (100, SHADOW, 0.5)], r="75%"))
+    vignette(d, 0.5)
 
 
 def loading_bg(d):
-    d.rect(0, 0, BG_W, BG_H, fill=d.lin([(0, "#221a4c"), (100, "#3b2f78")]))
-    stars(d, 9, 70, 900)
+    d.rect(X0, Y0, CANVAS_W, CANVAS_H, fill=d.lin([(0, "#221a4c"), (12.5, "#221a4c"), (87.5, "#3b2f78"),
+                                                   (100, "#3b2f78")]))
+    stars(d, 9, 90, Y1)
     # The runner's patch of lit floor, under the figure at the centre.
     d.ellipse(800, 605, 260, 40, fill=d.rad([(0, "#fff3a0", 0.35), (100, "#fff3a0", 0)]))
     d.ellipse(800, 603, 120, 16, fill=SHADOW, opacity=0.35)
     # Footprint dashes along the run.
     for x in range(440, 1180, 60):
         d.rect(x, 601, 26, 6, r=3, fill=WHITE, opacity=0.18)
-    d.rect(0, 0, BG_W, BG_H, fill=d.rad([(0, SHADOW, 0), (65, SHADOW, 0), (100, SHADOW, 0.55)], r="75%"))
+    vignette(d, 0.55, start=65)
+
+
+def vignette(d, strength, start=70):
+    """A dark edge so the screen's borders sit back; as dark at the picture's corners as it was when
+    the picture ended there, darker still on the bleed."""
+    d.rect(X0, Y0, CANVAS_W, CANVAS_H,
+           fill=d.rad([(0, SHADOW, 0), (start, SHADOW, 0), (100, SHADOW, strength)], r="57%"))
+
+
+def backdrop(fn):
+    """Draws a background in picture units onto the larger canvas, the picture in its middle."""
+    def draw(d):
+        d.open_group(transform="translate(%d %d)" % (BLEED_X, BLEED_Y))
+        fn(d)
+        d.close_group()
+    return draw
 
 
 def mix_edge(c):
@@ -225,9 +250,9 @@ def icon_video(d):
 
 
 ITEMS = {
-    "home/home_bg": (BG_W, BG_H, home_bg),
-    "home/splash_bg": (BG_W, BG_H, splash_bg),
-    "home/loading_bg": (BG_W, BG_H, loading_bg),
+    "home/home_bg": (CANVAS_W, CANVAS_H, backdrop(home_bg)),
+    "home/splash_bg": (CANVAS_W, CANVAS_H, backdrop(splash_bg)),
+    "home/loading_bg": (CANVAS_W, CANVAS_H, backdrop(loading_bg)),
     "home/bg_fill": (8, 256, bg_fill),
     "home/logo": (720, 283, logo),
     "home/card_frame": (128, 128, card_frame),
