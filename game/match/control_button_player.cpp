@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "game/match/game_controller.h"
 
 const char* ToString(TYPE_BUTTONCONTROL t) {
@@ -53,6 +54,9 @@ void ControlButtonPlayer::OnUpdate() {
     if (!input->GetActionDown(a)) return;
     // A greyed-out button does not answer its key either.
     if (auto* b = gameObject().GetComponent<ng::ui::Selectable>(); b && !b->IsInteractable()) return;
+    // Nor one that a tap could not reach: under a popup (an open mini-task, the settings) its key
+    // would act behind the player's back and open a second task over the first.
+    if (auto* ui = engine().GetSystem<ng::ui::UISystem>(); ui && !ui->IsReachable(gameObject())) return;
     Press();
 }
 

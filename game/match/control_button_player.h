@@ -1,7 +1,7 @@
 #pragma once
 // ControlButtonPlayer: an on-screen action button of the match (hand, cabinet, mission). It acts
 // when pressed; drag and release do nothing. The gamepad's and keyboard's action keys (input.h)
-// press the visible button of their kind.
+// press the visible button of their kind where a tap could reach it (not under a popup).
 //
 // What a press does is decided here; the doing belongs to the characters and the tutorial, which
 // install their calls in hooks() while they live (and clear them when they go):

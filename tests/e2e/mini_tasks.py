@@ -316,8 +316,9 @@ def wrong_move(kind):
     check(False, "%s: no seed for the wrong move" % kind)
 
 
-# The two ways out: the red X and the device's back key.
-WAYS_OUT = {"the X": ["click btnLeave"], "the back key": ["key Escape down", "key Escape up"]}
+# The two ways out, the red X and the device's back key; back in by the mission button, then by its key.
+WAYS_OUT = {"the X": (["click btnLeave"], ["click missionButton"]),
+            "the back key": (["key Escape down", "key Escape up"], ["key F down", "key F up"])}
 # The grab hand's key and the developer's shortcut (without --cheats) complete nothing.
 NOT_SHORTCUTS = ["key Space down", "key Space up", "key F9 down", "key F9 up", "wait 0.3"]
 
@@ -327,8 +328,8 @@ def leave_keeps_open(kind):
         try:
             prefix = opening(kind, seed)
             runs = {way: run(kind, seed, prefix + out + ["wait 0.2", "DUMP:left"] + NOT_SHORTCUTS +
-                             ["DUMP:keys", "click missionButton", "wait 0.6", "DUMP:again"])
-                    for way, out in WAYS_OUT.items()}
+                             ["DUMP:keys"] + back + ["wait 0.6", "DUMP:again"])
+                    for way, (out, back) in WAYS_OUT.items()}
             for d in runs.values():
                 not_lost(d["again"])
         except Caught:
@@ -339,7 +340,7 @@ def leave_keeps_open(kind):
                   "%s: leaving by %s keeps the spot open and claimed" % (kind, way))
             same = {k: v for k, v in d["open"]["task"].items() if k not in ("handShown",)}
             again = {k: v for k, v in d["again"]["task"].items() if k not in ("handShown",)}
-            check(same == again, "%s: opened again, the puzzle is as it was" % kind)
+            check(same == again, "%s: opened again after leaving by %s, the puzzle is as it was" % (kind, way))
             check(not spot_of(kind, d["keys"])[1]["completed"] and d["keys"]["match"]["currentCollectObject"] ==
                   d["left"]["match"]["currentCollectObject"], "%s: Space and F9 complete nothing" % kind)
             check(not spot_of(kind, d["again"])[1]["completed"], "%s: leaving counts nothing" % kind)

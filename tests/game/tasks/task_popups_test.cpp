@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/global_ui_info.h"
+#include "game/match/control_button_player.h"
 #include "game/tasks/camera_task_popup.h"
 #include "game/tasks/charcoal_disc_manager.h"
 #include "game/tasks/memo_button_manager.h"
@@ -458,6 +459,41 @@ TEST_F(TaskPopupTest, WrongMovesSayWhatWentWrong) {
     EXPECT_EQ(wifi->infoMissionText->text,
               "HOLD THE BUTTON IN " + std::to_string(wifi->maxTimeHoldInButton) + "S");
     Hold(wifi->powerButton, false);
+}
+
+TEST_F(TaskPopupTest, DoneTutHidesTheHandOfEveryListeningPopupOnly) {
+    auto* cam = OpenTask<CameraTaskPopup>(GlobalUIInfo::CameraTaskPopup);
+    auto* memo = OpenTask<MemoButtonManager>(GlobalUIInfo::MemoButtonPopup);
+    auto* t = OpenTask<TemperatureManager>(GlobalUIInfo::ChangeTemperaturePopup);
+    ASSERT_TRUE(cam->handTut->activeSelf() && memo->handTut->activeSelf() && t->handTut->activeSelf());
+    t->OnClickButtonUp();  // posts DoneTutMiniTask
+    EXPECT_FALSE(t->handTut->activeSelf());
+    EXPECT_FALSE(cam->handTut->activeSelf());
+    EXPECT_TRUE(memo->handTut->activeSelf());  // its hand goes with its own start control only
+}
+
+TEST_F(TaskPopupTest, TheMissionKeyOpensATaskOnceAndNoActionKeyWorksUnderIt) {
+    gc->activeMission = MissionIngameName::Camera;
+    hud->missionButton->gameObject().SetActive(true);
+    auto* mission = hud->missionButton->gameObject().GetComponent<ControlButtonPlayer>();
+    auto* hand = hud->attackHandBtn->gameObject().GetComponent<ControlButtonPlayer>();
+    ASSERT_TRUE(mission && hand);
+    auto key = [&](const char* name) {
+        input->InjectKey(name, true);
+        Frame();
+        input->InjectKey(name, false);
+        Frame();
+    };
+    key("F");
+    Run(0.4);
+    EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{GlobalUIInfo::CameraTaskPopup});
+    const int32_t missionPresses = mission->pressCount, handPresses = hand->pressCount;
+    key("F");  // the popup covers the button: a tap could not reach it, nor can its key
+    key("Space");
+    Run(0.4);
+    EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{GlobalUIInfo::CameraTaskPopup});
+    EXPECT_EQ(mission->pressCount, missionPresses);
+    EXPECT_EQ(hand->pressCount, handPresses);
 }
 
 }  // namespace
