@@ -79,8 +79,10 @@ ng::GameObject* WinPopupController::BuildTemplate(ng::Engine& e) {
     fill->fillAmount = 0;
     ng::ui::Text* percent = hud::Label(e, &back->gameObject(), "progressValueText", "0%", 26,
                                        {kCentre, kCentre, {0, 1}, {200, 36}});
-    hud::Label(e, progress, "progressCaption", "NEW SKIN", 20, {{1, 0.5f}, {0, 0.5f}, {-30, 0}, {120, 24}},
-               ng::ui::TextAnchor::MiddleLeft);
+    // The caption sits inside the bar: beside it, it would float over the arrow's right end and read
+    // as if it pointed at a slot.
+    hud::Label(e, &back->gameObject(), "progressCaption", "NEW SKIN", 18,
+               {{0, 0.5f}, {0, 0.5f}, {16, 1}, {110, 26}}, ng::ui::TextAnchor::MiddleLeft);
 
     // The multiplier slider with its arrow.
     ng::GameObject* slider = hud::Node(e, body, "sliderMultiplier", {kCentre, kCentre, {0, -40}, {500, 64}});
