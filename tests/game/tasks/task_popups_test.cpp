@@ -433,9 +433,9 @@ TEST_F(TaskPopupTest, WrongMovesSayWhatWentWrong) {
     button(3)->Click();
     EXPECT_EQ(cam->infoText->text, CameraTaskPopup::kWrongInfo);
     Frame();
-    EXPECT_EQ(ng::Color(button(3)->turnOnImg->color.r, button(3)->turnOnImg->color.g,
-                        button(3)->turnOnImg->color.b),
-              ng::Color(tasklayout::kWrongRed.r, tasklayout::kWrongRed.g, tasklayout::kWrongRed.b));
+    EXPECT_EQ((ng::Color{button(3)->turnOnImg->color.r, button(3)->turnOnImg->color.g,
+                         button(3)->turnOnImg->color.b}),
+              (ng::Color{tasklayout::kWrongRed.r, tasklayout::kWrongRed.g, tasklayout::kWrongRed.b}));
     EXPECT_GT(button(3)->turnOnImg->color.a, 0.5f);  // red, then fading with the others
     Run(0.3);
     button(1)->Click();
