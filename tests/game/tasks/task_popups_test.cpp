@@ -20,6 +20,7 @@
 #include "game/tasks/piano_memory_manager.h"
 #include "game/tasks/task_controls.h"
 #include "game/tasks/task_fixture.h"
+#include "game/tasks/task_hand.h"
 #include "game/tasks/task_layout.h"
 #include "game/tasks/task_screens.h"
 #include "game/tasks/temperature_manager.h"
@@ -494,6 +495,29 @@ TEST_F(TaskPopupTest, TheMissionKeyOpensATaskOnceAndNoActionKeyWorksUnderIt) {
     EXPECT_EQ(Open(eUILayer::Popup), std::vector<std::string>{GlobalUIInfo::CameraTaskPopup});
     EXPECT_EQ(mission->pressCount, missionPresses);
     EXPECT_EQ(hand->pressCount, handPresses);
+}
+
+TEST_F(TaskPopupTest, TheSkeletonHandLoopsOnHoldOffUntilThePopupGoesAndHidingOnlyHidesIt) {
+    auto* wifi = OpenTask<WifiManager>(GlobalUIInfo::RebootWifiPopup);
+    ASSERT_NE(wifi->hand, nullptr);
+    ASSERT_EQ(wifi->hand->style, TaskHand::Style::Skeleton);
+    // The names as they change, over two rounds: on (0.3 s), loop for 0.5 s, off (0.3 s).
+    std::vector<std::pair<std::string, double>> seen;
+    for (double t = 0; t < 2.4; t += 1.0 / 60) {
+        const std::string now = wifi->hand->currentAnimation();
+        if (seen.empty() || seen.back().first != now) seen.emplace_back(now, t);
+        Frame();
+    }
+    ASSERT_GE(seen.size(), 6u);
+    const std::vector<std::string> order = {"hand_on", "hand_loop", "hand_off"};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(seen[i].first, order[i % 3]) << i;
+    EXPECT_NEAR(seen[2].second - seen[1].second, TaskHand::kEndHoldSeconds, 0.05);
+    wifi->ShowTut(false);
+    const std::string before = wifi->hand->currentAnimation();
+    bool changed = false;
+    for (int i = 0; i < 80; ++i, Frame()) changed = changed || wifi->hand->currentAnimation() != before;
+    EXPECT_FALSE(wifi->handTut->activeSelf());
+    EXPECT_TRUE(changed);  // hidden, still looping
 }
 
 }  // namespace
