@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -222,6 +223,11 @@ int main(int argc, char** argv) {
     // NG_FRAME_TIMES=FILE: each frame's work in milliseconds, one a line, for the frame-time measures.
     const char* frameTimesFile = std::getenv("NG_FRAME_TIMES");
     std::vector<float> frameTimes;
+    // NG_REAL_TIME=1: headless frames keep their fixed step but are paced to the wall clock, so a
+    // test can act on the game's network services (servers up and down) while the game runs.
+    const char* realTime = std::getenv("NG_REAL_TIME");
+    const bool pacedHeadless = options.headless && realTime && *realTime && *realTime != '0';
+    auto nextPacedFrame = std::chrono::steady_clock::now();
     // One frame; false once the run is over.
     auto frame = [&]() -> bool {
         if (g_stop || engine.quitRequested()) return false;
@@ -240,6 +246,14 @@ int main(int argc, char** argv) {
                 last = after;
             }
 #endif
+        } else if (pacedHeadless) {
+            nextPacedFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<float>(kStep));
+            const auto now = std::chrono::steady_clock::now();
+            if (nextPacedFrame > now)
+                std::this_thread::sleep_until(nextPacedFrame);
+            else
+                nextPacedFrame = now;  // a slow frame is not made up for with a burst
         }
         const auto tickBegan = std::chrono::steady_clock::now();
         engine.Tick(dt);

@@ -31,6 +31,10 @@ struct AnalyticsBackend {
     ~AnalyticsBackend();
 };
 
+// The remote configuration key that may name an endpoint when neither the command line nor the
+// build settings do.
+inline constexpr const char* kRemoteEndpointKey = "analytics_url";
+
 // The endpoint given on the command line (`--analytics URL`); wins over every other source.
 void SetAnalyticsEndpointOverride(std::string url);
 const std::string& AnalyticsEndpointOverride();

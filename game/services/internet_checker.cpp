@@ -8,7 +8,7 @@
 
 #include "engine/platform/http_fetch.h"
 #endif
-#include "game/data/remote_config_service.h"
+#include "game/data/firebase_remote.h"
 #include "game/data/vexlo_settings.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/global_ui_info.h"
@@ -21,6 +21,7 @@ bool IsHttp(const std::string& url) {
 }  // namespace
 
 InternetChecker::~InternetChecker() {
+    if (remoteHook_) FirebaseRemote::OnSetDataCompleted.Remove(remoteHook_);
     StopWorker();
 }
 
@@ -29,25 +30,40 @@ void InternetChecker::OnCreate() {
 }
 
 std::string InternetChecker::NeededAddress() {
+    // Remote configuration is not among them: without it the bundled defaults serve.
     std::string analytics = Vexlo::Analytics::AnalyticsEndpointOverride();
     if (analytics.empty()) analytics = LoadVexloSettings().analyticsUrl;
-    if (IsHttp(analytics)) return analytics;
-    const std::string remote = RemoteConfigService::DefaultInstance().Url();
-    if (IsHttp(remote)) return remote;
-    return {};
+    if (analytics.empty() && FirebaseRemote::Exists())
+        analytics = FirebaseRemote::Instance()->GetRemoteString(Vexlo::Analytics::kRemoteEndpointKey);
+    return IsHttp(analytics) ? analytics : std::string();
 }
 
 void InternetChecker::OnStart() {
-    if (linkCheck.empty()) linkCheck = NeededAddress();
-    if (linkCheck.empty()) {
-        ng::log::Info("InternetChecker: nothing the game needs is on the network; not probing");
+    if (!linkCheck.empty()) {
+        Begin();
         return;
     }
+    linkCheck = NeededAddress();
+    if (!linkCheck.empty()) {
+        Begin();
+        return;
+    }
+    ng::log::Info("InternetChecker: nothing the game needs is on the network; not probing");
+    // Remote configuration may still name an analytics endpoint: the game needs it from then on.
+    remoteHook_ = FirebaseRemote::OnSetDataCompleted.Add([this] {
+        if (!linkCheck.empty()) return;
+        linkCheck = NeededAddress();
+        if (!linkCheck.empty()) Begin();
+    });
+}
+
+void InternetChecker::Begin() {
     if (!IsHttp(linkCheck)) {
         ng::log::Warning("InternetChecker: " + linkCheck + " is not an http or https address; not probing");
         linkCheck.clear();
         return;
     }
+    ng::log::Info("InternetChecker: probing " + linkCheck);
     nextProbe_ = engine().time().unscaledTime;
 }
 
@@ -127,6 +143,8 @@ void InternetChecker::TakeAnswer(bool answered, const std::string& text) {
 }
 
 void InternetChecker::OnDestroy() {
+    if (remoteHook_) FirebaseRemote::OnSetDataCompleted.Remove(remoteHook_);
+    remoteHook_ = 0;
     StopWorker();
 }
 

@@ -4,10 +4,11 @@
 // failed probe during play pauses the game under the no-internet popup ("Popup/InternetPopUp",
 // shown at most once at a time) until a later probe succeeds and the player continues.
 //
-// What is probed follows the back ends in use: the analytics endpoint when one is set, else an
-// http(s) remote configuration address. With neither (house ads, local analytics) nothing the game
-// needs is on the network, so nothing is probed and the device counts as connected: an offline
-// player is never blocked. Process-wide; main thread only (but for the worker it owns).
+// What is probed follows the back ends in use: the analytics endpoint when one is set (on the
+// command line, in the build settings, or later by remote configuration). Without one (house ads,
+// local analytics) nothing the game needs is on the network, so nothing is probed and the device
+// counts as connected: an offline player is never blocked. Process-wide; main thread only (but for
+// the worker it owns).
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -43,6 +44,7 @@ class InternetChecker : public SceneSingleton<InternetChecker> {
     static std::string NeededAddress();
 
   private:
+    void Begin();
     void StartProbe();
     void TakeAnswer(bool answered, const std::string& text);
     void StopWorker();
@@ -51,6 +53,7 @@ class InternetChecker : public SceneSingleton<InternetChecker> {
     bool isOpenInternetPopup = false;
     double nextProbe_ = 0;
     int probesDone_ = 0;
+    int remoteHook_ = 0;
     std::thread worker_;
 #ifdef __EMSCRIPTEN__
     int probe_ = 0;  // the page's transfer in flight (it has no threads)

@@ -7,7 +7,6 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/input.h"
 #include "game/data/firebase_remote.h"
-#include "game/data/remote_config_service.h"
 #include "game/data/vexlo_settings.h"
 #include "game/services/analytics_service.h"
 #include "game/services/analytics_sinks.h"
@@ -16,9 +15,6 @@
 namespace Vexlo::Analytics {
 
 namespace {
-// Remote configuration may name an endpoint when neither the command line nor the build does.
-constexpr const char* kRemoteEndpointKey = "analytics_url";
-
 std::string Line(const std::string& name, const AnalyticsParams& params) {
     std::string line = "analytics: " + name;
     for (const auto& [key, value] : params) line += " " + key + "=" + ToText(value);
@@ -60,7 +56,9 @@ void TrackingManager::AddDefaultSinks() {
         remoteHook_ = FirebaseRemote::OnSetDataCompleted.Add([weak] {
             auto b = weak.lock();
             if (!b || b->uploader) return;
-            const std::string url = RemoteConfigService::DefaultInstance().GetString(kRemoteEndpointKey);
+            const std::string url = FirebaseRemote::Exists()
+                                        ? FirebaseRemote::Instance()->GetRemoteString(kRemoteEndpointKey)
+                                        : "";
             if (url.empty()) return;
             BatchUploader::Options options;
             options.url = url;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <thread>
 
+#include "game/data/firebase_remote.h"
 #include "game/data/local_http_server.h"
+#include "game/data/remote_config_service.h"
 #include "game/meta/connectivity_screens.h"
 #include "game/services/internet_checker.h"
 #include "support/meta_ui_fixture.h"
@@ -18,6 +20,9 @@ class ConnectivityTest : public ngtest::MetaUiFixture {
         RegisterConnectivityScreens(engine);
     }
     void TearDown() override {
+        FirebaseRemote::SetService(nullptr);
+        FirebaseRemote::OnSetDataCompleted.Clear();
+        FirebaseRemote::ResetInstanceForTests();
         InternetChecker::ResetInstanceForTests();
         NetworkManager::ResetInstanceForTests();
         MetaUiFixture::TearDown();
@@ -92,4 +97,46 @@ TEST_F(ConnectivityTest, TheSplashPanelRetriesThroughItsCallback) {
     network->retryButton->onClick.Invoke();
     EXPECT_FALSE(network->panel->activeSelf());
     EXPECT_EQ(retries, 1);
+}
+
+// Remote configuration is not something the game needs (the defaults serve without it), but an
+// analytics endpoint it names is, from the moment it arrives.
+TEST_F(ConnectivityTest, OnlyAnAnalyticsEndpointNamedByRemoteConfigurationIsProbed) {
+    for (const bool namesEndpoint : {false, true}) {
+        SCOPED_TRACE(namesEndpoint ? "names an endpoint" : "names none");
+        ngtest::LocalHttpServer endpoint([](const std::string&) { return ngtest::LocalHttpServer::Reply{}; });
+        const std::string doc =
+            namesEndpoint ? "{\"analytics_url\": \"" + endpoint.Url("/events") + "\"}" : "{}";
+        ngtest::LocalHttpServer config([doc](const std::string&) {
+            return ngtest::LocalHttpServer::Reply{200, "", doc};
+        });
+        RemoteConfigService service;
+        service.SetOverrideUrl(config.Url());
+        FirebaseRemote::SetService(&service);
+        auto* checker = engine.CreateObject("InternetChecker")->AddComponent<InternetChecker>();
+        Frame();
+        EXPECT_TRUE(checker->linkCheck.empty());  // the configuration's own address is not probed
+        auto* remote = engine.CreateObject("FirebaseRemote")->AddComponent<FirebaseRemote>();
+        for (int i = 0; i < 2000 && !remote->IsFirebaseGetDataCompleted(); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(remote->IsFirebaseGetDataCompleted());
+        if (namesEndpoint) {
+            ASSERT_TRUE(ProbesDone(checker, 1));
+            EXPECT_EQ(checker->linkCheck, endpoint.Url("/events"));
+            EXPECT_GE(endpoint.requests(), 1);
+        } else {
+            for (int i = 0; i < 60; ++i) Frame();
+            EXPECT_EQ(checker->probesDone(), 0);
+            EXPECT_EQ(config.requests(), 1);  // the fetch, and no probe
+        }
+        EXPECT_TRUE(checker->IsHaveConnection());
+        engine.Destroy(&remote->gameObject());
+        engine.Destroy(&checker->gameObject());
+        Frame();
+        FirebaseRemote::SetService(nullptr);
+        FirebaseRemote::ResetInstanceForTests();
+        InternetChecker::ResetInstanceForTests();
+    }
 }
