@@ -503,9 +503,9 @@ TEST_F(TaskPopupTest, TheSkeletonHandLoopsOnHoldOffUntilThePopupGoesAndHidingOnl
     ASSERT_EQ(wifi->hand->style, TaskHand::Style::Skeleton);
     // The names as they change, over two rounds: on (0.3 s), loop for 0.5 s, off (0.3 s).
     std::vector<std::pair<std::string, double>> seen;
-    for (double t = 0; t < 2.4; t += 1.0 / 60) {
+    for (int frame = 0; frame < 144; ++frame) {  // 2.4 s
         const std::string now = wifi->hand->currentAnimation();
-        if (seen.empty() || seen.back().first != now) seen.emplace_back(now, t);
+        if (seen.empty() || seen.back().first != now) seen.emplace_back(now, frame / 60.0);
         Frame();
     }
     ASSERT_GE(seen.size(), 6u);
