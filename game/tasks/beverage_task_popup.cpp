@@ -68,6 +68,11 @@ void BeverageTaskPopup::OnCardEnd() {
     card->offset = {};
 }
 
+// The drink was paid for: a drop cut off by leaving ends at once when the player is back.
+void BeverageTaskPopup::OnReopened() {
+    if (checkCount == 0) Close();
+}
+
 void BeverageTaskPopup::ResetCardPos(bool showNoti) {
     if (warning) warning->SetActive(false);
     if (showNoti) {
@@ -112,8 +117,7 @@ ng::Routine BeverageTaskPopup::DropBottle(ng::ui::RectTransform* bottle) {
         if (!self.Get()) return;
         taskfx::MoveTo(bottle, {bottle->anchoredPosition().x, fall}, distance / kFallSpeed, ng::Ease::OutQuad,
                        [self] {
-                           if (BeverageTaskPopup* p = self.Get(); p && p->gameObject().activeInHierarchy())
-                               p->Close();
+                           if (BeverageTaskPopup* p = self.Get()) p->Close();  // or at the next opening
                        });
     });
 }

@@ -41,6 +41,7 @@ class BeverageTaskPopup : public SingletonUIBase<BeverageTaskPopup, TaskPopup> {
   protected:
     void DumpPuzzle(nlohmann::ordered_json& out) const override;
     void OnFirstStart() override;
+    void OnReopened() override;
 
   private:
     void OnCardEnd();

@@ -15,7 +15,12 @@ void TaskPopup::PlaySound(const std::string& name) {
 void TaskPopup::OnEnable() {
     closing_ = false;
     if (popupAnimatorController) popupAnimatorController->OpenAnimator();
-    if (started_) OnReopened();
+    if (!started_) return;
+    OnReopened();
+    if (closeDue_) {
+        closeDue_ = false;
+        Close();
+    }
 }
 
 void TaskPopup::OnDisable() {
@@ -64,7 +69,13 @@ void TaskPopup::OnDestroy() {
 }
 
 void TaskPopup::Close() {
-    if (closing_ || !gameObject().activeInHierarchy()) return;
+    if (closing_) return;
+    if (!gameObject().activeInHierarchy()) {
+        // Solved while away (a success tween ran on after the way out): the close waits for the
+        // next opening.
+        if (started_) closeDue_ = true;
+        return;
+    }
     closing_ = true;
     if (btnLeave) btnLeave->SetInteractable(false);
     if (popupAnimatorController) {

@@ -6,8 +6,10 @@
 // animation and no event, and a lost match (Lose) does the same.
 //
 // The popup object is cached by the UI stack between openings and keeps its puzzle as it was; each
-// opening replays only the open animation and the tutorial hand. Puzzle timings run on real time,
-// tweens on game time. Main thread only; the popup owns its routines and tweens.
+// opening replays only the open animation and the tutorial hand. Its routines stop while it is away
+// (a kind settles or resumes its timed step through OnLeft and OnReopened); a success that lands
+// while it is away closes it at the next opening. Puzzle timings run on real time, tweens on game
+// time. Main thread only; the popup owns its routines and tweens.
 #include <any>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -74,5 +76,6 @@ class TaskPopup : public BaseUIMenu {
     void OnDoneTut(ng::Component* sender, const std::any& param);
     bool started_ = false;
     bool closing_ = false;
+    bool closeDue_ = false;
     bool listening_ = false;
 };

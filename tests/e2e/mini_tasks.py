@@ -356,6 +356,9 @@ MID_STEP = {
     "Memory2Button": (["click randomButtonObject", "wait 0.05"], None),
     "UploadFile": (["click btnUpload", "wait 1.2"], ["wait 4"]),
     "ReplaceWaterJug": (["click replaceBtn", "wait 1.2"], ["wait 3"]),
+    # Solved, and left while the machine shakes: it closes as the player comes back.
+    "EmptyGarbage": (["click switchBtn", "wait 0.5"], ["wait 1.5"]),
+    "ConveyorBelt": (["click switchBtn", "wait 0.5"], ["wait 1.5"]),
 }
 
 

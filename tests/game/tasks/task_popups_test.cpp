@@ -12,6 +12,7 @@
 #include "game/foundation/event_dispatcher.h"
 #include "game/foundation/global_ui_info.h"
 #include "game/match/control_button_player.h"
+#include "game/tasks/beverage_task_popup.h"
 #include "game/tasks/camera_task_popup.h"
 #include "game/tasks/charcoal_disc_manager.h"
 #include "game/tasks/memo_button_manager.h"
@@ -404,6 +405,17 @@ TEST_F(TaskPopupTest, AStepCutOffByLeavingCanBeFinishedAfterOpeningAgain) {
              EXPECT_TRUE(done->got.empty());
              Run(jug->timeCooldown * 0.6 + 0.1);
          }},
+        // Solved, with the machine shaking (or the bottle dropping) when the player leaves.
+        {GlobalUIInfo::EmptyGarbageTaskPopup, [&](TaskPopup* p) { Press(p, "switchBtn"), Run(0.5); },
+         [&](TaskPopup*) {}},
+        {GlobalUIInfo::BeverageTaskPopup,
+         [&](TaskPopup* p) {
+             auto* drink = static_cast<BeverageTaskPopup*>(p);
+             drink->checkCount = 0;
+             drink->CheckSuccess();
+             Run(0.2);
+         },
+         [&](TaskPopup*) {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
