@@ -128,6 +128,17 @@ int main(int argc, char** argv) {
         GameClock::Set(*start);
     }
 
+    // Declared before the engine so SDL stops after it: the engine's textures and renderer are
+    // freed with it, and freeing them after SDL_Quit reads freed video state.
+    struct SdlSession {
+        bool started = false;
+        SdlSession() = default;
+        SdlSession(const SdlSession&) = delete;
+        SdlSession& operator=(const SdlSession&) = delete;
+        ~SdlSession() {
+            if (started) SDL_Quit();
+        }
+    } sdl;
     ng::Engine engine;
     SetGameEngine(&engine);
 
@@ -150,6 +161,8 @@ int main(int argc, char** argv) {
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             ng::log::Error(std::string("cannot start video, running headless: ") + SDL_GetError());
             options.headless = true;
+        } else {
+            sdl.started = true;
         }
     }
 
@@ -280,7 +293,6 @@ int main(int argc, char** argv) {
         }
         GameClock::SetTimeSource({});
         SetGameEngine(nullptr);
-        if (!options.headless) SDL_Quit();
     };
 #ifdef __EMSCRIPTEN__
     // The page calls the frames; main returns at once while its locals stay in place.

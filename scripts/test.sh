@@ -45,6 +45,9 @@ step "end-to-end sessions"
 # The game starts and stops headless, and a short run leaves a readable dump.
 smoke=$(mktemp -d)
 ./build/debug/nightgrab --headless --max-seconds 1 --data-dir "$smoke" --dump "$smoke/dump.json" --log-level warning
+# A window on the offscreen video driver starts and stops too, under the sanitizer build: the engine's
+# textures are freed before SDL stops. Leak checks are off for it: the GL driver keeps its own.
+ASAN_OPTIONS=detect_leaks=0 ./build/asan/nightgrab --max-seconds 2 --data-dir "$smoke/window" --log-level warning
 # Scripted end-to-end sessions against the real binary (the kill trials among them).
 for t in tests/e2e/*.py; do
   [ "$(basename "$t")" = harness.py ] && continue  # the scripts' shared helpers
