@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -67,4 +68,16 @@ const nlohmann::ordered_json* DumpLookup(const nlohmann::ordered_json& dump, con
         }
     }
     return node;
+}
+
+bool DumpShown(const ng::Component* c) {
+    return c && c->gameObject().activeInHierarchy();
+}
+
+bool DumpShown(const ng::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+std::string DumpText(const ng::ui::Text* t) {
+    return t ? t->text : "";
 }

@@ -12,8 +12,12 @@
 #include <vector>
 
 namespace ng {
+class Component;
 class GameObject;
+namespace ui {
+class Text;
 }
+}  // namespace ng
 
 nlohmann::ordered_json DumpUi();
 std::vector<std::string> VisibleTexts(const ng::GameObject& root);
@@ -22,3 +26,9 @@ std::vector<std::string> VisibleTexts(const ng::GameObject& root);
 // the path leads nowhere. "length" of an array, object or string lands in scratch.
 const nlohmann::ordered_json* DumpLookup(const nlohmann::ordered_json& dump, const std::string& path,
                                          nlohmann::ordered_json& scratch);
+
+// Small readers the dump's parts share: whether a widget shows (a missing one does not), and a
+// label's text ("" when there is none).
+bool DumpShown(const ng::Component* c);
+bool DumpShown(const ng::GameObject* o);
+std::string DumpText(const ng::ui::Text* t);

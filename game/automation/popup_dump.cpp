@@ -3,6 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/automation/dump.h"
 #include "game/data/game_clock.h"
 #include "game/data/game_data.h"
 #include "game/foundation/canvas_manager.h"
@@ -16,13 +17,6 @@
 using Json = nlohmann::ordered_json;
 
 namespace {
-
-bool Shown(const ng::Component* c) {
-    return c && c->gameObject().activeInHierarchy();
-}
-bool Shown(const ng::GameObject* o) {
-    return o && o->activeInHierarchy();
-}
 
 Json Clock() {
     Json c;
@@ -44,9 +38,9 @@ Json Settings(SettingPopup& p) {
     j["playerName"] = p.inputField ? p.inputField->text() : "";
     j["version"] = p.versionText ? p.versionText->text : "";
     j["pausing"] = p.pausing();
-    j["homeButton"] = Shown(p.homeButton);
-    j["resumeButton"] = Shown(p.resumeButton);
-    j["closeBtn"] = Shown(p.closeBtn);
+    j["homeButton"] = DumpShown(p.homeButton);
+    j["resumeButton"] = DumpShown(p.resumeButton);
+    j["closeBtn"] = DumpShown(p.closeBtn);
     return j;
 }
 
@@ -58,18 +52,18 @@ Json Daily(DailyRewardPopup& p) {
     j["canClaimToday"] = DailyRewardPopup::CanClaimToday();
     Json claimed = Json::array(), canGet = Json::array(), values = Json::array();
     for (int i = 0; i < DailyRewardPopup::kDays; ++i) {
-        claimed.push_back(Shown(p.claimeds[static_cast<size_t>(i)]));
-        canGet.push_back(Shown(p.canGets[static_cast<size_t>(i)]));
+        claimed.push_back(DumpShown(p.claimeds[static_cast<size_t>(i)]));
+        canGet.push_back(DumpShown(p.canGets[static_cast<size_t>(i)]));
         values.push_back(p.valueReward[static_cast<size_t>(i)] ? p.valueReward[static_cast<size_t>(i)]->text
                                                                : "");
     }
     j["claimeds"] = claimed;
     j["canGets"] = canGet;
     j["valueReward"] = values;
-    j["claim"] = Shown(p.claim);
-    j["claimX2"] = Shown(p.claimX2);
-    j["noThanks"] = Shown(p.noThanks);
-    j["closeButton"] = Shown(p.closeButton);
+    j["claim"] = DumpShown(p.claim);
+    j["claimX2"] = DumpShown(p.claimX2);
+    j["noThanks"] = DumpShown(p.noThanks);
+    j["closeButton"] = DumpShown(p.closeButton);
     return j;
 }
 
@@ -77,8 +71,8 @@ Json Spin(SpinPopup& p) {
     Json j;
     j["isFreeSpin"] = p.isFreeSpin;
     j["timeRemaining"] = p.timeRemaining;
-    j["spinButton"] = Shown(p.spinButton);
-    j["spinAdsButton"] = Shown(p.spinAdsButton);
+    j["spinButton"] = DumpShown(p.spinButton);
+    j["spinAdsButton"] = DumpShown(p.spinAdsButton);
     PickerWheel* w = p.pickerWheel;
     j["notifText"] = w && w->notifText ? w->notifText->text : "";
     j["isSpinning"] = w && w->IsSpinning();
@@ -100,15 +94,15 @@ Json Spin(SpinPopup& p) {
         j["reward"] = {{"rewardType", ToString(p.itemReward.rewardType)},
                        {"itemResourceType", ToString(p.itemReward.itemResourceType)},
                        {"value", p.itemReward.Value()}};
-        j["getItRewardButton"] = Shown(p.getItRewardButton);
-        j["getX2RewardButton"] = Shown(p.getX2RewardButton);
-        j["noThanksButton"] = Shown(p.noThanksButton);
+        j["getItRewardButton"] = DumpShown(p.getItRewardButton);
+        j["getX2RewardButton"] = DumpShown(p.getX2RewardButton);
+        j["noThanksButton"] = DumpShown(p.noThanksButton);
         // The shown buttons that take the prize, the plain take first: a script clicks
         // ${popups.SpinPopup.prizeButtons.0} whatever the prize.
         Json take = Json::array();
-        if (Shown(p.getItRewardButton)) take.push_back("getItRewardButton");
-        if (Shown(p.noThanksButton)) take.push_back("noThanksButton");
-        if (Shown(p.getX2RewardButton)) take.push_back("getX2RewardButton");
+        if (DumpShown(p.getItRewardButton)) take.push_back("getItRewardButton");
+        if (DumpShown(p.noThanksButton)) take.push_back("noThanksButton");
+        if (DumpShown(p.getX2RewardButton)) take.push_back("getX2RewardButton");
         j["prizeButtons"] = take;
     }
     return j;
@@ -121,20 +115,20 @@ Json Shop(SkinPopup& p) {
     j["coinRandom"] = p.coinRandom;
     j["diamondRandom"] = p.diamondRandom;
     j["rolling"] = p.rolling();
-    j["randomButton"] = Shown(p.randomButton);
-    j["randomDiamondButton"] = Shown(p.randomDiamondButton);
-    j["adsGetButton"] = Shown(p.adsGetButton);
-    j["unlockDiamondButton"] = Shown(p.unlockDiamondButton);
-    j["progressText"] = Shown(p.progressObject) && p.progressText ? p.progressText->text : "";
+    j["randomButton"] = DumpShown(p.randomButton);
+    j["randomDiamondButton"] = DumpShown(p.randomDiamondButton);
+    j["adsGetButton"] = DumpShown(p.adsGetButton);
+    j["unlockDiamondButton"] = DumpShown(p.unlockDiamondButton);
+    j["progressText"] = DumpShown(p.progressObject) && p.progressText ? p.progressText->text : "";
     Json pages = Json::array();
     for (const auto* page : {&p.itemSkinRamdomPage0, &p.itemSkinRamdomPage1, &p.itemSkinRamdomPage2}) {
         Json cells = Json::array();
         for (ItemSkinShop* c : *page) {
             Json cell;
             cell["idSkin"] = c->idSkin;
-            cell["locked"] = Shown(c->iconLock);
-            cell["equipped"] = Shown(c->iconSelected);
-            cell["preview"] = Shown(c->selet);
+            cell["locked"] = DumpShown(c->iconLock);
+            cell["equipped"] = DumpShown(c->iconSelected);
+            cell["preview"] = DumpShown(c->selet);
             cells.push_back(cell);
         }
         pages.push_back(cells);
@@ -147,7 +141,7 @@ Json NewSkin(NewSkinPopup& p) {
     Json j;
     j["idSkin"] = p.idSkin;
     j["valueItem"] = p.valueItem;
-    j["closeButton"] = Shown(p.closeButton);
+    j["closeButton"] = DumpShown(p.closeButton);
     return j;
 }
 

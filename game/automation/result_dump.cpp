@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/automation/dump.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/match/hud_builder.h"
 #include "game/meta/lose_popup.h"
@@ -16,19 +17,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-bool Shown(const ng::Component* c) {
-    return c && c->gameObject().activeInHierarchy();
-}
-bool Shown(const ng::GameObject* o) {
-    return o && o->activeInHierarchy();
-}
-std::string TextOf(const ng::ui::Text* t) {
-    return t ? t->text : "";
-}
-
 // The animation a figure plays now, "" when it is hidden or still.
 std::string Playing(hud::SkeletonPicture* figure) {
-    if (!Shown(figure) || !figure->skeleton || !figure->skeleton->valid()) return "";
+    if (!DumpShown(figure) || !figure->skeleton || !figure->skeleton->valid()) return "";
     const ng::anim::TrackEntry* entry = figure->skeleton->state().GetCurrent(0);
     return entry ? entry->name() : "";
 }
@@ -42,11 +33,11 @@ Json Win(WinPopupController& p) {
     j["arrowX"] = p.arrowRect ? p.arrowRect->anchoredPosition().x : 0.0f;
     j["arrowRunning"] = p.arrowRunning();
     j["isReward"] = p.isReward;
-    j["adLabel"] = TextOf(p.valueRewardCoinText);
-    j["rewardCoinButton"] = Shown(p.rewardCoinButton);
-    j["noThanksButton"] = Shown(p.noThanksButton);
-    j["blockClick"] = Shown(p.blockClickObj);
-    j["progressText"] = TextOf(p.progressValueText);
+    j["adLabel"] = DumpText(p.valueRewardCoinText);
+    j["rewardCoinButton"] = DumpShown(p.rewardCoinButton);
+    j["noThanksButton"] = DumpShown(p.noThanksButton);
+    j["blockClick"] = DumpShown(p.blockClickObj);
+    j["progressText"] = DumpText(p.progressValueText);
     j["title"] = p.titleImage ? p.titleImage->sprite : "";
     return j;
 }
@@ -54,35 +45,35 @@ Json Win(WinPopupController& p) {
 Json Revive(RevivePopup& p) {
     Json j;
     j["currentTimeWaitRevive"] = p.currentTimeWaitRevive;
-    j["waitTimeReviveText"] = TextOf(p.waitTimeReviveText);
+    j["waitTimeReviveText"] = DumpText(p.waitTimeReviveText);
     j["isRevive"] = p.isRevive;
     j["waitingForAd"] = p.waitingForAd();
-    j["btnRevive"] = Shown(p.btnRevive);
-    j["btnNoThanks"] = Shown(p.btnNoThanks);
+    j["btnRevive"] = DumpShown(p.btnRevive);
+    j["btnNoThanks"] = DumpShown(p.btnNoThanks);
     return j;
 }
 
 Json MoreTime(MoreTimePopup& p) {
     Json j;
     j["valueReward"] = p.valueReward;
-    j["valueRewardText"] = TextOf(p.valueRewardText);
+    j["valueRewardText"] = DumpText(p.valueRewardText);
     j["isGetMoreTime"] = p.isGetMoreTime;
-    j["getAdsButton"] = Shown(p.getAdsButton);
-    j["closeButton"] = Shown(p.closeButton);
-    j["blockClick"] = Shown(p.blockClickObj);
+    j["getAdsButton"] = DumpShown(p.getAdsButton);
+    j["closeButton"] = DumpShown(p.closeButton);
+    j["blockClick"] = DumpShown(p.blockClickObj);
     return j;
 }
 
 Json Lose(LosePopup& p) {
     Json j;
     j["title"] = p.loseTitle ? p.loseTitle->sprite : "";
-    j["figure"] = Shown(p.characterSkeleton) ? "survivor" : Shown(p.bossSkeleton) ? "monster" : "";
-    j["animation"] = Playing(Shown(p.characterSkeleton) ? p.characterSkeleton : p.bossSkeleton);
+    j["figure"] = DumpShown(p.characterSkeleton) ? "survivor" : DumpShown(p.bossSkeleton) ? "monster" : "";
+    j["animation"] = Playing(DumpShown(p.characterSkeleton) ? p.characterSkeleton : p.bossSkeleton);
     j["fearPlaying"] = p.fearPlaying();
     j["fearAnimation"] = Playing(p.fearBossSkeleton);
-    j["contentShown"] = Shown(p.contentObj);
+    j["contentShown"] = DumpShown(p.contentObj);
     j["background"] = p.bgImage ? p.bgImage->color.a : 0.0f;
-    j["continueButton"] = Shown(p.continueButton);
+    j["continueButton"] = DumpShown(p.continueButton);
     return j;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/automation/dump.h"
 #include "game/characters/survivors/character_control.h"
 #include "game/match/key_level.h"
 #include "game/match/machine_controller.h"
@@ -20,10 +21,6 @@ nlohmann::ordered_json Place(const ng::GameObject* o) {
     if (!o) return nullptr;
     const ng::Vec3 p = o->transform().position();
     return {{"x", p.x}, {"y", p.y}, {"active", o->activeInHierarchy()}};
-}
-
-bool Shown(const ng::GameObject* o) {
-    return o && o->activeInHierarchy();
 }
 
 }  // namespace
@@ -65,11 +62,12 @@ void AppendTutorialDump(nlohmann::ordered_json& doc) {
         h["title"] = hud->titleText ? hud->titleText->text : "";
         h["hint"] = hud->hintText ? hud->hintText->text : "";
         h["highlighted"] = hud->highlighted();
-        h["overlay"] = Shown(hud->blockClickImage ? &hud->blockClickImage->gameObject() : nullptr);
-        h["stick"] = Shown(hud->singleJoyStick ? &hud->singleJoyStick->gameObject() : nullptr);
-        h["attackHandButton"] = Shown(hud->attackHandButton ? &hud->attackHandButton->gameObject() : nullptr);
+        h["overlay"] = DumpShown(hud->blockClickImage ? &hud->blockClickImage->gameObject() : nullptr);
+        h["stick"] = DumpShown(hud->singleJoyStick ? &hud->singleJoyStick->gameObject() : nullptr);
+        h["attackHandButton"] =
+            DumpShown(hud->attackHandButton ? &hud->attackHandButton->gameObject() : nullptr);
         h["missionButton"] = hud->IsMissionButtonActive();
-        h["machineCounter"] = Shown(hud->itemDisplayMissionObj)
+        h["machineCounter"] = DumpShown(hud->itemDisplayMissionObj)
                                   ? nlohmann::ordered_json(hud->valueMachineDisplayText->text)
                                   : nlohmann::ordered_json(nullptr);
         h["complete"] = hud->completeShown();
