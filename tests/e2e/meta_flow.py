@@ -384,7 +384,7 @@ def haptics_of_a_night():
         dump = run(d, ["wait 1", "click btnChoosePipkin", "wait 1", "click closeButton", "wait 1",
                        "key F12 down", "key F12 up", "wait 0.5", "quit"], START,
                    "--scene", "GamePlayMenu", "--night", "1", "--cheats")
-        check(dump["feedback"]["haptics"]["recent"][-1]["type"] == "HeavyImpact", "being caught is felt")
+        check(dump["feedback"]["haptics"]["recent"][-1]["type"] == "MediumImpact", "being caught is felt")
     with tempfile.TemporaryDirectory() as d:
         # The victory popup's arrow: a medium impact at every slot it enters.
         dump = win_night(d, dict(BASE_RECORD))

@@ -263,11 +263,10 @@ void CharacterManager::DeadState(BossType type, ng::Transform* catchPoint) {
     if (Finished()) return;
     isDead = true;
     isMove = false;
-    // The player feels every catch: a hard hit when caught, a lighter one when the monster they
-    // play catches a bot.
+    // The player feels every catch: being caught, and a bot caught by the monster they play. The
+    // game's one impact pattern is the medium one.
     if (VibrationManager::Exists() && (id_Player == 0 || level::PlayerIsMonster()))
-        VibrationManager::Instance()->Vibrate(id_Player == 0 ? HapticType::HeavyImpact
-                                                             : HapticType::MediumImpact);
+        VibrationManager::Instance()->Vibrate(HapticType::MediumImpact);
     if (id_Player == 0)
         if (GameController* gc = level::Referee()) gc->CheckLose(false);
     if (MatchHud* hud = CurrentMatchHud()) {
