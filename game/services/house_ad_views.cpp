@@ -123,7 +123,10 @@ void HouseAdViews::Build() {
     auto* back = Picture(card, "ads/card_back", true);
     back->preserveAspect = false;
     cardBadge = Label(e, card, "adBadge", "AD", 26, {0, 1}, {120, -44}, {220, 40}, kGold);
-    cardPicture = Picture(Node(e, card, "adPicture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {520, 390}), "");
+    ng::GameObject* art = Node(e, card, "btnAdArt", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {520, 390});
+    cardPicture = Picture(art, "", true);
+    artButton = art->AddComponent<ng::ui::Button>();
+    artButton->targetGraphic = cardPicture;
     cardHeadline = Label(e, card, "adHeadline", "", 48, {0.5f, 0.5f}, {0, -180}, {900, 64});
     cardCaption = Label(e, card, "adCaption", "", 28, {0.5f, 0.5f}, {0, -232}, {900, 40});
     ng::GameObject* timer = Node(e, card, "adTimer", {0.5f, 0}, {0.5f, 0}, {0, 26}, {560, 22});
@@ -166,6 +169,7 @@ HouseAdViews::CardContent HouseAdViews::ShowCard(CardKind kind) {
                           : kind == CardKind::AppOpen ? "WELCOME"
                                                       : "AD";
     if (cardPicture) cardPicture->sprite = content.picture;
+    if (artButton) artButton->onClick.RemoveAllListeners();
     if (cardHeadline) cardHeadline->text = content.headline;
     if (cardCaption) cardCaption->text = content.caption;
     if (countdownText) countdownText->text.clear();

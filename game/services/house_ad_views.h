@@ -6,7 +6,8 @@
 //
 // Built once per run on an object kept across scene changes; HouseAdViews::Ensure finds or builds
 // it. The card's content (a skin, a night or a monster of the game) rotates with every card shown.
-// Widget objects are named for scripts: "btnCloseAd", "adCountdownText", "HouseBanner",
+// Widget objects are named for scripts: "btnCloseAd", "btnAdArt" (the card's art, a tap on it is the
+// ad's click), "adCountdownText", "HouseBanner",
 // "btnRateUs", "btnRateLater", "AdsLoading", "HouseAdCard", "RateUsPopup". Main thread only.
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class HouseAdViews : public ManualSingletonMono<HouseAdViews> {
     ng::GameObject* card = nullptr;
     ng::ui::Text* cardBadge = nullptr;  // "AD", "REWARDED VIDEO"
     ng::ui::Image* cardPicture = nullptr;
+    ng::ui::Button* artButton = nullptr;  // the art's tap; ShowCard clears its listeners
     ng::ui::Text* cardHeadline = nullptr;
     ng::ui::Text* cardCaption = nullptr;
     ng::ui::Text* countdownText = nullptr;
@@ -49,7 +51,8 @@ class HouseAdViews : public ManualSingletonMono<HouseAdViews> {
     // The screens if they were built in this engine, else null (never builds them, never searches).
     static HouseAdViews* Find(const ng::Engine& engine);
 
-    // Shows the card with the next content of the rotation; returns what it shows.
+    // Shows the card with the next content of the rotation; returns what it shows. The art starts
+    // with no tap listener, so a card's click never reaches the back end of an earlier card.
     CardContent ShowCard(CardKind kind);
     void HideCard();
     bool cardShowing() const;

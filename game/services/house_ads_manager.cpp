@@ -86,11 +86,7 @@ void HouseAdsManager::ShowInterstitialCard() {
     HouseAdViews* v = views();
     v->ShowCard(HouseAdViews::CardKind::Interstitial);
     v->closeButton->gameObject().SetActive(false);
-    ng::Handle<HouseAdsManager> self(this);
-    v->closeButton->onClick.RemoveAllListeners();
-    v->closeButton->onClick.AddListener([self] {
-        if (HouseAdsManager* m = self.Get()) m->CloseCard();
-    });
+    WireCardButtons();
     StampAppOpenPause();
     _lastTimeShowInterstitial = engine().time().time;
     interstitialReady = false;
@@ -148,11 +144,7 @@ void HouseAdsManager::ShowRewardedCard() {
     showing_ = Showing::Rewarded;
     HouseAdViews* v = views();
     v->ShowCard(HouseAdViews::CardKind::Rewarded);
-    ng::Handle<HouseAdsManager> self(this);
-    v->closeButton->onClick.RemoveAllListeners();
-    v->closeButton->onClick.AddListener([self] {
-        if (HouseAdsManager* m = self.Get()) m->CloseCard();
-    });
+    WireCardButtons();
     PauseGame(true);
     LogAttributionEvent("Reward_Impression");
     LogAttributionEvent("Ads_Impression");
@@ -186,6 +178,35 @@ ng::Routine HouseAdsManager::RewardCountdown() {
     mHaveRewarded = true;
 }
 
+void HouseAdsManager::WireCardButtons() {
+    HouseAdViews* v = views();
+    clicked_ = false;
+    ng::Handle<HouseAdsManager> self(this);
+    v->closeButton->onClick.RemoveAllListeners();
+    v->closeButton->onClick.AddListener([self] {
+        if (HouseAdsManager* m = self.Get()) m->CloseCard();
+    });
+    v->artButton->onClick.RemoveAllListeners();
+    v->artButton->onClick.AddListener([self] {
+        if (HouseAdsManager* m = self.Get()) m->ClickCard();
+    });
+}
+
+void HouseAdsManager::ClickCard() {
+    if (showing_ == Showing::None || clicked_) return;
+    clicked_ = true;
+    if (showing_ == Showing::Interstitial) {
+        LogAttributionEvent("Inter_Click");
+        LogAttributionEvent("Ads_Click");
+        LogAnalyticsEvent("Inter_Click");
+        LogAnalyticsEvent("Ads_Click");
+        LogAnalyticsEvent("InterstitialAd", {{"AdClicked", ToString(mInterPlaceID)}});
+        return;
+    }
+    LogAttributionEvent("AdClicked");
+    LogAnalyticsEvent("RewardVideoAd", {{"AdClicked", ToString(mRewardPlaceID)}});
+}
+
 void HouseAdsManager::CloseCard() {
     if (showing_ == Showing::None) return;
     const Showing was = showing_;
@@ -193,6 +214,7 @@ void HouseAdsManager::CloseCard() {
     StopRoutine("CardCountdown");
     views()->HideCard();
     views()->closeButton->onClick.RemoveAllListeners();
+    views()->artButton->onClick.RemoveAllListeners();
     StampAppOpenPause();
     PauseGame(false);
     if (was == Showing::Interstitial) {

@@ -45,6 +45,9 @@ class HouseAdsManager : public AdsManager {
 
     // The card's close button (the player's tap).
     void CloseCard();
+    // A tap on the card's art: the ad's click. Only reported, once per card; the card, its
+    // countdown and its reward go on as they were.
+    void ClickCard();
     bool cardShowing() const { return showing_ != Showing::None; }
     HouseAdViews* views();
 
@@ -52,6 +55,7 @@ class HouseAdsManager : public AdsManager {
     enum class Showing { None, Interstitial, Rewarded };
     void ShowInterstitialCard();
     void ShowRewardedCard();
+    void WireCardButtons();
     void PauseGame(bool paused);
     void LoadInterstitialLater();
     ng::Routine RewardCountdown();
@@ -63,6 +67,7 @@ class HouseAdsManager : public AdsManager {
     float savedMasterDb_ = 0;
     bool paused_ = false;
     bool loading_ = false;
+    bool clicked_ = false;  // the card on screen was clicked
 };
 
 class GrantAdsManager : public AdsManager {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/data_folder.h"
 #include "engine/platform/key_value_store.h"
@@ -136,6 +138,58 @@ TEST_F(AdsTest, ARewardedCardClosedEarlyPaysNothingAndWatchedToTheEndPaysTheBonu
     EXPECT_EQ(Toast(), API::kRewardToast);
     EXPECT_EQ(LastRequest("rewarded").result, "granted");
     EXPECT_TRUE(log.ContainsSubstring("RewardVideoAd AdCompleted=GetMoreTimeLose"));
+}
+
+TEST_F(AdsTest, ATapOnTheCardArtIsOneClickPerCardAndChangesNothingElse) {
+    struct Case {
+        bool rewarded;
+        std::vector<std::string> lines;  // each logged exactly once per card
+    };
+    const std::vector<Case> cases{
+        {false,
+         {"attribution: Inter_Click", "attribution: Ads_Click", "analytics: Inter_Click",
+          "analytics: Ads_Click", "analytics: InterstitialAd AdClicked=Lose"}},
+        {true, {"attribution: AdClicked", "analytics: RewardVideoAd AdClicked=Revive"}},
+    };
+    UseHouse();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rewarded ? "rewarded" : "interstitial");
+        for (int card = 1; card <= 2; ++card) {
+            ngtest::LogCapture log;
+            int calls = 0;
+            bool result = false;
+            auto done = [&](bool r) { ++calls, result = r; };
+            Run(api->ApiInfor.InterstitialInterval + 1);  // past the interval and the reload
+            if (c.rewarded)
+                api->ShowReward(done, AnalyticID::RewardPlaceID::Revive);
+            else
+                api->ShowFull(done, AnalyticID::InterPlaceID::Lose);
+            Run(api->ApiInfor.TimeLoading + 0.5);
+            ASSERT_TRUE(views->cardShowing());
+            const std::string countdown = views->countdownText->text;
+            views->artButton->Press();
+            views->artButton->Press();
+            EXPECT_TRUE(views->cardShowing());
+            EXPECT_EQ(views->countdownText->text, countdown);
+            EXPECT_EQ(calls, 0);
+            Run((c.rewarded ? HouseAdsManager::kRewardSeconds : HouseAdsManager::kInterstitialCloseSeconds) +
+                0.1);
+            views->artButton->Press();
+            ASSERT_TRUE(views->closeButton->gameObject().activeSelf());
+            views->closeButton->Press();
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(result);  // watched to the end: the click took nothing away
+            for (const std::string& line : c.lines)
+                EXPECT_EQ(log.Count(line), 1u) << line << ", card " << card;
+        }
+    }
+    // An early close after a click still pays nothing.
+    bool earned = true;
+    api->ShowReward([&](bool e) { earned = e; }, AnalyticID::RewardPlaceID::Revive);
+    Run(api->ApiInfor.TimeLoading + 0.5);
+    views->artButton->Press();
+    views->closeButton->Press();
+    EXPECT_FALSE(earned);
 }
 
 TEST_F(AdsTest, TheBannerShowsInTheBottomSafeAreaAndHides) {
