@@ -112,7 +112,6 @@ int main(int argc, char** argv) {
         }
         MatchDevOptions::deal.push_back(kind);
     }
-    MatchDevOptions::cheats = options.cheats;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     // Past a file-size limit a write must fail (and the save keep its old files), not kill the game.

@@ -7,7 +7,6 @@
 #include "engine/anim/anim_assets.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/platform/input.h"
 #include "engine/render/render_system.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
@@ -27,7 +26,6 @@
 #include "game/match/avatar_slot_controller.h"
 #include "game/match/game_controller.h"
 #include "game/match/hud_builder.h"
-#include "game/match/match_dev_options.h"
 #include "game/match/single_joystick.h"
 #include "game/match/slot_items_ingame.h"
 #include "game/match/task_slot.h"
@@ -541,17 +539,4 @@ void GamePlayMenu::KeepArrowsOffTheHud() {
 
 void GamePlayMenu::OnUpdate() {
     KeepArrowsOffTheHud();
-    // A developer's shortcut, only with --cheats: completes the spot the player stands on (else the
-    // first dealt kind). Never on the grab hand's key.
-    if (!MatchDevOptions::cheats) return;
-    auto* input = engine().GetSystem<ng::InputSystem>();
-    if (!input || !input->GetKeyDown(MatchDevOptions::kCompleteMissionKey)) return;
-    GameController* gc = Referee();
-    MissionIngameName kind = gc ? gc->activeMission : MissionIngameName::None;
-    if (kind == MissionIngameName::None) {
-        const std::vector<MissionIngameName> kinds = level_->MissionSpotKinds();
-        if (kinds.empty()) return;
-        kind = kinds.front();
-    }
-    EventDispatcherExtension::PostEvent(this, EventID::MissionCompleled, kind);
 }

@@ -9,9 +9,9 @@
 #include "engine/anim/skeleton_graphic.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/automation/dev_shortcuts.h"  // the match screen's developer keys
 #include "game/feedback/vibration_manager.h"
 #include "game/match/hud_builder.h"
-#include "game/match/match_dev_options.h"
 #include "game/match/task_slot.h"
 #include "hud_fixture.h"
 #include "support/log_capture.h"
@@ -291,17 +291,20 @@ TEST_F(GamePlayMenuTest, TheCompleteMissionShortcutNeedsCheatsAndNeverTheHandKey
         input->InjectKey(key, false);
         Frame();
     };
-    press("Space");                               // the grab hand's key never completes anything
-    press(MatchDevOptions::kCompleteMissionKey);  // no --cheats: no shortcut
+    press("Space");                            // the grab hand's key never completes anything
+    press(DevShortcuts::kCompleteMissionKey);  // no --cheats: no shortcuts object, no shortcut
     EXPECT_TRUE(got.empty());
-    MatchDevOptions::cheats = true;
+    engine.CreateObject("DevShortcuts")->AddComponent<DevShortcuts>();  // what --cheats adds
     press("Space");
-    press(MatchDevOptions::kCompleteMissionKey);
+    press(DevShortcuts::kCompleteMissionKey);
     EXPECT_EQ(got, std::vector<MissionIngameName>{MissionIngameName::RebootWifi});
     level->kinds.clear();  // a level without spots: nothing to post
-    press(MatchDevOptions::kCompleteMissionKey);
+    press(DevShortcuts::kCompleteMissionKey);
     EXPECT_EQ(got.size(), 1u);
-    MatchDevOptions::cheats = false;
+    level->kinds = {MissionIngameName::PutBox};
+    hud->gameObject().SetActive(false);  // the match screen is not up: nothing to complete
+    press(DevShortcuts::kCompleteMissionKey);
+    EXPECT_EQ(got.size(), 1u);
 }
 
 }  // namespace
