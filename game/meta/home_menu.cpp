@@ -20,7 +20,6 @@
 namespace {
 
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
-constexpr float kBannerRoom = 64;  // the house banner's height
 
 template <class F>
 void Wire(HomeMenu* owner, ng::ui::Button* b, F f) {
@@ -96,7 +95,7 @@ ng::GameObject* HomeMenu::BuildTemplate(ng::Engine& e) {
     // The night select: a sideways list of cards, lifted above the banner while one shows.
     ng::GameObject* room = hud::Stretched(e, root, "bannerRoom");
     auto* detech = room->AddComponent<CanvasDetechBanner>();
-    detech->bottom = kBannerRoom;
+    detech->bottom = CanvasDetechBanner::kBannerRoom;
     detech->keepPosition = true;
     ng::GameObject* viewport = hud::Node(e, room, "nightList", {{0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 100}});
     auto& vr = ng::ui::EnsureRect(*viewport);

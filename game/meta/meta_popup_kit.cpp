@@ -9,8 +9,13 @@
 #include "game/characters/character_names.h"
 #include "game/characters/mix_skin_manager.h"
 #include "game/feedback/popup_animator_controller.h"
+#include "game/services/canvas_detech_banner.h"
 
 namespace kit {
+
+namespace {
+constexpr float kCardMargin = 28;  // above and below a card: the close button's overhang and a gap
+}  // namespace
 
 PopupFrame Frame(ng::Engine& e, const std::string& name, ng::Vec2 size, const std::string& title) {
     PopupFrame f;
@@ -18,7 +23,14 @@ PopupFrame Frame(ng::Engine& e, const std::string& name, ng::Vec2 size, const st
     ng::ui::EnsureRect(*f.root).Stretch();
     f.root->AddComponent<ng::ui::Image>()->color = hud::kShade;  // dims what is behind and takes its touches
     f.animator = f.root->AddComponent<PopupAnimatorController>();
-    f.body = hud::Node(e, f.root, "Main", {kCentre, kCentre, {0, 0}, size});
+    // The card sits in a room that keeps it above the banner ad, shrunk a little when the screen
+    // is too short for it; the close button stands out of the card's top by a third of its size.
+    ng::GameObject* room = hud::Stretched(e, f.root, "bannerRoom");
+    auto* detech = room->AddComponent<CanvasDetechBanner>();
+    detech->bottom = CanvasDetechBanner::kBannerRoom;
+    detech->fitHeight = size.y + 2 * kCardMargin;
+    f.body = hud::Node(e, room, "Main", {kCentre, kCentre, {0, 0}, size});
+    f.animator->mainContentRect = &ng::ui::EnsureRect(*f.body);
     auto* frame = f.body->AddComponent<ng::ui::Image>();
     frame->sprite = "ui/popup_frame";
     frame->type = ng::ui::Image::Type::Sliced;

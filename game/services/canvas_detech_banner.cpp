@@ -1,5 +1,6 @@
 #include "game/services/canvas_detech_banner.h"
 
+#include <algorithm>
 #include <any>
 
 #include "engine/ui/rect_transform.h"
@@ -33,6 +34,20 @@ void CanvasDetechBanner::OnDisable() {
     EventDispatcherExtension::RemoveListener(this, EventID::BannerShowing,
                                              EventListener(this, &CanvasDetechBanner::OnBannerShowing));
     listening_ = false;
+}
+
+void CanvasDetechBanner::OnLateUpdate() {
+    if (fitHeight <= 0) return;
+    const float s = FitScale();
+    Panel()->transform().SetLocalScale({s, s, 1});
+}
+
+float CanvasDetechBanner::FitScale() {
+    if (fitHeight <= 0) return 1;
+    ng::ui::RectTransform* panel = Panel();
+    const float room = panel->RectIn(panel->ParentRect()).height;
+    if (room <= 0) return 1;
+    return std::min(1.0f, room / fitHeight);
 }
 
 void CanvasDetechBanner::OnBannerShowing(ng::Component*, const std::any& param) {

@@ -5,6 +5,8 @@
 // to anchorPosNormal (useForAnchor), else it returns (at once, or 0.5 s later with keepPosition);
 // returning gives the room back only for a player who removed the ads, so a panel does not jump
 // each time a banner comes and goes. Put it on a stretched panel that holds the screen's content.
+// With fitHeight set, the panel also shrinks about its centre while it is shorter than that, so a
+// tall popup card stays whole between the banner and the top of the screen.
 // Lives on the panel; main thread only.
 #include <any>
 
@@ -18,6 +20,7 @@ class RectTransform;
 class CanvasDetechBanner : public ng::Component {
   public:
     static constexpr float kReturnDelay = 0.5f;  // real seconds, with keepPosition
+    static constexpr float kBannerRoom = 64;     // the house banner's height, canvas units
 
     ng::ui::RectTransform* rectTransform = nullptr;  // the panel; its own when not set
     float top = 0;
@@ -26,14 +29,18 @@ class CanvasDetechBanner : public ng::Component {
     ng::Vec2 anchorPosNormal;
     bool useForAnchor = false;
     bool keepPosition = false;
+    float fitHeight = 0;  // content height that must fit in the panel; 0: never scale
     // The last state a panel applied: a panel enabled later starts from it.
     static inline bool isShowBanner = false;
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnLateUpdate() override;
 
     void ApplyBanner(bool shown);
     void BackToNormal();
+    // The panel's scale that keeps fitHeight whole in it (1 when it fits or fitHeight is 0).
+    float FitScale();
 
   private:
     void OnBannerShowing(ng::Component* sender, const std::any& param);

@@ -243,6 +243,36 @@ TEST_F(AdsTest, APanelMakesRoomForTheBannerAndGivesItBackOnlyWithoutAds) {
     EXPECT_EQ(r.offsetMax(), (ng::Vec2{0, 0}));
 }
 
+TEST_F(AdsTest, ARoomShrinksItsCardOnlyWhenTheCardIsTallerThanTheRoom) {
+    UseHouse();
+    CanvasDetechBanner::isShowBanner = false;
+    struct Case {
+        float screen, fitHeight;
+        bool banner;
+        float scale;
+    } cases[] = {
+        {720, 756, true, 656.0f / 756},  // a tall card above the banner
+        {720, 700, false, 1},            // it fits without a banner
+        {960, 756, true, 1},             // a taller screen has room for it
+        {720, 0, true, 1},               // no fit height: never scaled
+    };
+    for (const Case& c : cases) {
+        ng::GameObject* screen = engine.CreateObject("screen");
+        ng::ui::EnsureRect(*screen).Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1280, c.screen});
+        ng::GameObject* o = engine.CreateObject("room", screen);
+        ng::ui::EnsureRect(*o).Stretch();
+        auto* room = o->AddComponent<CanvasDetechBanner>();
+        room->bottom = CanvasDetechBanner::kBannerRoom;
+        room->fitHeight = c.fitHeight;
+        room->ApplyBanner(c.banner);
+        Frame();
+        EXPECT_NEAR(o->transform().localScale().x, c.scale, 1e-4) << c.screen << " " << c.fitHeight;
+        EXPECT_NEAR(o->transform().localScale().y, c.scale, 1e-4);
+        engine.Destroy(screen);
+        Frame();
+    }
+}
+
 TEST_F(AdsTest, TheGrantBackEndAnswersEverythingAtOnceAndOffNothing) {
     api->adsManager = api->gameObject().AddComponent<GrantAdsManager>();
     bool shown = false, earned = false;
