@@ -23,6 +23,10 @@ namespace {
 
 constexpr ng::Vec2 kCentre{0.5f, 0.5f};
 constexpr ng::Color kSlotGreen{0, 1, 0, 1};
+// The promoted games' column: three icons tall, clear of the card's edge and of the ribbon.
+constexpr ng::Vec2 kStripSize{104, 320};
+constexpr float kStripGap = 20;
+constexpr float kStripTop = 110;
 
 API* Services() {
     return API::Exists() ? API::Instance() : nullptr;
@@ -137,9 +141,13 @@ ng::GameObject* WinPopupController::BuildTemplate(ng::Engine& e) {
     p->skinCompleteProgress = progress;
     p->skinCompleteFillProgress = fill;
     p->progressValueText = percent;
-    // The promoted games' icons, under the card, when remote configuration asks for them.
-    ng::GameObject* strip = hud::Node(e, f.root, "moregameStrip", {{0.5f, 0}, {0.5f, 0}, {0, 8}, {720, 104}});
-    p->moregameScroll = MoregameScrollController::Build(e, strip, {720, 104});
+    // The promoted games' icons, when remote configuration asks for them: a column beside the card's
+    // left edge, below the ribbon. No screen shape has room under the card, and the right side
+    // belongs to the rate prompt.
+    ng::GameObject* strip =
+        hud::Node(e, body, "moregameStrip", {{0, 1}, {1, 1}, {-kStripGap, -kStripTop}, kStripSize});
+    p->moregameScroll =
+        MoregameScrollController::Build(e, strip, kStripSize, MoregameScrollController::Axis::Column);
     return f.root;
 }
 

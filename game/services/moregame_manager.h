@@ -146,9 +146,12 @@ class MoreGameFullManager : public ng::Component {
     ng::Routine ShowCloseLater();
 };
 
-// A strip of promoted games' icons, in list order, for the games whose icon has loaded.
+// A strip of promoted games' icons, in list order, for the games whose icon has loaded: a row that
+// scrolls sideways, or a column that scrolls up and down from its top.
 class MoregameScrollController : public ng::Component {
   public:
+    enum class Axis { Row, Column };
+    Axis axis = Axis::Row;
     ng::ui::ScrollRect* scrollRect = nullptr;
     ng::GameObject* contentRect = nullptr;
     std::vector<MoregameInfor> moregameInfos;
@@ -158,5 +161,6 @@ class MoregameScrollController : public ng::Component {
     int Fill(bool enabled);
 
     // A strip of `size` canvas units centred in its parent; empty until filled.
-    static MoregameScrollController* Build(ng::Engine& engine, ng::GameObject* parent, ng::Vec2 size);
+    static MoregameScrollController* Build(ng::Engine& engine, ng::GameObject* parent, ng::Vec2 size,
+                                           Axis axis = Axis::Row);
 };

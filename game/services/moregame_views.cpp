@@ -119,14 +119,17 @@ void MoreGameFullManager::Close() {
 // --- MoregameScrollController --------------------------------------------------------------------
 
 MoregameScrollController* MoregameScrollController::Build(ng::Engine& e, ng::GameObject* parent,
-                                                          ng::Vec2 size) {
+                                                          ng::Vec2 size, Axis axis) {
     ng::GameObject* root = Node(e, parent, "MoregameScroll", kCentre, kCentre, {0, 0}, size);
     root->AddComponent<ng::ui::RectMask>();
     auto* strip = root->AddComponent<MoregameScrollController>();
+    strip->axis = axis;
     strip->scrollRect = root->AddComponent<ng::ui::ScrollRect>();
-    strip->scrollRect->horizontal = true;
-    strip->scrollRect->vertical = false;
-    strip->contentRect = Node(e, root, "content", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, size.y});
+    const bool row = axis == Axis::Row;
+    strip->scrollRect->horizontal = row;
+    strip->scrollRect->vertical = !row;
+    strip->contentRect = row ? Node(e, root, "content", {0, 0.5f}, {0, 0.5f}, {0, 0}, {0, size.y})
+                             : Node(e, root, "content", {0.5f, 1}, {0.5f, 1}, {0, 0}, {size.x, 0});
     strip->scrollRect->content = &ng::ui::EnsureRect(*strip->contentRect);
     return strip;
 }
@@ -138,14 +141,16 @@ int MoregameScrollController::Fill(bool enabled) {
     MoregameManager* manager = MoregameManager::Instance;
     if (!enabled || !manager) return 0;
     auto& content = ng::ui::EnsureRect(*contentRect);
-    const float side = std::max(40.0f, content.size().y - 8);
-    float x = 0;
+    const bool row = axis == Axis::Row;
+    const float side = std::max(40.0f, (row ? content.size().y : content.size().x) - 8);
+    float along = 0;
     for (const MoregameInfor& game : manager->_moregameCanUse) {
         const std::string icon = manager->GetTextureWithMoreGameInfor(game);
         if (icon.empty()) continue;
+        const std::string name = "moregameSlot" + std::to_string(moregameInfos.size());
         ng::GameObject* slot =
-            Node(engine(), contentRect, "moregameSlot" + std::to_string(moregameInfos.size()), {0, 0.5f},
-                 {0, 0.5f}, {x + 4, 0}, {side, side});
+            row ? Node(engine(), contentRect, name, {0, 0.5f}, {0, 0.5f}, {along + 4, 0}, {side, side})
+                : Node(engine(), contentRect, name, {0.5f, 1}, {0.5f, 1}, {0, -along - 4}, {side, side});
         auto* image = slot->AddComponent<ng::ui::Image>();
         image->picturePath = icon;
         image->preserveAspect = true;
@@ -156,9 +161,14 @@ int MoregameScrollController::Fill(bool enabled) {
         TrackGameEvent("Moregame_Icon_Impr", {{"GameName", game.GameName}});
         listMoregameScrollSlotControl.push_back(slot);
         moregameInfos.push_back(game);
-        x += side + 8;
+        along += side + 8;
     }
-    content.SetSize({x, content.size().y});
-    scrollRect->SetNormalizedPosition({0, 0});  // the first slot at the view's origin
+    if (row) {
+        content.SetSize({along, content.size().y});
+        scrollRect->SetNormalizedPosition({0, 0});  // the first slot at the view's origin
+    } else {
+        content.SetSize({content.size().x, along});
+        content.SetAnchoredPosition({0, 0});  // the first slot at the top
+    }
     return static_cast<int>(listMoregameScrollSlotControl.size());
 }

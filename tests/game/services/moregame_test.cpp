@@ -102,6 +102,17 @@ TEST_F(MoregameTest, ABrokenPictureLeavesOnlyItsGameWithoutAnIconAndTheStripShow
     for (const auto& g : strip->moregameInfos) names.push_back(g.GameName);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Beta"), 0);
 
+    // A column stacks the same icons down from its top, each as wide as the column allows.
+    auto* column =
+        MoregameScrollController::Build(engine, screen, {104, 320}, MoregameScrollController::Axis::Column);
+    ASSERT_EQ(column->Fill(true), 2);
+    const auto& first = ng::ui::EnsureRect(*column->listMoregameScrollSlotControl[0]);
+    const auto& second = ng::ui::EnsureRect(*column->listMoregameScrollSlotControl[1]);
+    EXPECT_EQ(first.size(), (ng::Vec2{96, 96}));
+    EXPECT_EQ(first.anchoredPosition(), (ng::Vec2{0, -4}));
+    EXPECT_EQ(second.anchoredPosition(), (ng::Vec2{0, -108}));
+    EXPECT_EQ(ng::ui::EnsureRect(*column->contentRect).size().y, 208);
+
     std::vector<std::string> opened;
     MoregameManager::openAddress = [&](const std::string& a) { opened.push_back(a); };
     for (auto* slot : strip->listMoregameScrollSlotControl)
