@@ -33,13 +33,19 @@ ng::Vec2 CellPos(int i) {
 }
 
 FailPanel BuildFailPanel(ng::Engine& e, ng::GameObject* grid, const std::string& text) {
+    // A red tint in the board's own rounded shape, over the board; the word shakes, the tint stays
+    // on the board.
     ng::GameObject* fail =
         hud::Node(e, grid, "failPanel", {kCentre, kCentre, {0, 0}, {kCols * kCell + 40, kRows * kCell + 40}});
-    fail->AddComponent<ng::ui::Image>()->color = ng::Color::Hex(0xff4d5e, 0.35f);
-    hud::Label(e, fail, "failText", text, 56, {kCentre, kCentre, {0, 0}, {400, 90}})->color = kOffWhite;
+    auto* tint = fail->AddComponent<ng::ui::Image>();
+    tint->sprite = "tasks/ui/memo_fail";
+    tint->preserveAspect = false;
+    tint->color = ng::Color::Hex(0xff4d5e, 0.35f);
+    ng::ui::Text* word = hud::Label(e, fail, "failText", text, 56, {kCentre, kCentre, {0, 0}, {400, 90}});
+    word->color = kOffWhite;
     fail->SetActive(false);
     auto* anim = fail->AddComponent<ng::ui::UIAnimator>();
-    auto* rect = fail->GetComponent<ng::ui::RectTransform>();
+    auto* rect = word->gameObject().GetComponent<ng::ui::RectTransform>();
     anim->AddClip({"Fail", 0.5f, [rect](float t) {
                        rect->SetAnchoredPosition({(1 - t) * 14 * std::sin(t * 40), 0});
                    }});

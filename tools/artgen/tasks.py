@@ -75,6 +75,11 @@ def board(col):
     return draw
 
 
+def board_shade(d):
+    """The keypad board's outline in white, for a tint laid over the whole board (its fail flash)."""
+    d.rect(1, 1, 254, 254, r=31, fill="#ffffff")
+
+
 def memo_key(on):
     def draw(d):
         top = light(YELLOW, 0.45) if on else WHITE
@@ -430,6 +435,7 @@ ITEMS = {
     "tasks/ui/piano_key": (100, 290, piano_key(False)),
     "tasks/ui/piano_key_on": (100, 290, piano_key(True)),
     "tasks/ui/memo_board": (256, 256, board(PURPLE)),
+    "tasks/ui/memo_fail": (256, 256, board_shade),
     "tasks/ui/memo_key": (128, 128, memo_key(False)),
     "tasks/ui/memo_key_on": (128, 128, memo_key(True)),
     "tasks/ui/lamp": (128, 128, lamp),

@@ -3,6 +3,7 @@
 // timings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -183,7 +184,14 @@ TEST_F(TaskPopupTest, ReflexTargetThreeHitsThenAMissShowsZeroThenFourHitsComplet
     m2->OnClickButton((m2->id + 1) % 9);
     EXPECT_EQ(m2->progressText->text, "0/4");
     EXPECT_TRUE(m2->failPanel->activeSelf());
-    Run(1.55);
+    // The tint has the board's rounded shape and stays on it while the word shakes.
+    EXPECT_EQ(m2->failPanel->GetComponent<ng::ui::Image>()->sprite, "tasks/ui/memo_fail");
+    Run(0.1);
+    EXPECT_EQ(ng::ui::EnsureRect(*m2->failPanel).anchoredPosition(), (ng::Vec2{0, 0}));
+    ng::Transform* word = m2->failPanel->transform().Find("failText");
+    ASSERT_NE(word, nullptr);
+    EXPECT_GT(std::abs(ng::ui::EnsureRect(word->gameObject()).anchoredPosition().x), 1.0f);
+    Run(1.45);
     EXPECT_FALSE(m2->failPanel->activeSelf());
     for (int i = 0; i < 4; ++i) {
         m2->OnClickButton(m2->id);
