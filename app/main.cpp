@@ -145,7 +145,6 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine, GameStart{options.scene, options.night});
     RegisterShowcaseScene(engine);
     if (options.cheats) {
-        DevShortcuts::enabled = true;
         engine.sceneLoaded.push_back([&engine](const std::string& scene) {
             if (scene == kMatchScene) engine.CreateObject("DevShortcuts")->AddComponent<DevShortcuts>();
         });

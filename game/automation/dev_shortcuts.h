@@ -11,7 +11,6 @@ class DevShortcuts : public ng::Component {
     static constexpr const char* kCompleteMissionKey = "F9";
     static constexpr const char* kWinKey = "F11";
     static constexpr const char* kCaughtKey = "F12";
-    static inline bool enabled = false;
 
     void OnUpdate() override;
 
