@@ -14,6 +14,7 @@ namespace {
 constexpr ng::Color kInk = ng::Color::Hex(0x2b2340);
 constexpr ng::Color kWarmWhite = ng::Color::Hex(0xfffaf0);
 constexpr ng::Color kGold = ng::Color::Hex(0xffc93c);
+constexpr float kRateScale = 0.65f;  // the rate prompt beside a centred card
 
 ng::GameObject* Node(ng::Engine& e, ng::GameObject* parent, const std::string& name, ng::Vec2 anchor,
                      ng::Vec2 pivot, ng::Vec2 pos, ng::Vec2 size) {
@@ -150,8 +151,10 @@ void HouseAdViews::Build() {
     Label(e, loadingCover, "loadingText", "Loading...", 32, {0.5f, 0.5f}, {0, -50}, {400, 44});
     loadingCover->SetActive(false);
 
-    // A small prompt in the top-right corner; it does not block the screen under it.
+    // A small prompt in the top-right corner; it does not block the screen under it. Drawn at two
+    // thirds so it stays beside a centred popup card (and the victory ribbon's tips) at every shape.
     rateUs = Node(e, root, "RateUsPopup", {1, 1}, {1, 1}, {-16, -96}, {360, 210});
+    rateUs->transform().SetLocalScale({kRateScale, kRateScale, 1});
     auto* panel = Picture(rateUs, "ads/rate_panel", true);
     panel->preserveAspect = false;
     Label(e, rateUs, "rateTitle", "Enjoying Nightgrab?", 28, {0.5f, 1}, {0, -36}, {320, 40}, kInk)->effect =
