@@ -7,6 +7,8 @@
 #include <random>
 
 #include "engine/core/log.h"
+#include "game/data/firebase_remote.h"
+#include "game/data/vexlo_settings.h"
 #include "game/services/analytics_service.h"
 
 namespace Vexlo::Analytics {
@@ -69,6 +71,15 @@ void SetAnalyticsEndpointOverride(std::string url) {
 }
 const std::string& AnalyticsEndpointOverride() {
     return EndpointOverride();
+}
+
+std::string StartupAnalyticsEndpoint() {
+    if (!EndpointOverride().empty()) return EndpointOverride();
+    return LoadVexloSettings().analyticsUrl;
+}
+
+std::string RemoteAnalyticsEndpoint() {
+    return FirebaseRemote::Exists() ? FirebaseRemote::Instance()->GetRemoteString(kRemoteEndpointKey) : "";
 }
 
 std::shared_ptr<AnalyticsBackend> AnalyticsBackend::Create(const std::string& dataFolder,

@@ -38,6 +38,10 @@ inline constexpr const char* kRemoteEndpointKey = "analytics_url";
 // The endpoint given on the command line (`--analytics URL`); wins over every other source.
 void SetAnalyticsEndpointOverride(std::string url);
 const std::string& AnalyticsEndpointOverride();
+// The endpoint known at start: the command line's, else the build settings'; "" when neither names one.
+std::string StartupAnalyticsEndpoint();
+// The endpoint remote configuration names (kRemoteEndpointKey); "" before it has one.
+std::string RemoteAnalyticsEndpoint();
 
 class FirebaseAnalytics : public IAnalytic {
   public:

@@ -9,7 +9,6 @@
 #include "engine/platform/http_fetch.h"
 #endif
 #include "game/data/firebase_remote.h"
-#include "game/data/vexlo_settings.h"
 #include "game/foundation/canvas_manager.h"
 #include "game/foundation/global_ui_info.h"
 #include "game/services/analytics_sinks.h"
@@ -31,19 +30,13 @@ void InternetChecker::OnCreate() {
 
 std::string InternetChecker::NeededAddress() {
     // Remote configuration is not among them: without it the bundled defaults serve.
-    std::string analytics = Vexlo::Analytics::AnalyticsEndpointOverride();
-    if (analytics.empty()) analytics = LoadVexloSettings().analyticsUrl;
-    if (analytics.empty() && FirebaseRemote::Exists())
-        analytics = FirebaseRemote::Instance()->GetRemoteString(Vexlo::Analytics::kRemoteEndpointKey);
+    std::string analytics = Vexlo::Analytics::StartupAnalyticsEndpoint();
+    if (analytics.empty()) analytics = Vexlo::Analytics::RemoteAnalyticsEndpoint();
     return IsHttp(analytics) ? analytics : std::string();
 }
 
 void InternetChecker::OnStart() {
-    if (!linkCheck.empty()) {
-        Begin();
-        return;
-    }
-    linkCheck = NeededAddress();
+    if (linkCheck.empty()) linkCheck = NeededAddress();
     if (!linkCheck.empty()) {
         Begin();
         return;

@@ -38,9 +38,7 @@ void TrackingManager::AddDefaultSinks() {
     const VexloSettings settings = LoadVexloSettings();
     afDevKey = settings.afDevKey;
     afAppID = settings.afAppID;
-    std::string endpoint = AnalyticsEndpointOverride();
-    if (endpoint.empty()) endpoint = settings.analyticsUrl;
-    backend_ = AnalyticsBackend::Create(ng::platform::DataFolder(), endpoint);
+    backend_ = AnalyticsBackend::Create(ng::platform::DataFolder(), StartupAnalyticsEndpoint());
 
     Analytics.clear();
     Analytics.push_back(std::make_unique<FirebaseAnalytics>(backend_));
@@ -56,9 +54,7 @@ void TrackingManager::AddDefaultSinks() {
         remoteHook_ = FirebaseRemote::OnSetDataCompleted.Add([weak] {
             auto b = weak.lock();
             if (!b || b->uploader) return;
-            const std::string url = FirebaseRemote::Exists()
-                                        ? FirebaseRemote::Instance()->GetRemoteString(kRemoteEndpointKey)
-                                        : "";
+            const std::string url = RemoteAnalyticsEndpoint();
             if (url.empty()) return;
             BatchUploader::Options options;
             options.url = url;
